@@ -1,0 +1,109 @@
+#include "app/app_state.h"
+
+#include "app/panels.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+
+int instrumentHandle = 0;
+int demoMode = 0;
+int programMode = PROGRAM_UNIVERSAL;
+int lastStatus = 0;
+int quitFlag = 0;
+char messageBuffer[256] = "";
+
+int panelMP = 0, panelSI = 0, panelABOUT = 0, panelPR = 0, panelHINT = 0, panelMS = 0;
+int panelFF = 0, panelCREATE = 0, panelCREATE2[2] = {0, 0}, panelVR = 0, soo = 0, panelNF = 0;
+int panelPRM = 0, panelWYD = 0, panelSOO2[2] = {0, 0}, panelIMAGES = 0;
+int panelDAN[2] = {0, 0}, panelWW[2] = {0, 0}, panelWWW[2] = {0, 0}, panelRED[2] = {0, 0};
+int panelSRAVN[2] = {0, 0}, panelDanFF[2] = {0, 0};
+
+namespace {
+
+ModeResets modeResets;
+void (*runStateReset)() = nullptr;
+
+void runModeReset()
+{
+    int (*reset)() = nullptr;
+    switch (programMode) {
+    case PROGRAM_UNIVERSAL: reset = modeResets.universal; break;
+    case PROGRAM_VIDEO_OUTPUT: reset = modeResets.output; break;
+    case PROGRAM_VIDEO_RECEPTION: reset = modeResets.reception; break;
+    default: break;
+    }
+    if (reset)
+        reset();
+}
+
+} // namespace
+
+void InstallModeResets(const ModeResets &resets) { modeResets = resets; }
+
+void InstallRunStateReset(void (*resetRunStates)()) { runStateReset = resetRunStates; }
+
+void EndSession()
+{
+    if (instrumentHandle != 0) {
+        krudrv_reset(instrumentHandle);
+        krudrv_close(instrumentHandle);
+        instrumentHandle = 0;
+    }
+    // The "Связь" lamps must not go on showing a connection that is gone.
+    if (panelMP > 0)
+        ui::setInt(panelMP, MP_LED, 0);
+    if (panelVR > 0)
+        ui::setInt(panelVR, VR_LED, 0);
+}
+
+int ReportStatus(int status)
+{
+    if (status == STATUS_BUS_ERROR) {
+        demoMode = 1;
+        if (runStateReset)
+            runStateReset();
+        EndSession();
+        ui::messagePopup(PANEL_TITLE, "Ошибка шины данных.\nУправляющая панель далее будет "
+                                      "работать в демо-режиме");
+        // The resets run with the handle already 0: no driver call, no second bus error.
+        runModeReset();
+        lastStatus = STATUS_BUS_ERROR;
+        return 0;
+    }
+    if (status != 0) {
+        lastStatus = krudrv_error_message(instrumentHandle, status, messageBuffer);
+        ui::messagePopup("Предупреждение", messageBuffer);
+        return 0;
+    }
+    ui::messagePopup(PANEL_TITLE, messageBuffer);
+    return 0;
+}
+
+int keepStatus(int status)
+{
+    lastStatus = status;
+    if (status < 0) {
+        ui::setWaitCursor(false);
+        ReportStatus(status);
+        return -1;
+    }
+    return 0;
+}
+
+int keepStatusWithWarnings(int status)
+{
+    lastStatus = status;
+    if (status != 0) {
+        ui::setWaitCursor(false);
+        ReportStatus(status);
+    }
+    return status < 0 ? -1 : 0;
+}
+
+bool refuseInDemoMode(const char *title)
+{
+    if (!demoMode)
+        return false;
+    ui::messagePopup(title, DEMO_MESSAGE);
+    return true;
+}

@@ -1,0 +1,110 @@
+// The toolkit's test interface: operate controls as a person would, answer popups from a
+// script, read back what was shown. Only tests and the test fixture include this header.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui.h"
+
+namespace ui::testing {
+
+// Switches popups to scripted answers (no modal dialog is ever shown) and makes timers tick
+// only when a test asks. Call before initRuntime.
+void enableTestMode();
+bool testMode();
+
+// ---- operating controls ---------------------------------------------------------------
+// Each sets the value as the operator's action would and fires the events the control
+// fires for it (value changed, then commit), with the event data of ui.h. They return the
+// callback's result (0 when there is none) or a negative UIE_* code; a dimmed, hidden or
+// indicator-mode control cannot be operated (UIE_BAD_ARGUMENT).
+
+int press(int panel, int control);                       // command button
+int toggle(int panel, int control);                      // toggle button, check box, switch
+int operate(int panel, int control, int value);          // numeric, ring value, switch
+int operate(int panel, int control, double value);       // floating numeric, slide
+int operate(int panel, int control, const std::string &text); // string
+int chooseIndex(int panel, int control, int index);      // ring, list box, radio group
+int markItem(int panel, int control, int index);         // list box check mark click
+int clickTreeMark(int panel, int control, int index);    // tree check mark click
+int selectTreeItem(int panel, int control, int index);   // tree: click on the item
+int expandTreeItem(int panel, int control, int index, bool expand);
+// Table: make the cell active, type a value and commit it.
+int editCell(int panel, int control, int column, int row, const std::string &text);
+int clickCell(int panel, int control, int column, int row);
+// Mouse click at (y, x) relative to the control: EVENT_LEFT_CLICK or EVENT_RIGHT_CLICK,
+// then EVENT_LEFT_CLICK_UP for the left button.
+int click(int panel, int control, int y, int x, bool right = false);
+int doubleClick(int panel, int control, int y, int x);
+int pressKey(int panel, int control, int key);
+int scroll(int panel, int control, int scrollCode, int newValue);
+int tickTimer(int panel, int control);                   // one EVENT_TIMER_TICK
+int toolbarPress(int toolbar, const std::string &description);
+// Menu item chosen on the panel that carries the bar.
+int chooseMenuItem(int menuBar, int item);
+// Panel events: the close box, a resize by the operator, any event.
+int closePanel(int panel);
+int resizePanel(int panel, int height, int width);
+int firePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+// Any event on any control, exactly as given.
+int fireEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
+
+// ---- popups ---------------------------------------------------------------------------
+
+enum class PopupKind { Message, Generic, Confirm, FileSelect, DirectorySelect, Prompt };
+
+struct PopupRecord {
+    PopupKind kind;
+    std::string title;
+    std::string text;
+    std::vector<std::string> buttons; // generic: the labels given
+    std::string defaultDirectory;     // file and folder selection
+    std::string pattern;
+    FileDialogMode mode = FileDialogMode::Load;
+    int answer = 0;                   // what the popup returned
+    std::string path;                 // file/folder/prompt answer
+};
+
+// Queues the answer of the next popup: a button (message: any value; generic 1..3;
+// confirm POPUP_YES/POPUP_NO), or a path or text (empty path: cancelled). Answers are
+// taken in order, whatever the kind of popup.
+void answerNext(int button);
+void answerNextPath(const std::string &path); // file select: FILE_EXISTING or FILE_NEW
+void answerNextText(const std::string &text);
+int pendingAnswers();
+void clearAnswers();
+
+// Every popup shown since the last clear, in order.
+const std::vector<PopupRecord> &popups();
+void clearPopups();
+
+// Called when a popup comes with no scripted answer. The default handler prints the popup
+// and aborts the process, so that the test fails at once; the fixture installs one that
+// records a test failure. The handler's return value is the popup's answer.
+void setUnscriptedPopupHandler(std::function<int(const PopupRecord &)> handler);
+
+// ---- reading back ---------------------------------------------------------------------
+
+// Writes the panel (with its children) as a PNG; true on success.
+bool grabPanel(int panel, const std::string &pngPath);
+// The colour 0xRRGGBB of one pixel of a control as drawn now (canvas, table, lamp).
+int pixelAt(int panel, int control, int y, int x);
+// Handles of the panels shown now, top-level and child, in load order.
+std::vector<int> visiblePanels();
+int controlIdByName(int panel, const std::string &name); // -1 when absent
+std::vector<int> controlIds(int panel);
+int deferredCallsPending();
+// Timer controls with their panel, enabled state and interval.
+struct TimerInfo {
+    int panel;
+    int control;
+    bool enabled;
+    double interval;
+};
+std::vector<TimerInfo> timers();
+// Forgets every panel, menu bar, toolbar, bitmap, font and popup record: a fresh toolkit.
+void reset();
+
+} // namespace ui::testing
