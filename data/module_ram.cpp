@@ -1,0 +1,122 @@
+#include "data/module_ram.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+
+static_assert(MAX_PERIODS == KRUDRV_RAM_PERIODS && DATA_WORDS == KRUDRV_RAM_WORDS,
+              "the image holds exactly one module RAM per direction");
+
+int ozuToolbarPanel[2] = {0, 0};
+
+namespace {
+
+DataViewsRedraw dataViewsRedraw = nullptr;
+
+constexpr std::uint16_t REGISTRATION_CODE = DIR_REGISTRATION + 1;
+
+// The hourglass for the length of a transfer, set back on every path.
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+int directionOfToolbar(int panel)
+{
+    return panel == ozuToolbarPanel[DIR_REGISTRATION] ? DIR_REGISTRATION : DIR_FORMING;
+}
+
+void runTransfer(int (*transfer)(int), int direction)
+{
+    WaitCursor busy;
+    if (panelHINT > 0)
+        ui::hidePanel(panelHINT);
+    // Let the screen catch up before the interface blocks for the transfer.
+    ui::processSystemEvents();
+    transfer(direction);
+}
+
+} // namespace
+
+void InstallDataViewsRedraw(DataViewsRedraw redraw)
+{
+    dataViewsRedraw = redraw;
+}
+
+void RedrawDataViews(int direction)
+{
+    if (dataViewsRedraw)
+        dataViewsRedraw(direction);
+}
+
+int OZU_Clear()
+{
+    std::fill(std::begin(formMask), std::end(formMask), 0xFFFFFFFFu);
+    std::fill(std::begin(dirData[DIR_REGISTRATION].data), std::end(dirData[DIR_REGISTRATION].data),
+              0u);
+    std::fill(std::begin(dirData[DIR_FORMING].data), std::end(dirData[DIR_FORMING].data), 0u);
+    if (demoMode)
+        return 0;
+    // The same count for both RAMs: the forming count, never fewer than 20 periods.
+    const int periods = std::max(TransferPeriods(DIR_FORMING), CLEAR_MIN_PERIODS);
+    // A failure of the first write is reported and the second is still made.
+    sendToModule(krudrv_write_allData, REGISTRATION_CODE, periods, 0,
+                 dirData[DIR_REGISTRATION].data);
+    sendToModule(krudrv_write_dataKF, periods, 0, dirData[DIR_FORMING].data, formMask);
+    return 0;
+}
+
+int OZU_ReadDir(int direction)
+{
+    if (!demoMode) {
+        const int periods = TransferPeriods(direction);
+        const int result =
+            direction == DIR_REGISTRATION
+                ? sendToModule(krudrv_read_allData, REGISTRATION_CODE, periods, 0,
+                               dirData[DIR_REGISTRATION].data)
+                : sendToModule(krudrv_read_dataKF, periods, 0, dirData[DIR_FORMING].data, formMask);
+        if (result != 0)
+            return -1;
+    }
+    RedrawDataViews(direction);
+    return 0;
+}
+
+int OZU_WriteDir(int direction)
+{
+    if (demoMode)
+        return 0;
+    const int periods = TransferPeriods(direction);
+    return direction == DIR_REGISTRATION
+               ? sendToModule(krudrv_write_allData, REGISTRATION_CODE, periods, 0,
+                              dirData[DIR_REGISTRATION].data)
+               : sendToModule(krudrv_write_dataKF, periods, 0, dirData[DIR_FORMING].data, formMask);
+}
+
+int CollbakReadOZU(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    runTransfer(OZU_ReadDir, directionOfToolbar(panel));
+    return 0;
+}
+
+int CollbakWriteOZU(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int direction = directionOfToolbar(panel);
+    if (direction == DIR_REGISTRATION &&
+        ui::confirmPopup(PANEL_TITLE, CONFIRM_REGISTRATION_WRITE) != POPUP_YES)
+        return 0;
+    runTransfer(OZU_WriteDir, direction);
+    return 0;
+}
