@@ -1,0 +1,90 @@
+// The menu bar MENU of the main panels MP and VR and the menu bar MENU2 of the data panels.
+#include "resources/callbacks.h"
+#include "resources/resource_builders.h"
+
+namespace kru_resources {
+
+namespace {
+
+MenuBarDef mainMenuBar()
+{
+    MenuBarDef bar{MENU, "MENU", {}};
+    bar.menus = {
+        KRU_MENU(MENU, FILE, "Файл",
+                 {
+                     KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
+                     KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                     KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя"),
+                     KRU_SEPARATOR(MENU, FILE_SEPARATOR),
+                     KRU_ITEM(MENU, FILE_EXIT, "Выход"),
+                 }),
+        KRU_MENU(MENU, INSTR, "Инструмент",
+                 {
+                     // Exactly one of the three mode items is checked: the current mode.
+                     KRU_ITEM(MENU, INSTR_SELECT_REJIM, "Выбор режима...",
+                              {
+                                  checked(KRU_ITEM(MENU, INSTR_SELECT_REJIM0, "Универсальный")),
+                                  KRU_ITEM(MENU, INSTR_SELECT_VIDEO, "Видео",
+                                           {
+                                               KRU_ITEM(MENU, INSTR_SELECT_REJIM1, "Выдача"),
+                                               KRU_ITEM(MENU, INSTR_SELECT_REJIM2, "Приём"),
+                                           }),
+                              }),
+                     KRU_ITEM(MENU, INSTR_SELECT, "Выбор инструмента..."),
+                 }),
+        KRU_MENU(MENU, EXE, "Выполнить...",
+                 {
+                     KRU_ITEM(MENU, EXE_RESET, "Сброс"),
+                     KRU_ITEM(MENU, EXE_SELFTEST, "Самоконтроль"),
+                     KRU_ITEM(MENU, EXE_RECONFIG_RPZU, "Загрузка контроллеров"),
+                     KRU_ITEM(MENU, EXE_RECONFIG_DREIVER, "Загрузка РПЗУ",
+                              {
+                                  checked(KRU_ITEM(MENU, EXE_UNIV, "Универсальный")),
+                                  KRU_ITEM(MENU, EXE_VID, "Видео"),
+                              }),
+                     KRU_ITEM(MENU, EXE_VRF, "Проверка РПЗУ"),
+                 }),
+        KRU_MENU(MENU, ABOUT, "Справка",
+                 {
+                     KRU_ITEM(MENU, ABOUT_PANEL, "О панели"),
+                     KRU_ITEM(MENU, ABOUT_VERS, "Версия"),
+                 }),
+    };
+    return bar;
+}
+
+MenuBarDef dataMenuBar()
+{
+    MenuBarDef bar{MENU2, "MENU2", {}};
+    bar.menus = {
+        KRU_MENU(MENU2, FILE, "Файл",
+                 {
+                     KRU_ITEM(MENU2, FILE_OPEN, "Открыть"),
+                     KRU_ITEM(MENU2, FILE_SAVE, "Сохранить"),
+                     KRU_ITEM(MENU2, FILE_EXIT, "Закрыть панель"),
+                 }),
+        KRU_MENU(MENU2, KANAL, "Каналы",
+                 {
+                     KRU_ITEM(MENU2, KANAL_KANAL1_64, "1 - 64"),
+                     KRU_ITEM(MENU2, KANAL_KANAL64_1, "64 - 1"),
+                 }),
+        KRU_MENU(MENU2, DAN, "Данные",
+                 {
+                     KRU_ITEM(MENU2, DAN_DAN_0, "0000..."),
+                     KRU_ITEM(MENU2, DAN_DAN_1, "1111..."),
+                     KRU_ITEM(MENU2, DAN_DAN_01, "0101..."),
+                     KRU_ITEM(MENU2, DAN_DAN, "Редактировать"),
+                     KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить"),
+                 }),
+    };
+    return bar;
+}
+
+} // namespace
+
+std::vector<MenuBarDef> menuBars()
+{
+    return {mainMenuBar(), dataMenuBar()};
+}
+
+} // namespace kru_resources

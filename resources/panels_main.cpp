@@ -1,0 +1,166 @@
+// The main panels of universal mode and the small panels around them: versions, wait
+// message, registers, instrument selection.
+#include "resources/callbacks.h"
+#include "resources/resource_builders.h"
+
+namespace kru_resources {
+
+namespace {
+
+constexpr int LAMP_GREEN = 0x00FF00;
+constexpr int LAMP_RED = 0xFF0000;
+constexpr int LAMP_OFF = 0x404040;
+
+const std::vector<ItemDef> HANDLER_ITEMS = {{"запрещено", 0}, {"разрешено", 1}};
+
+PanelDef about()
+{
+    PanelDef p = KRU_PANEL(ABOUT, "  О панели  ", 120, 240, 210, 380);
+    p.controls = {
+        KRU_CTRL(TextMessage, ABOUT, TEXTMSG)
+            .at(12, 14)
+            .size(20, 300)
+            .withText("Управляющая панель инструмента КРЮ"),
+        KRU_CTRL(Canvas, ABOUT, CANVAS).at(8, 330).size(32, 36),
+        KRU_CTRL(String, ABOUT, DRVR_VERSION, "Версия драйвера")
+            .at(60, 14)
+            .size(20, 350)
+            .indicator(),
+        KRU_CTRL(String, ABOUT, SOFT_VERSION, "Версия панели")
+            .at(100, 14)
+            .size(20, 350)
+            .indicator(),
+        KRU_CTRL(String, ABOUT, DEV_VERSION, "Версия инструмента")
+            .at(140, 14)
+            .size(20, 350)
+            .indicator(),
+        KRU_CTRL(CommandButton, ABOUT, CLOSE, "Закрыть")
+            .at(172, 150)
+            .size(26, 80)
+            .on(UI_CALLBACK(ClosePanel)),
+    };
+    return p;
+}
+
+PanelDef mainPanel()
+{
+    // The two work panels OSN are placed by code below the top strip (from top 77) on the
+    // left; the message list and the service controls stand to their right.
+    PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1010);
+    p.controls = {
+        // session
+        KRU_CTRL(Numeric, MP, I, "Инт.").at(18, 8).size(20, 40).indicator(),
+        KRU_CTRL(Numeric, MP, K, "КрЛА").at(18, 54).size(20, 40).indicator(),
+        KRU_CTRL(Numeric, MP, S, "Сл.").at(18, 100).size(20, 40).indicator(),
+        lampColours(KRU_CTRL(Lamp, MP, LED, "Связь").at(20, 152).size(16, 16), LAMP_GREEN,
+                    LAMP_OFF),
+        lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 196).size(16, 16), LAMP_RED,
+                    LAMP_OFF),
+        KRU_CTRL(CommandButton, MP, REGISTR, "Регистры").at(16, 790).size(24, 100),
+        KRU_CTRL(CommandButton, MP, CLOSE, "Выход")
+            .at(16, 900)
+            .size(24, 100)
+            .on(UI_CALLBACK(CloseCallback)),
+
+        // module settings
+        KRU_CTRL(Ring, MP, RING, "Режим синронизации")
+            .at(18, 290)
+            .size(20, 130)
+            .withItems({{"асинхронный", 0}, {"синхронный", 1}}),
+        KRU_CTRL(Ring, MP, EVENT, "Прерывание").at(18, 430).size(20, 110).withItems(HANDLER_ITEMS),
+        KRU_CTRL(TextMessage, MP, TEXTMSG).at(2, 550).size(16, 110).withText("50 Ом на входе"),
+        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"").at(20, 550).size(16, 70),
+        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"").at(38, 550).size(16, 70),
+        KRU_CTRL(CheckBox, MP, F).at(20, 626).size(16, 16),
+        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля").at(16, 650).size(24, 130),
+
+        // synchronous run of both directions
+        KRU_CTRL(ToggleButton, MP, ZAPUSK, "Предв. ЗАПУСК")
+            .at(48, 8)
+            .size(24, 120)
+            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}}),
+        KRU_CTRL(CommandButton, MP, ZAPUSK2, "Прогр. ЗАПУСК").at(48, 136).size(24, 120).dim(),
+        KRU_CTRL(CommandButton, MP, ZAPUSK3, "Внешн. сигнал").at(48, 264).size(24, 120),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_3, "Останов").at(48, 392).size(24, 100),
+        KRU_CTRL(Numeric, MP, KolZapuck, "Кол. запусков")
+            .at(50, 600)
+            .size(20, 80)
+            .range(1, 4194304)
+            .withValue(1),
+
+        // operator messages
+        KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 780).size(290, 225),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 780).size(24, 105),
+        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 900).size(24, 105),
+
+        // service
+        KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 780).size(24, 105),
+        KRU_CTRL(ToggleButton, MP, SELFTEST, "Самоконтроль").at(424, 900).size(24, 105),
+        KRU_CTRL(ToggleButton, MP, TEST, "ОК отключен").at(456, 780).size(24, 225),
+        withTreeMarks(KRU_CTRL(Tree, MP, TREE).at(484, 780).size(66, 225)),
+    };
+    return p;
+}
+
+PanelDef waitMessage()
+{
+    PanelDef p = KRU_PANEL(MS, " КРЮ ", 300, 380, 100, 360);
+    p.controls = {
+        KRU_CTRL(TextMessage, MS, TEXTMSG)
+            .at(20, 20)
+            .size(24, 320)
+            .withText("Ждите, идёт загрузка..."),
+        KRU_CTRL(CommandButton, MS, CLOSE, "Закрыть")
+            .at(62, 140)
+            .size(26, 80)
+            .on(UI_CALLBACK(ClosePanel)),
+    };
+    return p;
+}
+
+PanelDef registers()
+{
+    // The register fields and their write buttons come with the register map.
+    PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
+    p.controls = {
+        KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
+            .at(8, 670)
+            .size(26, 80)
+            .on(UI_CALLBACK(ClosePanel)),
+        KRU_CTRL(CommandButton, PR, CLOSE_2, "Считать состояния регистров")
+            .at(524, 10)
+            .size(26, 220),
+        KRU_CTRL(CommandButton, PR, CLOSE, "Закрыть")
+            .at(524, 670)
+            .size(26, 80)
+            .on(UI_CALLBACK(ClosePanel)),
+    };
+    return p;
+}
+
+PanelDef instrumentSelection()
+{
+    PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
+    p.controls = {
+        // The label stands above the list as its column header.
+        withCheckMarks(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
+                           .at(28, 10)
+                           .size(140, 420)
+                           .on(UI_CALLBACK(CollbakcSI))),
+        KRU_CTRL(CommandButton, SI, OK, "Выбрать").at(186, 90).size(28, 100).on(UI_CALLBACK(SI_ok)),
+        KRU_CTRL(CommandButton, SI, CLOSE, "Закрыть")
+            .at(186, 250)
+            .size(28, 100)
+            .on(UI_CALLBACK(ClosePanel)),
+    };
+    return p;
+}
+
+} // namespace
+
+std::vector<PanelDef> mainPanels()
+{
+    return {about(), mainPanel(), waitMessage(), registers(), instrumentSelection()};
+}
+
+} // namespace kru_resources
