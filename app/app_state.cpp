@@ -27,10 +27,17 @@ void runModeReset()
 {
     int (*reset)() = nullptr;
     switch (programMode) {
-    case PROGRAM_UNIVERSAL: reset = modeResets.universal; break;
-    case PROGRAM_VIDEO_OUTPUT: reset = modeResets.output; break;
-    case PROGRAM_VIDEO_RECEPTION: reset = modeResets.reception; break;
-    default: break;
+    case PROGRAM_UNIVERSAL:
+        reset = modeResets.universal;
+        break;
+    case PROGRAM_VIDEO_OUTPUT:
+        reset = modeResets.output;
+        break;
+    case PROGRAM_VIDEO_RECEPTION:
+        reset = modeResets.reception;
+        break;
+    default:
+        break;
     }
     if (reset)
         reset();
@@ -38,9 +45,15 @@ void runModeReset()
 
 } // namespace
 
-void InstallModeResets(const ModeResets &resets) { modeResets = resets; }
+void InstallModeResets(const ModeResets &resets)
+{
+    modeResets = resets;
+}
 
-void InstallRunStateReset(void (*resetRunStates)()) { runStateReset = resetRunStates; }
+void InstallRunStateReset(void (*resetRunStates)())
+{
+    runStateReset = resetRunStates;
+}
 
 void EndSession()
 {

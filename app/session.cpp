@@ -1,0 +1,285 @@
+#include "app/session.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+#include "platform/visa.h"
+#include "resources/kru_uir.h"
+#include "universal/universal_mode.h"
+#include "video/video_mode.h"
+
+ModuleRecord moduleTable[MODULE_TABLE_SIZE] = {};
+uint32_t RM = 0;
+char moduleDesignation[64] = "КРЮ (кр.9,сл.9)";
+int markedLine = 1;
+
+namespace {
+
+constexpr const char *VXI_PATTERN = "?*VXI[0-9]*::?*INSTR";
+constexpr uint16_t FIRST_SLOT_NOT_RECORDED = 13;
+
+int (*configurationSave)() = nullptr;
+
+// The decimal number after the leading letters of the name, up to the first ':';
+// 0 when the name has no ':'.
+int16_t interfaceNumberOf(const char *name)
+{
+    const char *colon = std::strchr(name, ':');
+    if (!colon)
+        return 0;
+    const char *p = name;
+    while (p < colon && std::isalpha(static_cast<unsigned char>(*p)))
+        ++p;
+    int number = 0;
+    for (; p < colon && std::isdigit(static_cast<unsigned char>(*p)); ++p)
+        number = number * 10 + (*p - '0');
+    return static_cast<int16_t>(number);
+}
+
+ViStatus abandonSearch(ViFindList list, ViStatus status)
+{
+    viClose(list);
+    viClose(RM);
+    RM = 0;
+    lastStatus = status;
+    return status;
+}
+
+void showAddress(int panel, const ModuleRecord &module)
+{
+    ui::setInt(panel, panel == panelMP ? MP_I : VR_I, module.interfaceNumber);
+    ui::setInt(panel, panel == panelMP ? MP_K : VR_K, module.mainframeLA);
+    ui::setInt(panel, panel == panelMP ? MP_S : VR_S, module.slot);
+    ui::setInt(panel, panel == panelMP ? MP_LED : VR_LED, 1);
+}
+
+} // namespace
+
+void InstallConfigurationSave(int (*save)())
+{
+    configurationSave = save;
+}
+
+int FindVISAinstruments()
+{
+    ViSession rm = 0;
+    ViStatus status = viOpenDefaultRM(&rm);
+    lastStatus = status;
+    if (status < 0)
+        return status;
+    RM = rm;
+
+    ViFindList list = 0;
+    ViUInt32 count = 0;
+    char name[VI_FIND_BUFLEN] = "";
+    status = viFindRsrc(RM, VXI_PATTERN, &list, &count, name);
+    if (status < 0) {
+        viClose(RM);
+        RM = 0;
+        lastStatus = status;
+        return status;
+    }
+
+    ModuleRecord found[MODULE_TABLE_SIZE] = {};
+    int recorded = 0;
+    for (ViUInt32 i = 0; i < count && i < static_cast<ViUInt32>(MODULE_TABLE_SIZE); ++i) {
+        if (i > 0) {
+            status = viFindNext(list, name);
+            if (status < 0)
+                return abandonSearch(list, status);
+        }
+        ViSession session = 0;
+        status = viOpen(RM, name, VI_NULL, VI_NULL, &session);
+        if (status < 0)
+            return abandonSearch(list, status);
+
+        ViInt16 slot = 0;
+        viGetAttribute(session, VI_ATTR_SLOT, &slot);
+        // A name that does not fit the record could only be opened truncated, which would
+        // address another resource: such an instrument is not recorded.
+        const bool nameFits = std::strlen(name) < sizeof(ModuleRecord::resourceName);
+        if (slot >= 0 && slot < FIRST_SLOT_NOT_RECORDED && nameFits) {
+            ModuleRecord &record = found[recorded++];
+            ViInt16 mainframe = 0, la = 0;
+            ViUInt16 model = 0;
+            viGetAttribute(session, VI_ATTR_MAINFRAME_LA, &mainframe);
+            std::snprintf(record.resourceName, sizeof record.resourceName, "%s", name);
+            viGetAttribute(session, VI_ATTR_VXI_LA, &la);
+            viGetAttribute(session, VI_ATTR_MODEL_CODE, &model);
+            record.interfaceNumber = interfaceNumberOf(name);
+            record.mainframeLA = static_cast<uint16_t>(mainframe);
+            record.logicalAddress = static_cast<uint16_t>(la);
+            record.modelCode = model & 0x0FFF;
+            record.slot = static_cast<uint16_t>(slot);
+        }
+        viClose(session);
+    }
+    viClose(list);
+
+    int kept = 0;
+    for (int i = 0; i < recorded; ++i)
+        if (found[i].slot != 0)
+            moduleTable[kept++] = found[i];
+    return kept;
+}
+
+int ListModules()
+{
+    ui::clearItems(panelSI, SI_LIST);
+    int lines = 0;
+    for (int i = 0; i < MODULE_TABLE_SIZE; ++i) {
+        const ModuleRecord &module = moduleTable[i];
+        if (module.logicalAddress == 0 || module.modelCode != KRU_MODEL_CODE)
+            continue;
+        char line[128];
+        std::snprintf(line, sizeof line, "  %4i%15i%13i%12i        %Xh", module.interfaceNumber,
+                      module.mainframeLA, module.slot, module.logicalAddress, module.modelCode);
+        ui::insertItem(panelSI, SI_LIST, -1, line, i);
+        ++lines;
+    }
+    if (lines > 0)
+        ui::setChecked(panelSI, SI_LIST, 0, true);
+    return lines;
+}
+
+int OpenSelectedModule()
+{
+    if (instrumentHandle != 0)
+        EndSession();
+
+    const int line = markedLine - 1;
+    if (line < 0 || line >= ui::itemCount(panelSI, SI_LIST))
+        return 1;
+    const ModuleRecord &module = moduleTable[ui::itemValue(panelSI, SI_LIST, line)];
+
+    int32_t handle = 0;
+    const int status = krudrv_init(module.resourceName, 1, 1, &handle);
+    lastStatus = status;
+    if (status >= 0)
+        instrumentHandle = handle;
+    if (status != 0)
+        ReportStatus(status);
+    if (status < 0) {
+        instrumentHandle = 0;
+        ui::setInt(panelMP, MP_LED, 0);
+        return -1;
+    }
+
+    demoMode = 0;
+    std::snprintf(moduleDesignation, sizeof moduleDesignation, "КРЮ (кр.%d,сл.%d)",
+                  module.mainframeLA, module.slot);
+    showAddress(panelMP, module);
+    showAddress(panelVR, module);
+    return instrumentHandle != 0 ? 0 : 1;
+}
+
+void QueryModuleType()
+{
+    programMode = PROGRAM_VIDEO_OUTPUT;
+    int32_t personality = 0;
+    const int status = krudrv_mModuleType_Q(instrumentHandle, &personality);
+    lastStatus = status;
+    if (status < 0) {
+        ReportStatus(status);
+        return;
+    }
+    programMode = personality;
+}
+
+void EnterProgramMode()
+{
+    if (programMode == PROGRAM_UNIVERSAL) {
+        ui::displayPanel(panelMP);
+        ui::hidePanel(panelVR);
+        OpenUniversalMode();
+    } else if (programMode == PROGRAM_VIDEO_OUTPUT) {
+        ui::displayPanel(panelVR);
+        ui::hidePanel(panelMP);
+        OpenVideoOutput();
+    }
+}
+
+void QuitProgram()
+{
+    if (instrumentHandle != 0)
+        EndSession();
+    ui::quitUserInterface();
+    quitFlag = 1;
+}
+
+int SI_ok(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int result = OpenSelectedModule();
+    lastStatus = result;
+    if (result != 0) {
+        ui::messagePopup(PANEL_TITLE, result == 1 ? "Выберите модуль КРЮ" : "Ошибка ввода/вывода");
+        return 0;
+    }
+    ui::hidePanel(panelSI);
+    if (instrumentHandle != 0)
+        QueryModuleType();
+    EnterProgramMode();
+    return 0;
+}
+
+int CollbakcSI(int panel, int control, int event, void *, int, int eventData2)
+{
+    if (event != EVENT_MARK_STATE_CHANGE)
+        return 0;
+    if (markedLine != 0)
+        ui::setChecked(panel, control, markedLine - 1, false);
+    markedLine = eventData2 + 1;
+    ui::setChecked(panel, control, eventData2, true);
+    return 0;
+}
+
+int CloseCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int button = ui::genericMessagePopup("КРЮ", "Завершение работы с Инструментом.",
+                                               "С сохранением конфигурации",
+                                               "Без сохранения конфигурации", "Отмена", 1, 2, 3);
+    if (button == 1) {
+        // The program ends whatever the save did: the operator has chosen to leave.
+        if (configurationSave)
+            configurationSave();
+        QuitProgram();
+    } else if (button == 2) {
+        QuitProgram();
+    }
+    return 0;
+}
+
+int CloseCallbackVR(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int button = ui::genericMessagePopup("КРЮ", "Завершение работы с Инструментом.",
+                                               "Завершить", "Отменить", "", 1, 1, 2);
+    if (button == 1)
+        QuitProgram();
+    return 0;
+}
+
+int ClosePanel(int panel, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        ui::hidePanel(panel);
+    return 0;
+}
+
+int OpenPanelReg(int, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT)
+        ui::displayPanel(panelPR);
+    return 0;
+}

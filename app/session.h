@@ -1,0 +1,48 @@
+// Module search, selection and session, and the commands that end the program.
+#pragma once
+
+#include <cstdint>
+
+struct ModuleRecord {
+    char resourceName[32]; // VISA resource name, at most 31 characters
+    uint16_t modelCode;    // VXI model code, low 12 bits
+    int16_t interfaceNumber;
+    uint16_t mainframeLA;    // "КрЛА"
+    uint16_t logicalAddress; // "ЛА"
+    uint16_t slot;
+};
+
+constexpr int MODULE_TABLE_SIZE = 256;
+constexpr uint16_t KRU_MODEL_CODE = 360;
+
+extern ModuleRecord moduleTable[MODULE_TABLE_SIZE];
+extern uint32_t RM;                // VISA default resource manager, open for the whole run
+extern char moduleDesignation[64]; // names the open module in video-mode messages
+extern int markedLine;             // index + 1 of the marked line of the SI list
+
+int FindVISAinstruments();
+int ListModules();
+int OpenSelectedModule();
+// Asks the open module for its personality into programMode. Before the query the program
+// mode is set to video output, which it keeps when the query fails.
+void QueryModuleType();
+// Shows and builds the panels of the current program mode (0 universal, 1 video output).
+void EnterProgramMode();
+// Ends the session, ends the user interface and sets the quit flag.
+void QuitProgram();
+
+// The configuration save that the close command runs for "С сохранением конфигурации";
+// installed by the configuration file's layer.
+void InstallConfigurationSave(int (*save)());
+
+int SI_ok(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
+int CollbakcSI(int panel, int control, int event, void *callbackData, int eventData1,
+               int eventData2);
+int CloseCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                  int eventData2);
+int CloseCallbackVR(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int ClosePanel(int panel, int control, int event, void *callbackData, int eventData1,
+               int eventData2);
+int OpenPanelReg(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);

@@ -1,0 +1,374 @@
+// Choosing among modules, the address lines of the selection list, the close commands and
+// the error reporter's reactions, driven through the panels.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "app/session.h"
+#include "platform/driver.h"
+#include "resources/kru_uir.h"
+#include "tests/support/program_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace kru::testing {
+namespace {
+
+constexpr const char *TWO_MODULES = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
+                                    "instrument VXI0::24::INSTR slot=4 mainframe=0\n"
+                                    "instrument VXI0::40::INSTR slot=6 mainframe=0\n";
+
+constexpr const char *BUS_ERROR_TEXT =
+    "Управляющая панель инструмента КРЮ | Ошибка шины данных.\nУправляющая панель далее будет "
+    "работать в демо-режиме";
+
+std::string driverText(int status)
+{
+    char text[256] = "";
+    krudrv_error_message(0, status, text);
+    return text;
+}
+
+TEST_F(ProgramTest, ListLinesFollowTheAddressFormat)
+{
+    ASSERT_EQ(start("instrument VXI12::24::INSTR slot=4 mainframe=3\n"
+                    "instrument VXI12::37::INSTR slot=12 mainframe=3\n"),
+              0);
+    ASSERT_EQ(ui::itemCount(panelSI, SI_LIST), 2);
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 0),
+              "    12              3            4          24        168h");
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 1),
+              "    12              3           12          37        168h");
+    EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, 0));
+    EXPECT_FALSE(ui::isChecked(panelSI, SI_LIST, 1));
+    EXPECT_EQ(moduleTable[0].interfaceNumber, 12);
+}
+
+struct RecordCase {
+    const char *name;
+    const char *instrument;
+    bool recorded; // in moduleTable
+    bool listed;   // on the SI list
+};
+
+class SearchRecords : public ProgramTest, public ::testing::WithParamInterface<RecordCase> {};
+
+TEST_P(SearchRecords, KeepsAndListsOnlyKruModulesInUsableSlots)
+{
+    const RecordCase &c = GetParam();
+    // A second, ordinary module keeps the program out of demo mode and shows SI.
+    const std::string bus = std::string("instrument VXI0::50::INSTR slot=5\n") + c.instrument;
+    ASSERT_EQ(start(bus), 0);
+    int records = 0;
+    while (records < MODULE_TABLE_SIZE && moduleTable[records].resourceName[0])
+        ++records;
+    EXPECT_EQ(records, c.recorded ? 2 : 1);
+    EXPECT_EQ(ui::itemCount(panelSI, SI_LIST), c.listed ? 2 : 1);
+    clearPopups();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Instruments, SearchRecords,
+    ::testing::Values(
+        RecordCase{"Slot12", "instrument VXI0::60::INSTR slot=12\n", true, true},
+        RecordCase{"Slot13", "instrument VXI0::60::INSTR slot=13\n", false, false},
+        RecordCase{"Slot0", "instrument VXI0::60::INSTR slot=0\n", false, false},
+        RecordCase{"LogicalAddress0", "instrument VXI1::0::INSTR slot=7\n", true, false},
+        RecordCase{"OtherModel", "instrument VXI0::60::INSTR slot=7 model=0x169\n", true, false},
+        RecordCase{"KruCodeInLow12Bits", "instrument VXI0::60::INSTR slot=7 model=0xF168\n", true,
+                   true}),
+    [](const ::testing::TestParamInfo<RecordCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, MarkingASecondModuleUnmarksTheFirstAndOpensIt)
+{
+    ASSERT_EQ(start(TWO_MODULES), 0);
+    EXPECT_EQ(instrumentHandle, 0);
+    EXPECT_FALSE(demoMode);
+
+    ui::testing::markItem(panelSI, SI_LIST, 1);
+    EXPECT_FALSE(ui::isChecked(panelSI, SI_LIST, 0));
+    EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, 1));
+    // A click on the marked line's box leaves it marked.
+    ui::testing::markItem(panelSI, SI_LIST, 1);
+    EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, 1));
+    EXPECT_EQ(ui::checkedCount(panelSI, SI_LIST), 1);
+
+    clearJournal();
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_THAT(
+        journalOf("krudrv_"),
+        ElementsAre("krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)",
+                    "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+    EXPECT_FALSE(ui::isPanelVisible(panelSI));
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_EQ(ui::getInt(panelMP, MP_S), 6);
+    EXPECT_EQ(ui::getInt(panelVR, VR_S), 6);
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 1);
+    EXPECT_STREQ(moduleDesignation, "КРЮ (кр.0,сл.6)");
+}
+
+TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
+{
+    ASSERT_EQ(start(TWO_MODULES), 0);
+    ui::testing::press(panelSI, SI_OK);
+    const int first = instrumentHandle;
+    ui::testing::markItem(panelSI, SI_LIST, 1);
+    clearJournal();
+    ui::testing::press(panelSI, SI_OK);
+    const auto calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "krudrv_reset(" + std::to_string(first) + ")");
+    EXPECT_EQ(calls[1], "krudrv_close(" + std::to_string(first) + ")");
+    EXPECT_EQ(calls[2], "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
+}
+
+TEST_F(ProgramTest, ChoosingWithNothingListedAsksForAModule)
+{
+    answer(1); // the not-found popup
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
+    ui::displayPanel(panelSI);
+    clearPopups();
+    answer(1);
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_THAT(popupSummaries(),
+                ElementsAre("Управляющая панель инструмента КРЮ | Выберите модуль КРЮ"));
+    EXPECT_TRUE(ui::isPanelVisible(panelSI));
+}
+
+TEST_F(ProgramTest, RefusedOpeningFromTheListReportsAndKeepsTheList)
+{
+    ASSERT_EQ(start(std::string(TWO_MODULES) + "fault VXI0::24::INSTR krudrv_init 0xBFFC0801\n"),
+              0);
+    answer(1);
+    answer(1);
+    ui::testing::press(panelSI, SI_OK);
+    ASSERT_EQ(popups().size(), 2u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_EQ(popups()[0].text, driverText(static_cast<int>(0xBFFC0801u)));
+    EXPECT_EQ(popupSummaries()[1], "Управляющая панель инструмента КРЮ | Ошибка ввода/вывода");
+    EXPECT_TRUE(ui::isPanelVisible(panelSI));
+    EXPECT_EQ(instrumentHandle, 0);
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 0);
+    EXPECT_EQ(lastStatus, -1);
+}
+
+TEST_F(ProgramTest, WarningFromOpeningIsShownAndTheSessionUsed)
+{
+    answer(1);
+    ASSERT_EQ(start("instrument VXI0::24::INSTR slot=4\n"
+                    "fault VXI0::24::INSTR krudrv_init 0x3FFC0800\n"),
+              0);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_NE(instrumentHandle, 0);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 1);
+}
+
+// ---- the error reporter -----------------------------------------------------------------
+
+TEST_F(ProgramTest, BusErrorInAnyCallDropsTheModuleAndChoosingItAgainLeavesDemoMode)
+{
+    ASSERT_EQ(start(), 0);
+    const int handle = instrumentHandle;
+    sim::injectFault("krudrv_stop", STATUS_BUS_ERROR);
+    clearJournal();
+    answer(1);
+    EXPECT_EQ(sendToModule(krudrv_stop, 1), -1);
+
+    EXPECT_THAT(popupSummaries(), ElementsAre(BUS_ERROR_TEXT));
+    EXPECT_TRUE(demoMode);
+    EXPECT_EQ(instrumentHandle, 0);
+    EXPECT_EQ(lastStatus, STATUS_BUS_ERROR);
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 0);
+    EXPECT_THAT(journalOf("krudrv_"), ElementsAre("krudrv_stop(" + std::to_string(handle) + ", 1)",
+                                                  "krudrv_reset(" + std::to_string(handle) + ")",
+                                                  "krudrv_close(" + std::to_string(handle) + ")"));
+
+    // With the handle 0 every further call is skipped and nothing is reported.
+    clearJournal();
+    EXPECT_EQ(sendToModule(krudrv_stop, 1), 0);
+    EXPECT_THAT(journal(), IsEmpty());
+    answer(1);
+    EXPECT_TRUE(refuseInDemoMode());
+    EXPECT_EQ(popups().back().text, "Панель находится в демо-режиме");
+
+    sim::clearFaults();
+    ui::displayPanel(panelSI);
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_FALSE(demoMode);
+    EXPECT_NE(instrumentHandle, 0);
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 1);
+}
+
+TEST_F(ProgramTest, BusErrorRunsTheResetOfTheCurrentMode)
+{
+    ASSERT_EQ(start(), 0);
+    static int calledFor = -1;
+    static int handleDuringReset = -1;
+    InstallModeResets({[] {
+                           calledFor = 0, handleDuringReset = instrumentHandle;
+                           return 0;
+                       },
+                       [] {
+                           calledFor = 1;
+                           return 0;
+                       },
+                       [] {
+                           calledFor = 2;
+                           return 0;
+                       }});
+    for (int mode : {PROGRAM_VIDEO_RECEPTION, PROGRAM_UNIVERSAL}) {
+        programMode = mode;
+        answer(1);
+        ReportStatus(STATUS_BUS_ERROR);
+        EXPECT_EQ(calledFor, mode);
+    }
+    EXPECT_EQ(handleDuringReset, 0) << "the resets run without the module";
+}
+
+TEST_F(ProgramTest, WarningIsShownWithTheDriversTextAndTheSequenceGoesOn)
+{
+    ASSERT_EQ(start(), 0);
+    sim::injectFault("krudrv_stop", 0x3FFC0800);
+    answer(1);
+    EXPECT_EQ(sendToModuleWithWarnings(krudrv_stop, 2), 0);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_EQ(popups()[0].text, driverText(0x3FFC0800));
+    EXPECT_EQ(std::string(messageBuffer), driverText(0x3FFC0800));
+    EXPECT_FALSE(demoMode);
+    EXPECT_NE(instrumentHandle, 0);
+}
+
+TEST_F(ProgramTest, ErrorIsReportedButAWarningIsNotByDefault)
+{
+    ASSERT_EQ(start(), 0);
+    sim::injectFault("krudrv_stop", 0x3FFC0800, 1);
+    EXPECT_EQ(sendToModule(krudrv_stop, 2), 0);
+    EXPECT_THAT(popups(), IsEmpty());
+    EXPECT_EQ(lastStatus, 0x3FFC0800);
+
+    sim::injectFault("krudrv_stop", static_cast<int32_t>(0xBFFC080Au), 1);
+    ui::setWaitCursor(true);
+    answer(1);
+    EXPECT_EQ(sendToModule(krudrv_stop, 2), -1);
+    EXPECT_FALSE(ui::waitCursor()) << "a failure sets the cursor back";
+    EXPECT_EQ(popups().size(), 1u);
+}
+
+// ---- closing ----------------------------------------------------------------------------
+
+TEST_F(ProgramTest, CloseOffersSavingAndCancelLeavesEverythingAsItWas)
+{
+    ASSERT_EQ(start(), 0);
+    const int handle = instrumentHandle;
+    clearJournal();
+    answer(3);
+    ui::testing::press(panelMP, MP_CLOSE);
+    ASSERT_EQ(popups().size(), 1u);
+    const PopupRecord &popup = popups()[0];
+    EXPECT_EQ(popup.kind, ui::testing::PopupKind::Generic);
+    EXPECT_EQ(popup.title, "КРЮ");
+    EXPECT_EQ(popup.text, "Завершение работы с Инструментом.");
+    EXPECT_THAT(popup.buttons,
+                ElementsAre("С сохранением конфигурации", "Без сохранения конфигурации", "Отмена"));
+    EXPECT_FALSE(quitFlag);
+    EXPECT_EQ(instrumentHandle, handle);
+    EXPECT_THAT(journal(), IsEmpty());
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+}
+
+struct QuitCase {
+    const char *name;
+    int panelIsVR;
+    int button;
+    bool saves;
+    bool quits;
+};
+
+class CloseCommands : public ProgramTest, public ::testing::WithParamInterface<QuitCase> {};
+
+TEST_P(CloseCommands, EndTheSessionAndTheProgram)
+{
+    const QuitCase &c = GetParam();
+    ASSERT_EQ(start(), 0);
+    static int saves = 0;
+    saves = 0;
+    InstallConfigurationSave([] {
+        ++saves;
+        return -1;
+    });
+    const int handle = instrumentHandle;
+    clearJournal();
+    answer(c.button);
+    ui::testing::press(c.panelIsVR ? panelVR : panelMP, c.panelIsVR ? VR_CLOSE : MP_CLOSE);
+    EXPECT_EQ(saves, c.saves ? 1 : 0);
+    EXPECT_EQ(quitFlag != 0, c.quits);
+    if (c.quits) {
+        EXPECT_TRUE(ui::userInterfaceQuit());
+        EXPECT_EQ(instrumentHandle, 0);
+        EXPECT_THAT(journalOf("krudrv_"),
+                    ElementsAre("krudrv_reset(" + std::to_string(handle) + ")",
+                                "krudrv_close(" + std::to_string(handle) + ")"));
+    } else {
+        EXPECT_THAT(journal(), IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, CloseCommands,
+                         ::testing::Values(QuitCase{"MainWithSaving", 0, 1, true, true},
+                                           QuitCase{"MainWithoutSaving", 0, 2, false, true},
+                                           QuitCase{"MainCancel", 0, 3, false, false},
+                                           QuitCase{"MainPopupClosed", 0, 0, false, false},
+                                           QuitCase{"VideoFinish", 1, 1, false, true},
+                                           QuitCase{"VideoCancel", 1, 2, false, false}),
+                         [](const ::testing::TestParamInfo<QuitCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ProgramTest, VideoCloseAsksWithItsOwnButtons)
+{
+    ASSERT_EQ(start(), 0);
+    answer(2);
+    ui::testing::press(panelVR, VR_CLOSE);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_THAT(popups()[0].buttons, ElementsAre("Завершить", "Отменить", ""));
+}
+
+TEST_F(ProgramTest, QuitInDemoModeMakesNoDriverCall)
+{
+    answer(1);
+    ASSERT_EQ(start("# empty\n"), 0);
+    clearJournal();
+    answer(2);
+    ui::testing::press(panelMP, MP_CLOSE);
+    EXPECT_TRUE(quitFlag);
+    EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+}
+
+TEST_F(ProgramTest, CloseButtonsHideTheirPanelAndRegistersOpensPR)
+{
+    ASSERT_EQ(start(), 0);
+    const struct {
+        int panel;
+        int control;
+    } buttons[] = {{panelABOUT, ABOUT_CLOSE},
+                   {panelSI, SI_CLOSE},
+                   {panelCREATE, CREATE_CLOSE},
+                   {panelCREATE2[0], CREATE2_CLOSE},
+                   {panelCREATE2[1], CREATE2_CLOSE}};
+    for (const auto &b : buttons) {
+        ui::displayPanel(b.panel);
+        ui::testing::press(b.panel, b.control);
+        EXPECT_FALSE(ui::isPanelVisible(b.panel)) << ui::panelTitle(b.panel);
+    }
+    ui::testing::press(panelMP, MP_REGISTR);
+    EXPECT_TRUE(ui::isPanelVisible(panelPR));
+}
+
+} // namespace
+} // namespace kru::testing

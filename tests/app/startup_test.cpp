@@ -1,0 +1,280 @@
+// Start-up as the operator meets it: which panels appear, whether the module is opened, the
+// demo popup, and the panels that must be there.
+#include <gmock/gmock.h>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "app/session.h"
+#include "app/startup.h"
+#include "resources/kru_uir.h"
+#include "tests/support/program_fixture.h"
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace kru::testing {
+namespace {
+
+constexpr const char *NOT_FOUND =
+    "Управляющая панель инструмента КРЮ | Инструмент не найден.\nУправляющая панель "
+    "запускается в демо-режиме";
+
+constexpr const char *CONTROLLER = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n";
+
+struct BusCase {
+    const char *name;
+    std::string bus;
+    bool demo;
+    bool mpShown, vrShown, siShown;
+    int siLines;
+    bool sessionOpen;
+    std::vector<std::string> popups; // "title | text"; a text of "*" is the driver's own
+};
+
+class StartupByBus : public ProgramTest, public ::testing::WithParamInterface<BusCase> {};
+
+TEST_P(StartupByBus, ShowsThePanelsOfWhatWasFound)
+{
+    const BusCase &c = GetParam();
+    for (size_t i = 0; i < c.popups.size(); ++i)
+        answer(1);
+    ASSERT_EQ(start(c.bus), 0);
+
+    EXPECT_EQ(demoMode != 0, c.demo);
+    EXPECT_EQ(ui::isPanelVisible(panelMP), c.mpShown);
+    EXPECT_EQ(ui::isPanelVisible(panelVR), c.vrShown);
+    EXPECT_EQ(ui::isPanelVisible(panelSI), c.siShown);
+    EXPECT_EQ(ui::itemCount(panelSI, SI_LIST), c.siLines);
+    EXPECT_EQ(instrumentHandle != 0, c.sessionOpen);
+    ASSERT_EQ(popups().size(), c.popups.size());
+    for (size_t i = 0; i < c.popups.size(); ++i) {
+        if (c.popups[i].ends_with(" | *"))
+            EXPECT_EQ(popups()[i].title + " | *", c.popups[i]);
+        else
+            EXPECT_EQ(popupSummaries()[i], c.popups[i]);
+    }
+}
+
+const std::string kru(const char *resource, int slot, const char *extra = "")
+{
+    return std::string("instrument ") + resource + " slot=" + std::to_string(slot) + " " + extra +
+           "\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buses, StartupByBus,
+    ::testing::Values(
+        BusCase{"DefaultModule", "", false, true, false, false, 1, true, {}},
+        BusCase{
+            "EmptyBus", "# nothing on the bus\n", true, true, false, false, 0, false, {NOT_FOUND}},
+        BusCase{"OnlyController", CONTROLLER, true, true, false, false, 0, false, {NOT_FOUND}},
+        BusCase{"NoKruAmongInstruments",
+                std::string(CONTROLLER) + "instrument VXI0::30::INSTR slot=3 model=0x123\n",
+                true,
+                true,
+                false,
+                false,
+                0,
+                false,
+                {NOT_FOUND}},
+        BusCase{"TwoModules",
+                CONTROLLER + kru("VXI0::24::INSTR", 4) + kru("VXI0::40::INSTR", 6),
+                false,
+                true,
+                false,
+                true,
+                2,
+                false,
+                {}},
+        BusCase{"VideoModule",
+                CONTROLLER + kru("VXI0::24::INSTR", 4, "personality=video"),
+                false,
+                false,
+                true,
+                false,
+                1,
+                true,
+                {}},
+        BusCase{"ModuleRefusesToOpen",
+                CONTROLLER + kru("VXI0::24::INSTR", 4) +
+                    "fault VXI0::24::INSTR krudrv_init 0xBFFC0801\n",
+                false,
+                false,
+                true,
+                false,
+                1,
+                false,
+                {"Предупреждение | *"}},
+        BusCase{"BusErrorWhileOpening",
+                CONTROLLER + kru("VXI0::24::INSTR", 4) +
+                    "fault VXI0::24::INSTR krudrv_init 0xBFFF0038\n",
+                true,
+                true,
+                false,
+                false,
+                1,
+                false,
+                {"Управляющая панель инструмента КРЮ | Ошибка шины данных.\nУправляющая панель "
+                 "далее будет работать в демо-режиме"}}),
+    [](const ::testing::TestParamInfo<BusCase> &info) { return std::string(info.param.name); });
+
+TEST_F(ProgramTest, DefaultModuleIsOpenedWithoutChoosing)
+{
+    ASSERT_EQ(start(), 0);
+    EXPECT_EQ(programMode, PROGRAM_UNIVERSAL);
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 1);
+    EXPECT_EQ(ui::getInt(panelMP, MP_I), 0);
+    EXPECT_EQ(ui::getInt(panelMP, MP_S), sim::instruments()[1].slot);
+    EXPECT_EQ(ui::getInt(panelMP, MP_K), sim::instruments()[1].mainframeLA);
+    EXPECT_THAT(
+        journalOf("krudrv_"),
+        ElementsAre("krudrv_init(\"VXI0::24::INSTR\", 1, 1, <out>)",
+                    "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+}
+
+TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)
+{
+    ASSERT_EQ(start(), 0);
+    const auto visa = journalOf("vi");
+    EXPECT_EQ(std::count_if(visa.begin(), visa.end(),
+                            [](const std::string &c) { return c.starts_with("viOpen("); }),
+              2);
+    EXPECT_EQ(std::count_if(visa.begin(), visa.end(),
+                            [](const std::string &c) { return c.starts_with("viClose("); }),
+              3)
+        << "both instrument sessions and the find list are closed, RM stays open";
+    EXPECT_NE(RM, 0u);
+}
+
+TEST_F(ProgramTest, ModuleTypeQueryFailureBuildsTheVideoPanel)
+{
+    answer(1);
+    ASSERT_EQ(start(std::string(CONTROLLER) +
+                    "instrument VXI0::24::INSTR slot=4\n"
+                    "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
+              0);
+    EXPECT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
+    EXPECT_TRUE(ui::isPanelVisible(panelVR));
+    EXPECT_FALSE(ui::isPanelVisible(panelMP));
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+}
+
+TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)
+{
+    answer(1);
+    sim::injectFault("viFindRsrc", static_cast<int32_t>(0xBFFF0011u));
+    ASSERT_EQ(start(), 0);
+    EXPECT_TRUE(demoMode);
+    EXPECT_THAT(popupSummaries(), ElementsAre(NOT_FOUND));
+    EXPECT_EQ(RM, 0u);
+    EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+}
+
+TEST_F(ProgramTest, ResourceThatCannotBeOpenedDropsTheWholeSearch)
+{
+    answer(1);
+    sim::injectFault("viOpen", static_cast<int32_t>(0xBFFF0011u), 2);
+    ASSERT_EQ(start(), 0);
+    EXPECT_TRUE(demoMode);
+    EXPECT_EQ(moduleTable[0].slot, 0);
+    EXPECT_EQ(RM, 0u);
+}
+
+// A missing panel among the checked loads ends start-up with -1, at once and silently.
+class MissingPanel : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissingPanel, EndsStartUp)
+{
+    std::erase_if(resources.panels, [&](const PanelDef &p) { return p.id == GetParam(); });
+    EXPECT_EQ(start(), -1);
+    EXPECT_THAT(popups(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CheckedLoads, MissingPanel,
+                         ::testing::Values(MP, SI, ABOUT, PR, HINT, MS, FF, CREATE, CREATE2, VR,
+                                           SOO, NF, PRM, WYD, SOO2, DAN, WW, WWW, RED, SRAVN));
+
+TEST_F(ProgramTest, MissingImagesPanelIsNotChecked)
+{
+    std::erase_if(resources.panels, [](const PanelDef &p) { return p.id == IMAGES; });
+    EXPECT_EQ(start(), 0);
+}
+
+TEST_F(ProgramTest, LoadsEveryPanelAndBuildsTheToolbars)
+{
+    ASSERT_EQ(start(), 0);
+    for (int handle : {panelMP, panelSI, panelABOUT, panelPR, panelHINT, panelMS, panelFF,
+                       panelCREATE, panelCREATE2[0], panelCREATE2[1], panelVR, soo, panelNF,
+                       panelPRM, panelWYD, panelSOO2[0], panelSOO2[1], panelIMAGES})
+        EXPECT_GT(handle, 0);
+    for (int d = 0; d < 2; ++d) {
+        for (int handle :
+             {panelDAN[d], panelWW[d], panelWWW[d], panelRED[d], panelSRAVN[d], panelDanFF[d]})
+            EXPECT_GT(handle, 0);
+        EXPECT_EQ(ui::panelParent(panelWW[d]), panelDAN[d]);
+        EXPECT_EQ(ui::panelParent(panelDanFF[d]), panelDAN[d]);
+        EXPECT_EQ(ui::getDouble(panelDanFF[d], FF_NUM), 0.0);
+    }
+    EXPECT_NE(panelCREATE2[0], panelCREATE2[1]);
+    EXPECT_EQ(ui::panelParent(soo), panelCREATE);
+    EXPECT_EQ(ui::panelParent(panelWYD), panelVR);
+    EXPECT_EQ(ui::panelTop(panelWYD), 114);
+    EXPECT_EQ(ui::panelLeft(panelPRM), 0);
+    for (const char *font : {"AAA", "AA", "AA1"})
+        EXPECT_TRUE(ui::fontExists(font)) << font;
+    EXPECT_EQ(msgVisibleLines, ui::getAttrInt(panelMP, MP_LIST, ui::Attr::VisibleLines));
+    EXPECT_GT(msgVisibleLines, 0);
+    EXPECT_EQ(std::string(projectDir).back(), '\\');
+
+    EXPECT_EQ(ui::toolbarItemCount(toolbar3), 6);
+    EXPECT_EQ(ui::toolbarItemCount(toolbar7), 8);
+    EXPECT_EQ(ui::toolbarItemCount(toolbar9), 1);
+    EXPECT_EQ(ui::toolbarItemCount(toolbar5), 1);
+    EXPECT_EQ(ui::toolbarItemCount(toolbar55), 2);
+    EXPECT_EQ(toolbarItemsWydFolder[0].itemIndex, 1);
+    EXPECT_GT(toolbarItemsWydFolder[0].bitmap, 0);
+    EXPECT_EQ(toolbarItemsFolder[4].itemIndex, 5);
+}
+
+TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
+{
+    ASSERT_EQ(start(), 0);
+    const struct {
+        PlacedControl placed;
+        int templateCtrl;
+        const ToolbarItemDef &slot;
+        int width;
+    } cases[] = {
+        {createModeRing, IMAGES_RING1, toolbarItemsCreate[0], 70},
+        {createTypeRing, IMAGES_RING2, toolbarItemsCreate[2], 70},
+        {prmFirstFrame, IMAGES_NumKADR, toolbarItemsPrmFrames[0], 52},
+        {prmFrameCount, IMAGES_KolKADR, toolbarItemsPrmFrames[1], 52},
+    };
+    for (const auto &c : cases) {
+        ASSERT_GT(c.placed.control, 0);
+        EXPECT_EQ(c.placed.panel, c.slot.itemPanel);
+        EXPECT_EQ(ui::controlKind(c.placed.panel, c.placed.control),
+                  ui::controlKind(panelIMAGES, c.templateCtrl));
+        EXPECT_EQ(ui::getAttrInt(c.placed.panel, c.placed.control, ui::Attr::Top), 1);
+        EXPECT_EQ(ui::getAttrInt(c.placed.panel, c.placed.control, ui::Attr::Left),
+                  ui::getAttrInt(c.slot.itemPanel, c.slot.itemCtrl, ui::Attr::Left));
+        EXPECT_EQ(ui::getAttrInt(c.placed.panel, c.placed.control, ui::Attr::Width), c.width);
+    }
+    EXPECT_TRUE(ui::isVisible(createTypeRing.panel, createTypeRing.control));
+}
+
+TEST_F(ProgramTest, ScreenshotsOfTheMainPanels)
+{
+    ASSERT_EQ(start(), 0);
+    ui::displayPanel(panelVR);
+    ui::displayPanel(panelSI);
+    for (const auto &[panel, name] :
+         {std::pair{panelMP, "mp"}, std::pair{panelVR, "vr"}, std::pair{panelSI, "si"}}) {
+        const std::string path = screenshotDirectory() + "/" + name + ".png";
+        EXPECT_TRUE(ui::testing::grabPanel(panel, path)) << path;
+    }
+}
+
+} // namespace
+} // namespace kru::testing

@@ -1,0 +1,76 @@
+#include "tests/support/program_fixture.h"
+
+#include <filesystem>
+
+#include "app/startup.h"
+#include "resources/kru_resources.h"
+
+namespace kru::testing {
+
+namespace {
+// Qt keeps a reference to argc for the life of the application.
+int programArgc = 1;
+char programName[] = "kru_panel";
+char *programArgv[] = {programName, nullptr};
+} // namespace
+
+void ProgramTest::SetUp()
+{
+    ui::testing::enableTestMode();
+    ui::testing::setUnscriptedPopupHandler([](const PopupRecord &popup) {
+        ADD_FAILURE() << "popup without a scripted answer: \"" << popup.title << "\" / \""
+                      << popup.text << "\"";
+        return 0;
+    });
+    sim::resetSimulator();
+    sim::useVirtualClock();
+    resources = kruUir();
+}
+
+void ProgramTest::TearDown()
+{
+    EXPECT_EQ(ui::testing::pendingAnswers(), 0) << "scripted answers left unused";
+    ui::testing::clearAnswers();
+}
+
+int ProgramTest::start(const std::string &busDescription)
+{
+    if (busDescription.empty())
+        sim::useDefaultBus();
+    else
+        EXPECT_TRUE(sim::loadBusDescription(busDescription)) << sim::lastDescriptionError();
+    ui::registerResourceFile(resources);
+    return StartProgram(programArgc, programArgv);
+}
+
+std::vector<std::string> ProgramTest::popupSummaries()
+{
+    std::vector<std::string> out;
+    for (const PopupRecord &popup : popups())
+        out.push_back(popup.title + " | " + popup.text);
+    return out;
+}
+
+std::vector<std::string> ProgramTest::journalOf(const std::string &prefix)
+{
+    std::vector<std::string> out;
+    for (const std::string &call : sim::journalTexts())
+        if (call.starts_with(prefix))
+            out.push_back(call);
+    return out;
+}
+
+void ProgramTest::processEvents()
+{
+    sim::waitHandlersIdle();
+    ui::processSystemEvents();
+}
+
+std::string ProgramTest::screenshotDirectory()
+{
+    const std::string dir = KRU_SCREENSHOT_DIR;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+} // namespace kru::testing
