@@ -56,7 +56,10 @@ PanelDef mainPanel()
                     LAMP_OFF),
         lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 196).size(16, 16), LAMP_RED,
                     LAMP_OFF),
-        KRU_CTRL(CommandButton, MP, REGISTR, "Регистры").at(16, 790).size(24, 100),
+        KRU_CTRL(CommandButton, MP, REGISTR, "Регистры")
+            .at(16, 790)
+            .size(24, 100)
+            .on(UI_CALLBACK(OpenPanelReg)),
         KRU_CTRL(CommandButton, MP, CLOSE, "Выход")
             .at(16, 900)
             .size(24, 100)
