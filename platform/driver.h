@@ -151,7 +151,8 @@ int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource
 // -1 / -1.0 where unknown.
 int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clockSource,
                               int16_t *phaseEdge, int16_t *periodRange, double *period);
-// Registration generator taken from the forming side (state 1) or its own (0).
+// Switch F of the main panel (0/1) with the registration generator's range and period
+// (checked and rounded as by krudrv_synhro_gener).
 int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodRange,
                                 double period);
 // Start source of a group: 0 program, 1 start code, 2 external, 3 code and external.

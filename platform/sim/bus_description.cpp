@@ -1,0 +1,363 @@
+#include "platform/sim/bus_description.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+namespace sim {
+namespace {
+
+constexpr const char *kFunctionNames[] = {
+    "krudrv_init",
+    "krudrv_close",
+    "krudrv_reset",
+    "krudrv_error_message",
+    "krudrv_revision_query",
+    "krudrv_self_test",
+    "krudrv_mModuleType_Q",
+    "krudrv_set_mode",
+    "krudrv_set_mode_Q",
+    "krudrv_config_mode",
+    "krudrv_config_mode_Q",
+    "krudrv_config_channel",
+    "krudrv_config_channel_Q",
+    "krudrv_config_handler",
+    "krudrv_config_handler_Q",
+    "krudrv_config_inpExt",
+    "krudrv_config_inpExt_Q",
+    "krudrv_config_preTrig",
+    "krudrv_config_preTrig_Q",
+    "krudrv_config_trigger",
+    "krudrv_config_trigger_Q",
+    "krudrv_config_stop",
+    "krudrv_config_stop_Q",
+    "krudrv_config_Uout",
+    "krudrv_config_Uout_Q",
+    "krudrv_set_synhro_mode",
+    "krudrv_set_synhro_mode_Q",
+    "krudrv_synhro_gener",
+    "krudrv_synhro_gener_Q",
+    "krudrv_synhro_gener_ext",
+    "krudrv_synhro_trigger",
+    "krudrv_synhro_trigger_Q",
+    "krudrv_synhro_stop",
+    "krudrv_synhro_stop_Q",
+    "krudrv_trigger",
+    "krudrv_trigger_imm",
+    "krudrv_trigger_ext",
+    "krudrv_stop",
+    "krudrv_status_Q",
+    "krudrv_reset_status",
+    "krudrv_write_dataKF",
+    "krudrv_write_allData",
+    "krudrv_write_DataOZU",
+    "krudrv_read_dataKF",
+    "krudrv_read_allData",
+    "krudrv_mStart",
+    "krudrv_mStop",
+    "krudrv_mStatus_Q",
+    "krudrv_mReset_status",
+    "krudrv_mReset_DDR",
+    "krudrv_mSet_modeKF",
+    "krudrv_mSet_modeKF_Q",
+    "krudrv_mSet_freqKR",
+    "krudrv_mSet_freqKR_Q",
+    "krudrv_mConfig_modeKF",
+    "krudrv_mConfig_modeKR",
+    "krudrv_mConfig_handlerKF",
+    "krudrv_mConfig_handlerKR",
+    "krudrv_mSynhro_triggerKF",
+    "krudrv_mGener_ext_code",
+    "krudrv_mModulation",
+    "krudrv_mWrite_dataKF",
+    "krudrv_mRead_dataKR",
+    "krudrv_mPacksKF_Q",
+    "krudrv_mPacksKR_Q",
+    "krudrv_TPO_KF",
+    "krudrv_TPO_KR",
+    "krudrv_loadPLD",
+    "krudrv_mPrgPLD",
+    "krudrv_mVrfPLD",
+    "krudrv_testOK_off_1",
+    "krudrv_testOK_off_2",
+    "krudrv_mTestOK_off_3",
+    "krudrv_mTestOK_off_4",
+    "viOpenDefaultRM",
+    "viFindRsrc",
+    "viFindNext",
+    "viOpen",
+    "viClose",
+    "viGetAttribute",
+    "viIn16",
+    "viOut16",
+    "viIn32",
+    "viOut32",
+};
+
+std::optional<int64_t> parseNumber(std::string_view text)
+{
+    bool negative = false;
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) {
+        negative = text[0] == '-';
+        text.remove_prefix(1);
+    }
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text.remove_prefix(2);
+    }
+    if (text.empty() || text.size() > 12)
+        return std::nullopt;
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return negative ? -value : value;
+}
+
+std::string lower(std::string_view text)
+{
+    std::string result(text);
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return result;
+}
+
+std::vector<std::string> splitWords(const std::string &line)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    std::string word;
+    while (stream >> word)
+        words.push_back(word);
+    return words;
+}
+
+class Parser {
+public:
+    Parser(std::string_view text, const std::string &sourceName) : text_(text), source_(sourceName)
+    {
+    }
+
+    ParseResult run()
+    {
+        ParseResult result;
+        std::size_t position = 0;
+        while (position <= text_.size()) {
+            std::size_t end = text_.find('\n', position);
+            if (end == std::string_view::npos)
+                end = text_.size();
+            ++lineNumber_;
+            std::string line(text_.substr(position, end - position));
+            if (const std::size_t hash = line.find('#'); hash != std::string::npos)
+                line.erase(hash);
+            if (!parseLine(splitWords(line))) {
+                result.error = source_ + ":" + std::to_string(lineNumber_) + ": " + problem_;
+                return result;
+            }
+            position = end + 1;
+        }
+        result.ok = true;
+        result.bus = std::move(bus_);
+        return result;
+    }
+
+private:
+    bool fail(std::string problem)
+    {
+        problem_ = std::move(problem);
+        return false;
+    }
+
+    bool parseLine(const std::vector<std::string> &words)
+    {
+        if (words.empty())
+            return true;
+        if (words[0] == "instrument")
+            return parseInstrument(words);
+        if (words[0] == "fault")
+            return parseFault(words);
+        return fail("unknown statement \"" + words[0] + "\" (expected instrument or fault)");
+    }
+
+    bool number(const std::string &key, const std::string &value, int64_t low, int64_t high,
+                uint16_t &into)
+    {
+        const auto parsed = parseNumber(value);
+        if (!parsed || *parsed < low || *parsed > high)
+            return fail(key + "=" + value + " is not a number in " + std::to_string(low) + ".." +
+                        std::to_string(high));
+        into = static_cast<uint16_t>(*parsed);
+        return true;
+    }
+
+    const InstrumentDescription *findInstrument(const std::string &resource) const
+    {
+        for (const InstrumentDescription &instrument : bus_.instruments)
+            if (lower(instrument.resource) == lower(resource))
+                return &instrument;
+        return nullptr;
+    }
+
+    bool parseInstrument(const std::vector<std::string> &words)
+    {
+        if (words.size() < 2)
+            return fail("instrument without a resource name");
+        InstrumentDescription instrument;
+        instrument.resource = words[1];
+        static const std::regex name(R"(VXI([0-9]+)::([0-9]+)::INSTR)", std::regex::icase);
+        std::smatch match;
+        if (!std::regex_match(instrument.resource, match, name))
+            return fail("resource name \"" + instrument.resource +
+                        "\" is not of the form VXI<n>::<la>::INSTR");
+        if (findInstrument(instrument.resource))
+            return fail("instrument " + instrument.resource + " is described twice");
+        const auto interfaceNumber = parseNumber(match[1].str());
+        const auto nameLA = parseNumber(match[2].str());
+        if (!interfaceNumber || *interfaceNumber > 0xFFFF || !nameLA || *nameLA > 255)
+            return fail("resource name \"" + instrument.resource +
+                        "\" has an interface number above 65535 or a logical address above 255");
+        instrument.interfaceNumber = static_cast<uint16_t>(*interfaceNumber);
+        instrument.logicalAddress = static_cast<uint16_t>(*nameLA);
+
+        std::vector<std::string> seen;
+        bool hasSlot = false;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            const std::size_t equals = words[i].find('=');
+            if (equals == std::string::npos || equals == 0)
+                return fail("\"" + words[i] + "\" is not of the form key=value");
+            const std::string key = words[i].substr(0, equals);
+            const std::string value = words[i].substr(equals + 1);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end())
+                return fail("key " + key + " given twice");
+            seen.push_back(key);
+            if (key == "slot") {
+                if (!number(key, value, 0, 255, instrument.slot))
+                    return false;
+                hasSlot = true;
+            } else if (key == "la") {
+                uint16_t la = 0;
+                if (!number(key, value, 0, 255, la))
+                    return false;
+                if (la != instrument.logicalAddress)
+                    return fail("la=" + value + " differs from the logical address " +
+                                std::to_string(instrument.logicalAddress) +
+                                " of the resource name");
+            } else if (key == "mainframe") {
+                if (!number(key, value, 0, 255, instrument.mainframeLA))
+                    return false;
+            } else if (key == "model") {
+                if (!number(key, value, 0, 0xFFFF, instrument.modelCode))
+                    return false;
+            } else if (key == "manufacturer") {
+                if (!number(key, value, 0, 0xFFF, instrument.manufacturer))
+                    return false;
+            } else if (key == "personality") {
+                if (value == "universal")
+                    instrument.personality = Personality::Universal;
+                else if (value == "video")
+                    instrument.personality = Personality::Video;
+                else
+                    return fail("personality=" + value + " is not universal or video");
+            } else if (key == "cabling") {
+                if (value == "loopback")
+                    instrument.cabling = Cabling::Loopback;
+                else if (value == "none")
+                    instrument.cabling = Cabling::None;
+                else
+                    return fail("cabling=" + value + " is not loopback or none");
+            } else {
+                return fail("unknown key " + key +
+                            " (expected slot, la, mainframe, model, manufacturer, personality, "
+                            "cabling)");
+            }
+        }
+        if (!hasSlot)
+            return fail("instrument " + instrument.resource + " has no slot=");
+        for (const InstrumentDescription &other : bus_.instruments)
+            if (other.mainframeLA == instrument.mainframeLA &&
+                other.logicalAddress == instrument.logicalAddress)
+                return fail("logical address " + std::to_string(instrument.logicalAddress) +
+                            " is already used by " + other.resource);
+        bus_.instruments.push_back(std::move(instrument));
+        return true;
+    }
+
+    bool parseFault(const std::vector<std::string> &words)
+    {
+        if (words.size() < 4 || words.size() > 5)
+            return fail("fault needs: fault <resource> <function|*> <status> [call=<n>]");
+        const InstrumentDescription *instrument = findInstrument(words[1]);
+        if (!instrument)
+            return fail("fault names " + words[1] + ", which is not described above");
+        FaultRule rule;
+        rule.resource = instrument->resource;
+        rule.function = words[2];
+        if (rule.function != "*" && !isFunctionName(rule.function))
+            return fail("fault names an unknown function " + rule.function);
+        const auto status = parseNumber(words[3]);
+        const bool hex = words[3].size() > 2 && (words[3][1] == 'x' || words[3][1] == 'X');
+        if (!status || (hex && (*status < 0 || *status > 0xFFFFFFFFll)) ||
+            (!hex && (*status < INT32_MIN || *status > INT32_MAX)) || *status == 0)
+            return fail("fault status " + words[3] + " is not a non-zero 32-bit status");
+        rule.status = static_cast<int32_t>(static_cast<uint32_t>(*status));
+        if (words.size() == 5) {
+            const std::string &call = words[4];
+            const auto n = call.rfind("call=", 0) == 0 ? parseNumber(call.substr(5))
+                                                       : std::optional<int64_t>();
+            if (!n || *n < 1 || *n > 1000000000)
+                return fail("\"" + call + "\" is not call=<n> with n >= 1");
+            rule.onCall = static_cast<int>(*n);
+        }
+        bus_.faults.push_back(std::move(rule));
+        return true;
+    }
+
+    std::string_view text_;
+    std::string source_;
+    int lineNumber_ = 0;
+    std::string problem_;
+    BusDescription bus_;
+};
+
+} // namespace
+
+ParseResult parseBusDescription(std::string_view text, const std::string &sourceName)
+{
+    return Parser(text, sourceName).run();
+}
+
+BusDescription defaultBus()
+{
+    BusDescription bus;
+    InstrumentDescription controller;
+    controller.resource = "VXI0::0::INSTR";
+    controller.slot = 0;
+    controller.logicalAddress = 0;
+    controller.modelCode = 0x0FF0;
+    bus.instruments.push_back(controller);
+    InstrumentDescription module;
+    module.resource = "VXI0::24::INSTR";
+    module.slot = 3;
+    module.logicalAddress = 24;
+    bus.instruments.push_back(module);
+    return bus;
+}
+
+std::span<const char *const> functionNames()
+{
+    return kFunctionNames;
+}
+
+bool isFunctionName(std::string_view name)
+{
+    for (const char *known : kFunctionNames)
+        if (name == known)
+            return true;
+    return false;
+}
+
+} // namespace sim

@@ -1,0 +1,69 @@
+// The simulator's bus description: which instruments stand on the simulated VXI bus and which
+// faults they have. Read from the file named by KRU_SIM, from a test's string, or the
+// embedded default (a slot-0 controller and one КРЮ module in universal personality).
+//
+// Text format, one statement a line; '#' starts a comment; words are separated by blanks:
+//
+//   instrument <resource> slot=<n> [la=<n>] [mainframe=<n>] [model=<n>]
+//              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
+//   fault <resource> <function|*> <status> [call=<n>]
+//
+// <resource> is a VISA name VXI<interface>::<logical address>::INSTR; la defaults to the
+// name's logical address and must agree with it. Numbers are decimal or 0x hexadecimal;
+// slot, la and mainframe 0..255, model 0..0xFFFF (default 360, the КРЮ), manufacturer
+// 0..0xFFF. A fault line names an instrument described above it and a driver or VISA
+// function (or * for every call on that instrument): that call returns <status> (decimal,
+// may be negative, or a 32-bit hexadecimal pattern such as 0xBFFF0038) on every use, or
+// only on its n-th use with call=<n>. A negative status makes the call do nothing; a
+// positive one (a warning) is returned after the call has done its work.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sim/module_model.h"
+
+namespace sim {
+
+struct InstrumentDescription {
+    std::string resource;
+    uint16_t interfaceNumber = 0;
+    uint16_t slot = 0;
+    uint16_t mainframeLA = 0;
+    uint16_t logicalAddress = 0;
+    uint16_t modelCode = KRUDRV_MODEL_CODE;
+    uint16_t manufacturer = 0xF7B;
+    Personality personality = Personality::Universal;
+    Cabling cabling = Cabling::Loopback;
+
+    bool isKru() const { return (modelCode & 0x0FFF) == KRUDRV_MODEL_CODE; }
+};
+
+struct FaultRule {
+    std::string resource; // empty: any instrument, and calls that name none
+    std::string function; // "*": every call
+    int32_t status = 0;
+    int onCall = 0; // 0: every use; n: only the n-th use
+};
+
+struct BusDescription {
+    std::vector<InstrumentDescription> instruments;
+    std::vector<FaultRule> faults;
+};
+
+struct ParseResult {
+    bool ok = false;
+    BusDescription bus;
+    std::string error; // "<source>:<line>: <problem>" when not ok
+};
+
+ParseResult parseBusDescription(std::string_view text, const std::string &sourceName);
+BusDescription defaultBus();
+// Every driver and VISA function the simulator implements, by name.
+std::span<const char *const> functionNames();
+bool isFunctionName(std::string_view name);
+
+} // namespace sim

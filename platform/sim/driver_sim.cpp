@@ -1,0 +1,1022 @@
+// The simulated driver library: every krudrv_ call on the simulated bus.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/driver.h"
+#include "platform/sim/simulator.h"
+#include "platform/sim/status_table.h"
+
+using sim::DirectionSettings;
+using sim::Instrument;
+using sim::Module;
+using sim::Personality;
+using sim::Simulator;
+using sim::UniversalState;
+using namespace sim::fmt;
+
+namespace {
+
+Simulator &simulator()
+{
+    return Simulator::instance();
+}
+
+// A call on an open driver session, whatever the personality.
+template <class Body>
+int32_t onModule(const char *function, std::string arguments, int32_t handle, Body body)
+{
+    Simulator &s = simulator();
+    return s.call(
+        function, std::move(arguments),
+        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
+        [&](Instrument *instrument) -> int32_t {
+            if (!instrument)
+                return KRUDRV_ERROR_INVALID_HANDLE;
+            return body(*instrument->module);
+        });
+}
+
+// A call of the universal personality.
+template <class Body>
+int32_t onUniversal(const char *function, std::string arguments, int32_t handle, Body body)
+{
+    return onModule(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
+        if (module.personality != Personality::Universal)
+            return KRUDRV_ERROR_WRONG_MODE;
+        return body(module.universal, module);
+    });
+}
+
+// A call of the video personality whose behaviour this module does not have yet.
+int32_t videoNotImplemented(const char *function, std::string arguments, int32_t handle)
+{
+    return onModule(function, std::move(arguments), handle, [](Module &module) -> int32_t {
+        if (module.personality != Personality::Video)
+            return KRUDRV_ERROR_WRONG_MODE;
+        return KRUDRV_ERROR_NOT_IMPLEMENTED;
+    });
+}
+
+int32_t notImplemented(const char *function, std::string arguments, int32_t handle)
+{
+    return onModule(function, std::move(arguments), handle,
+                    [](Module &) -> int32_t { return KRUDRV_ERROR_NOT_IMPLEMENTED; });
+}
+
+DirectionSettings *directionOf(UniversalState &state, uint16_t code)
+{
+    if (code == 1 || code == 2)
+        return &state.direction[code - 1u];
+    return nullptr;
+}
+
+// Directions named by a group code: 1, 2, or 3 for both.
+std::vector<DirectionSettings *> groupOf(UniversalState &state, uint16_t group)
+{
+    if (group == 3)
+        return {&state.direction[0], &state.direction[1]};
+    if (DirectionSettings *direction = directionOf(state, group))
+        return {direction};
+    return {};
+}
+
+bool isFlag(uint16_t value)
+{
+    return value <= 1;
+}
+
+constexpr double kFineStep = 5.0e-9;    // ranges 0 and 2 below 327.68 us
+constexpr double kCoarseStep = 1.28e-6; // range 1 and range 2 from 327.68 us
+constexpr int kMinSteps = 6;
+constexpr int kMaxSteps = 65536;
+
+// The generator's period, rounded to its range's increment; refused outside the range.
+int32_t quantisePeriod(uint16_t range, double period, double &result)
+{
+    if (range > 2)
+        return KRUDRV_ERROR_PERIOD_RANGE;
+    if (!std::isfinite(period))
+        return KRUDRV_ERROR_PERIOD;
+    const double low = (range == 1 ? kCoarseStep : kFineStep) * kMinSteps;
+    const double high = (range == 0 ? kFineStep : kCoarseStep) * kMaxSteps;
+    double step = range == 1 ? kCoarseStep : kFineStep;
+    if (range == 2 && period >= kFineStep * kMaxSteps)
+        step = kCoarseStep;
+    // A hair of tolerance so that limits given in decimal are accepted.
+    const double tolerance = step * 1e-6;
+    if (period < low - tolerance || period > high + tolerance)
+        return KRUDRV_ERROR_PERIOD;
+    result = std::clamp(static_cast<double>(std::llround(period / step)) * step, low, high);
+    return KRUDRV_SUCCESS;
+}
+
+bool ramRange(uint32_t count, uint32_t start)
+{
+    return static_cast<uint64_t>(count) + start <= KRUDRV_RAM_PERIODS;
+}
+
+// Writes text into a caller's KRUDRV_TEXT_SIZE buffer, cut at a whole UTF-8 character.
+void copyText(char *buffer, const std::string &text)
+{
+    std::size_t length = std::min<std::size_t>(text.size(), KRUDRV_TEXT_SIZE - 1);
+    while (length > 0 && length < text.size() &&
+           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+const char *const kDriverRevision = "Драйвер КРЮ (имитатор) 1.0.0";
+
+} // namespace
+
+extern "C" {
+
+// ---------------------------------------------------------------------------------------
+// Session
+// ---------------------------------------------------------------------------------------
+int32_t krudrv_init(const char *resourceName, uint16_t idQuery, uint16_t reset, int32_t *handle)
+{
+    if (handle)
+        *handle = 0;
+    Simulator &s = simulator();
+    return s.call(
+        "krudrv_init", args(Str{resourceName}, idQuery, reset, Out{handle}),
+        [&] { return resourceName ? s.instrumentByName(resourceName) : nullptr; },
+        [&](Instrument *instrument) -> int32_t {
+            if (!handle || !resourceName)
+                return KRUDRV_ERROR_NULL_POINTER;
+            if (!instrument)
+                return KRUDRV_ERROR_RSRC_NFOUND;
+            if (!isFlag(idQuery) || !isFlag(reset))
+                return KRUDRV_ERROR_FLAG;
+            // Only a КРЮ module speaks the driver's protocol, identification query or not.
+            if (!instrument->description.isKru())
+                return KRUDRV_ERROR_NOT_KRU;
+            if (reset)
+                instrument->module->resetSettings();
+            Simulator::Session session{Simulator::SessionKind::Driver};
+            session.instrument = static_cast<int>(instrument - s.instruments.data());
+            *handle = static_cast<int32_t>(s.openSession(std::move(session)));
+            return KRUDRV_SUCCESS;
+        });
+}
+
+int32_t krudrv_close(int32_t handle)
+{
+    return onModule("krudrv_close", args(handle), handle, [&](Module &module) -> int32_t {
+        // The driver removes the handlers its session installed.
+        if (module.handler.handle == handle)
+            module.handler = sim::HandlerConfig{};
+        simulator().closeSession(static_cast<uint32_t>(handle));
+        return KRUDRV_SUCCESS;
+    });
+}
+
+int32_t krudrv_reset(int32_t handle)
+{
+    return onModule("krudrv_reset", args(handle), handle, [](Module &module) -> int32_t {
+        module.resetSettings();
+        return KRUDRV_SUCCESS;
+    });
+}
+
+int32_t krudrv_error_message(int32_t handle, int32_t status, char *text)
+{
+    return simulator().call("krudrv_error_message", args(handle, status, Out{text}), nullptr,
+                            [&](Instrument *) -> int32_t {
+                                if (!text)
+                                    return KRUDRV_ERROR_NULL_POINTER;
+                                if (const sim::StatusText *entry = sim::findStatus(status)) {
+                                    copyText(text, entry->text);
+                                    return KRUDRV_SUCCESS;
+                                }
+                                char unknown[96];
+                                std::snprintf(unknown, sizeof unknown,
+                                              "Неизвестный код состояния 0x%08X",
+                                              static_cast<unsigned>(status));
+                                copyText(text, unknown);
+                                return KRUDRV_WARN_UNKNOWN_STATUS;
+                            });
+}
+
+int32_t krudrv_revision_query(int32_t handle, char *driverRevision, char *instrumentRevision)
+{
+    Simulator &s = simulator();
+    return s.call(
+        "krudrv_revision_query", args(handle, Out{driverRevision}, Out{instrumentRevision}),
+        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
+        [&](Instrument *instrument) -> int32_t {
+            if (!driverRevision || !instrumentRevision)
+                return KRUDRV_ERROR_NULL_POINTER;
+            copyText(driverRevision, kDriverRevision);
+            if (handle == 0) {
+                instrumentRevision[0] = '\0';
+                return KRUDRV_SUCCESS;
+            }
+            if (!instrument)
+                return KRUDRV_ERROR_INVALID_HANDLE;
+            copyText(instrumentRevision, instrument->module->personality == Personality::Universal
+                                             ? "КРЮ, универсальный режим, контроллеры 1.0"
+                                             : "КРЮ, видеорежим, контроллеры 1.0");
+            return KRUDRV_SUCCESS;
+        });
+}
+
+int32_t krudrv_self_test(int32_t handle, int16_t *result, char *text)
+{
+    return notImplemented("krudrv_self_test", args(handle, Out{result}, Out{text}), handle);
+}
+
+int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality)
+{
+    return onModule("krudrv_mModuleType_Q", args(handle, Out{personality}), handle,
+                    [&](Module &module) -> int32_t {
+                        if (!personality)
+                            return KRUDRV_ERROR_NULL_POINTER;
+                        *personality = module.personality == Personality::Universal ? 0 : 1;
+                        return KRUDRV_SUCCESS;
+                    });
+}
+
+// ---------------------------------------------------------------------------------------
+// Universal settings
+// ---------------------------------------------------------------------------------------
+int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMode,
+                        uint16_t infiniteRun, uint16_t stepRun)
+{
+    return onUniversal("krudrv_set_mode",
+                       args(handle, direction, exchangeMode, infiniteRun, stepRun), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (exchangeMode != 1 && exchangeMode != 2 && exchangeMode != 4)
+                               return KRUDRV_ERROR_EXCHANGE_MODE;
+                           if (!isFlag(infiniteRun) || !isFlag(stepRun))
+                               return KRUDRV_ERROR_FLAG;
+                           d->exchangeMode = static_cast<int16_t>(exchangeMode);
+                           d->infiniteRun = static_cast<int16_t>(infiniteRun);
+                           d->stepRun = static_cast<int16_t>(stepRun);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeMode,
+                          int16_t *infiniteRun, int16_t *stepRun)
+{
+    return onUniversal("krudrv_set_mode_Q",
+                       args(handle, direction, Out{exchangeMode}, Out{infiniteRun}, Out{stepRun}),
+                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!exchangeMode || !infiniteRun || !stepRun)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *exchangeMode = d->exchangeMode;
+                           *infiniteRun = d->infiniteRun;
+                           *stepRun = d->stepRun;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCount,
+                           const uint32_t *periods, const uint32_t *cycles)
+{
+    return onUniversal("krudrv_config_mode",
+                       args(handle, direction, packetCount, Table{periods, packetCount},
+                            Table{cycles, packetCount}),
+                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!periods || !cycles)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (packetCount < 1 || packetCount > KRUDRV_MAX_PACKETS)
+                               return KRUDRV_ERROR_PACKET_COUNT;
+                           uint64_t total = 0;
+                           for (int p = 0; p < packetCount; ++p) {
+                               if (periods[p] < 1 || periods[p] > 2 * KRUDRV_RAM_PERIODS)
+                                   return KRUDRV_ERROR_PACKET_PERIODS;
+                               if (cycles[p] < 1 || cycles[p] > 65536)
+                                   return KRUDRV_ERROR_PACKET_CYCLES;
+                               total += periods[p];
+                           }
+                           // Each packet's periods lie once in RAM (cycles repeat them).
+                           if (total > KRUDRV_RAM_PERIODS)
+                               return KRUDRV_ERROR_PACKET_TOTAL;
+                           d->packetCount = static_cast<int16_t>(packetCount);
+                           d->packetPeriods.fill(0);
+                           d->packetCycles.fill(0);
+                           std::copy_n(periods, packetCount, d->packetPeriods.begin());
+                           std::copy_n(cycles, packetCount, d->packetCycles.begin());
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packetCount,
+                             uint32_t *periods, uint32_t *cycles)
+{
+    return onUniversal("krudrv_config_mode_Q",
+                       args(handle, direction, Out{packetCount}, Out{periods}, Out{cycles}), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!packetCount || !periods || !cycles)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *packetCount = d->packetCount;
+                           if (d->packetCount > 0) {
+                               std::copy_n(d->packetPeriods.begin(), d->packetCount, periods);
+                               std::copy_n(d->packetCycles.begin(), d->packetCount, cycles);
+                           }
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t *channels,
+                              const uint32_t *select, uint16_t endState)
+{
+    return onUniversal("krudrv_config_channel",
+                       args(handle, direction, Words{channels, 2}, Words{select, 2}, endState),
+                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!channels || !select)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (!isFlag(endState))
+                               return KRUDRV_ERROR_END_STATE;
+                           for (int w = 0; w < 2; ++w)
+                               d->channels[w] =
+                                   (d->channels[w] & ~select[w]) | (channels[w] & select[w]);
+                           state.module.channelEndState = endState;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_channel_Q(int32_t handle, uint16_t direction, uint32_t *channels,
+                                uint16_t *endState)
+{
+    return onUniversal("krudrv_config_channel_Q",
+                       args(handle, direction, Out{channels}, Out{endState}), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!channels || !endState)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           channels[0] = d->channels[0];
+                           channels[1] = d->channels[1];
+                           *endState = state.module.channelEndState;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_handler(int32_t handle, krudrv_event_handler handler, uint16_t regMask,
+                              uint16_t formMask, uint16_t faultMask)
+{
+    return onUniversal("krudrv_config_handler",
+                       args(handle, Handler{reinterpret_cast<const void *>(handler)}, regMask,
+                            formMask, faultMask),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if ((regMask & ~0x1Fu) || (formMask & ~0x0Fu) || (faultMask & ~0x303u))
+                               return KRUDRV_ERROR_EVENT_MASK;
+                           if (handler)
+                               module.handler = {handler, handle, regMask, formMask, faultMask};
+                           else
+                               module.handler = sim::HandlerConfig{};
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *regMask,
+                                uint32_t *formMask, uint32_t *faultMask)
+{
+    return onUniversal("krudrv_config_handler_Q",
+                       args(handle, Out{installed}, Out{regMask}, Out{formMask}, Out{faultMask}),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if (!installed || !regMask || !formMask || !faultMask)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *installed = module.handler.handler ? 1u : 0u;
+                           *regMask = module.handler.regMask;
+                           *formMask = module.handler.formMask;
+                           *faultMask = module.handler.faultMask;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_inpExt(int32_t handle, uint16_t input, uint16_t state)
+{
+    return onUniversal("krudrv_config_inpExt", args(handle, input, state), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (input != 1 && input != 2)
+                               return KRUDRV_ERROR_INPUT;
+                           if (!isFlag(state))
+                               return KRUDRV_ERROR_FLAG;
+                           uint32_t &word = universal.module.inputTermination;
+                           // The first write after a reset sets the whole register.
+                           if ((word & 0xFFFF) == 0xFFFF)
+                               word = 0;
+                           const uint32_t bit = 1u << (input - 1);
+                           word = state ? (word | bit) : (word & ~bit);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_inpExt_Q(int32_t handle, uint32_t *word)
+{
+    return onUniversal("krudrv_config_inpExt_Q", args(handle, Out{word}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!word)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *word = universal.module.inputTermination;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_preTrig(int32_t handle, uint16_t preTrigger)
+{
+    return onUniversal("krudrv_config_preTrig", args(handle, preTrigger), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!isFlag(preTrigger))
+                               return KRUDRV_ERROR_FLAG;
+                           universal.module.preTrigger = static_cast<int16_t>(preTrigger);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_preTrig_Q(int32_t handle, int16_t *preTrigger)
+{
+    return onUniversal("krudrv_config_preTrig_Q", args(handle, Out{preTrigger}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!preTrigger)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *preTrigger = universal.module.preTrigger;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+namespace {
+
+int32_t setCodes(const char *function, int32_t handle, uint16_t group, const uint32_t *code,
+                 const uint32_t *mask, bool start)
+{
+    return onUniversal(function, args(handle, group, Words{code, 2}, Words{mask, 2}), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           // Stop codes belong to one direction; start codes may go to both (group
+                           // 3).
+                           const auto directions =
+                               start ? groupOf(state, group)
+                                     : std::vector<DirectionSettings *>{directionOf(state, group)};
+                           if (directions.empty() || !directions[0])
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!code || !mask)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           for (DirectionSettings *d : directions) {
+                               auto &toCode = start ? d->startCode : d->stopCode;
+                               auto &toMask = start ? d->startMask : d->stopMask;
+                               toCode = {code[0], code[1]};
+                               toMask = {mask[0], mask[1]};
+                           }
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t queryCodes(const char *function, int32_t handle, uint16_t direction, uint32_t *code,
+                   uint32_t *mask, bool start)
+{
+    return onUniversal(function, args(handle, direction, Out{code}, Out{mask}), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!code || !mask)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           const auto &fromCode = start ? d->startCode : d->stopCode;
+                           const auto &fromMask = start ? d->startMask : d->stopMask;
+                           std::copy(fromCode.begin(), fromCode.end(), code);
+                           std::copy(fromMask.begin(), fromMask.end(), mask);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+} // namespace
+
+int32_t krudrv_config_trigger(int32_t handle, uint16_t group, const uint32_t *code,
+                              const uint32_t *mask)
+{
+    return setCodes("krudrv_config_trigger", handle, group, code, mask, true);
+}
+
+int32_t krudrv_config_trigger_Q(int32_t handle, uint16_t direction, uint32_t *code, uint32_t *mask)
+{
+    return queryCodes("krudrv_config_trigger_Q", handle, direction, code, mask, true);
+}
+
+int32_t krudrv_config_stop(int32_t handle, uint16_t direction, const uint32_t *code,
+                           const uint32_t *mask)
+{
+    return setCodes("krudrv_config_stop", handle, direction, code, mask, false);
+}
+
+int32_t krudrv_config_stop_Q(int32_t handle, uint16_t direction, uint32_t *code, uint32_t *mask)
+{
+    return queryCodes("krudrv_config_stop_Q", handle, direction, code, mask, false);
+}
+
+int32_t krudrv_config_Uout(int32_t handle, const double *levels)
+{
+    return onUniversal("krudrv_config_Uout", args(handle, Levels{levels}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!levels)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           for (int i = 0; i < 4; ++i)
+                               if (levels[i] != 0.0 && levels[i] != 2.5 && levels[i] != 3.3 &&
+                                   levels[i] != 5.0)
+                                   return KRUDRV_ERROR_LEVEL;
+                           std::copy_n(levels, 4, universal.module.outputLevels.begin());
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_config_Uout_Q(int32_t handle, double *levels)
+{
+    return onUniversal("krudrv_config_Uout_Q", args(handle, Out{levels}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!levels)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           std::copy_n(universal.module.outputLevels.begin(), 4, levels);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_set_synhro_mode(int32_t handle, uint16_t syncMode)
+{
+    return onUniversal("krudrv_set_synhro_mode", args(handle, syncMode), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!isFlag(syncMode))
+                               return KRUDRV_ERROR_SYNC_MODE;
+                           universal.module.syncMode = static_cast<int16_t>(syncMode);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_set_synhro_mode_Q(int32_t handle, int16_t *syncMode)
+{
+    return onUniversal("krudrv_set_synhro_mode_Q", args(handle, Out{syncMode}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!syncMode)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *syncMode = universal.module.syncMode;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource,
+                            uint16_t phaseEdge, uint16_t periodRange, double period)
+{
+    return onUniversal("krudrv_synhro_gener",
+                       args(handle, group, clockSource, phaseEdge, periodRange, period), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           const auto directions = groupOf(state, group);
+                           if (directions.empty())
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!isFlag(clockSource))
+                               return KRUDRV_ERROR_CLOCK_SOURCE;
+                           if (!isFlag(phaseEdge))
+                               return KRUDRV_ERROR_FLAG;
+                           double rounded = 0.0;
+                           if (const int32_t status = quantisePeriod(periodRange, period, rounded))
+                               return status;
+                           for (DirectionSettings *d : directions) {
+                               d->clockSource = static_cast<int16_t>(clockSource);
+                               d->phaseEdge = static_cast<int16_t>(phaseEdge);
+                               d->periodRange = static_cast<int16_t>(periodRange);
+                               d->period = rounded;
+                           }
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clockSource,
+                              int16_t *phaseEdge, int16_t *periodRange, double *period)
+{
+    return onUniversal(
+        "krudrv_synhro_gener_Q",
+        args(handle, direction, Out{clockSource}, Out{phaseEdge}, Out{periodRange}, Out{period}),
+        handle, [&](UniversalState &state, Module &) -> int32_t {
+            DirectionSettings *d = directionOf(state, direction);
+            if (!d)
+                return KRUDRV_ERROR_DIRECTION;
+            if (!clockSource || !phaseEdge || !periodRange || !period)
+                return KRUDRV_ERROR_NULL_POINTER;
+            *clockSource = d->clockSource;
+            *phaseEdge = d->phaseEdge;
+            *periodRange = d->periodRange;
+            *period = d->period;
+            return KRUDRV_SUCCESS;
+        });
+}
+
+int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodRange, double period)
+{
+    return onUniversal("krudrv_synhro_gener_ext", args(handle, state, periodRange, period), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!isFlag(state))
+                               return KRUDRV_ERROR_FLAG;
+                           double rounded = 0.0;
+                           if (const int32_t status = quantisePeriod(periodRange, period, rounded))
+                               return status;
+                           universal.module.generatorExt = state;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSource)
+{
+    return onUniversal("krudrv_synhro_trigger", args(handle, group, triggerSource), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           const auto directions = groupOf(state, group);
+                           if (directions.empty())
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (triggerSource > 3)
+                               return KRUDRV_ERROR_TRIGGER_SOURCE;
+                           for (DirectionSettings *d : directions)
+                               d->triggerSource = static_cast<int16_t>(triggerSource);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *triggerSource)
+{
+    return onUniversal("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
+                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!triggerSource)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *triggerSource = d->triggerSource;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCode)
+{
+    return onUniversal("krudrv_synhro_stop", args(handle, direction, stopByCode), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!isFlag(stopByCode))
+                               return KRUDRV_ERROR_FLAG;
+                           d->stopByCode = static_cast<int16_t>(stopByCode);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopByCode)
+{
+    return onUniversal("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(state, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!stopByCode)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *stopByCode = d->stopByCode;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+// ---------------------------------------------------------------------------------------
+// Universal runs: status and stop now; arming and starting come with the run engine.
+// ---------------------------------------------------------------------------------------
+int32_t krudrv_trigger(int32_t handle, uint16_t direction)
+{
+    return notImplemented("krudrv_trigger", args(handle, direction), handle);
+}
+
+int32_t krudrv_trigger_imm(int32_t handle, uint16_t direction)
+{
+    return notImplemented("krudrv_trigger_imm", args(handle, direction), handle);
+}
+
+int32_t krudrv_trigger_ext(int32_t handle)
+{
+    return notImplemented("krudrv_trigger_ext", args(handle), handle);
+}
+
+int32_t krudrv_stop(int32_t handle, uint16_t direction)
+{
+    return onUniversal("krudrv_stop", args(handle, direction), handle,
+                       [&](UniversalState &state, Module &) -> int32_t {
+                           const auto directions = groupOf(state, direction);
+                           if (directions.empty())
+                               return KRUDRV_ERROR_DIRECTION;
+                           for (DirectionSettings *d : directions)
+                               d->state = 1;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uint16_t *events,
+                        uint16_t *faults)
+{
+    return onUniversal("krudrv_status_Q",
+                       args(handle, direction, Out{state}, Out{events}, Out{faults}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(universal, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (state)
+                               *state = d->state;
+                           if (events)
+                               *events = d->events;
+                           if (faults)
+                               *faults = universal.module.faults;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_reset_status(int32_t handle, uint16_t direction, uint16_t eventMask, uint16_t where)
+{
+    return onUniversal("krudrv_reset_status", args(handle, direction, eventMask, where), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           DirectionSettings *d = directionOf(universal, direction);
+                           if (!d)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if ((eventMask & ~0x1Fu) || where < 1 || where > 3)
+                               return KRUDRV_ERROR_EVENT_MASK;
+                           if (where & 1u)
+                               d->events = static_cast<uint16_t>(d->events & ~eventMask);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+// ---------------------------------------------------------------------------------------
+// Universal RAM
+// ---------------------------------------------------------------------------------------
+int32_t krudrv_read_allData(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
+                            uint32_t *data)
+{
+    return onUniversal("krudrv_read_allData", args(handle, direction, count, start, Buf{data}),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if (direction != 1 && direction != 2)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!data)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (!ramRange(count, start))
+                               return KRUDRV_ERROR_RAM_RANGE;
+                           const sim::Ram &ram =
+                               direction == 1 ? module.registrationRam : module.formingData;
+                           ram.read(2 * start, 2 * count, data);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_write_allData(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
+                             const uint32_t *data)
+{
+    return onUniversal("krudrv_write_allData", args(handle, direction, count, start, Buf{data}),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if (direction != 1 && direction != 2)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!data)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (!ramRange(count, start))
+                               return KRUDRV_ERROR_RAM_RANGE;
+                           sim::Ram &ram =
+                               direction == 1 ? module.registrationRam : module.formingData;
+                           ram.write(2 * start, 2 * count, data);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_read_dataKF(int32_t handle, uint32_t count, uint32_t start, uint32_t *data,
+                           uint32_t *mask)
+{
+    return onUniversal("krudrv_read_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if (!data || !mask)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (!ramRange(count, start))
+                               return KRUDRV_ERROR_RAM_RANGE;
+                           module.formingData.read(2 * start, 2 * count, data);
+                           module.formingMask.read(2 * start, 2 * count, mask);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_write_dataKF(int32_t handle, uint32_t count, uint32_t start, const uint32_t *data,
+                            const uint32_t *mask)
+{
+    return onUniversal("krudrv_write_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if (!data || !mask)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (!ramRange(count, start))
+                               return KRUDRV_ERROR_RAM_RANGE;
+                           module.formingData.write(2 * start, 2 * count, data);
+                           module.formingMask.write(2 * start, 2 * count, mask);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
+                             const uint32_t *words)
+{
+    return onUniversal("krudrv_write_DataOZU", args(handle, direction, count, start, Buf{words}),
+                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                           if (direction != 2)
+                               return KRUDRV_ERROR_DIRECTION;
+                           if (!words)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           if (!ramRange(count, start))
+                               return KRUDRV_ERROR_RAM_RANGE;
+                           for (uint32_t e = 0; e < count; ++e) {
+                               module.formingData.write(2 * (start + e), 2, words + 4 * e);
+                               module.formingMask.write(2 * (start + e), 2, words + 4 * e + 2);
+                           }
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+// ---------------------------------------------------------------------------------------
+// Video mode: the handlers now; the rest arrives with the video personality's model.
+// ---------------------------------------------------------------------------------------
+namespace {
+
+int32_t configVideoHandler(const char *function, int32_t handle, krudrv_video_event_handler handler,
+                           uint16_t mask, bool output)
+{
+    return onModule(function, args(handle, Handler{reinterpret_cast<const void *>(handler)}, mask),
+                    handle, [&](Module &module) -> int32_t {
+                        if (module.personality != Personality::Video)
+                            return KRUDRV_ERROR_WRONG_MODE;
+                        if (mask & ~0x0Fu)
+                            return KRUDRV_ERROR_EVENT_MASK;
+                        (output ? module.outputHandler : module.receptionHandler) = handler;
+                        (output ? module.outputHandlerMask : module.receptionHandlerMask) =
+                            handler ? mask : 0;
+                        return KRUDRV_SUCCESS;
+                    });
+}
+
+} // namespace
+
+int32_t krudrv_mConfig_handlerKF(int32_t handle, krudrv_video_event_handler handler, uint16_t mask)
+{
+    return configVideoHandler("krudrv_mConfig_handlerKF", handle, handler, mask, true);
+}
+
+int32_t krudrv_mConfig_handlerKR(int32_t handle, krudrv_video_event_handler handler, uint16_t mask)
+{
+    return configVideoHandler("krudrv_mConfig_handlerKR", handle, handler, mask, false);
+}
+
+int32_t krudrv_mStart(int32_t handle, uint16_t group)
+{
+    return videoNotImplemented("krudrv_mStart", args(handle, group), handle);
+}
+
+int32_t krudrv_mStop(int32_t handle, uint16_t group)
+{
+    return videoNotImplemented("krudrv_mStop", args(handle, group), handle);
+}
+
+int32_t krudrv_mStatus_Q(int32_t handle, uint16_t group, uint16_t *status, uint16_t *events,
+                         uint16_t *faults)
+{
+    return videoNotImplemented("krudrv_mStatus_Q",
+                               args(handle, group, Out{status}, Out{events}, Out{faults}), handle);
+}
+
+int32_t krudrv_mReset_status(int32_t handle, uint16_t group, uint16_t mask)
+{
+    return videoNotImplemented("krudrv_mReset_status", args(handle, group, mask), handle);
+}
+
+int32_t krudrv_mReset_DDR(int32_t handle, uint16_t group)
+{
+    return videoNotImplemented("krudrv_mReset_DDR", args(handle, group), handle);
+}
+
+int32_t krudrv_mSet_modeKF(int32_t handle, uint16_t subMode)
+{
+    return videoNotImplemented("krudrv_mSet_modeKF", args(handle, subMode), handle);
+}
+
+int32_t krudrv_mSet_modeKF_Q(int32_t handle, int16_t *subMode)
+{
+    return videoNotImplemented("krudrv_mSet_modeKF_Q", args(handle, Out{subMode}), handle);
+}
+
+int32_t krudrv_mSet_freqKR(int32_t handle, uint16_t frequency)
+{
+    return videoNotImplemented("krudrv_mSet_freqKR", args(handle, frequency), handle);
+}
+
+int32_t krudrv_mSet_freqKR_Q(int32_t handle, int16_t *frequency)
+{
+    return videoNotImplemented("krudrv_mSet_freqKR_Q", args(handle, Out{frequency}), handle);
+}
+
+int32_t krudrv_mConfig_modeKF(int32_t handle, uint32_t frameCount)
+{
+    return videoNotImplemented("krudrv_mConfig_modeKF", args(handle, frameCount), handle);
+}
+
+int32_t krudrv_mConfig_modeKR(int32_t handle, uint32_t frameCount)
+{
+    return videoNotImplemented("krudrv_mConfig_modeKR", args(handle, frameCount), handle);
+}
+
+int32_t krudrv_mSynhro_triggerKF(int32_t handle, uint16_t mode)
+{
+    return videoNotImplemented("krudrv_mSynhro_triggerKF", args(handle, mode), handle);
+}
+
+int32_t krudrv_mGener_ext_code(int32_t handle, uint32_t value, uint16_t on)
+{
+    return videoNotImplemented("krudrv_mGener_ext_code", args(handle, value, on), handle);
+}
+
+int32_t krudrv_mModulation(int32_t handle, uint16_t flag)
+{
+    return videoNotImplemented("krudrv_mModulation", args(handle, flag), handle);
+}
+
+int32_t krudrv_mWrite_dataKF(int32_t handle, const char *path, uint32_t *counter)
+{
+    return videoNotImplemented("krudrv_mWrite_dataKF", args(handle, Str{path}, Out{counter}),
+                               handle);
+}
+
+int32_t krudrv_mRead_dataKR(int32_t handle, uint32_t frame, const char *folder)
+{
+    return videoNotImplemented("krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle);
+}
+
+int32_t krudrv_mPacksKF_Q(int32_t handle, int32_t *frames)
+{
+    return videoNotImplemented("krudrv_mPacksKF_Q", args(handle, Out{frames}), handle);
+}
+
+int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)
+{
+    return videoNotImplemented("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle);
+}
+
+int32_t krudrv_TPO_KF(int32_t handle, uint16_t which, uint16_t value)
+{
+    return videoNotImplemented("krudrv_TPO_KF", args(handle, which, value), handle);
+}
+
+int32_t krudrv_TPO_KR(int32_t handle, uint16_t which, uint16_t value)
+{
+    return videoNotImplemented("krudrv_TPO_KR", args(handle, which, value), handle);
+}
+
+// ---------------------------------------------------------------------------------------
+// Controllers, flash memory and tests: not modelled yet.
+// ---------------------------------------------------------------------------------------
+int32_t krudrv_loadPLD(int32_t handle)
+{
+    return notImplemented("krudrv_loadPLD", args(handle), handle);
+}
+
+int32_t krudrv_mPrgPLD(int32_t handle, uint16_t personality)
+{
+    return notImplemented("krudrv_mPrgPLD", args(handle, personality), handle);
+}
+
+int32_t krudrv_mVrfPLD(int32_t handle, uint16_t personality)
+{
+    return notImplemented("krudrv_mVrfPLD", args(handle, personality), handle);
+}
+
+int32_t krudrv_testOK_off_1(int32_t handle, int16_t *result, char *text)
+{
+    return notImplemented("krudrv_testOK_off_1", args(handle, Out{result}, Out{text}), handle);
+}
+
+int32_t krudrv_testOK_off_2(int32_t handle, int16_t *result, char *text)
+{
+    return notImplemented("krudrv_testOK_off_2", args(handle, Out{result}, Out{text}), handle);
+}
+
+int32_t krudrv_mTestOK_off_3(int32_t handle, int16_t *result, char *text)
+{
+    return notImplemented("krudrv_mTestOK_off_3", args(handle, Out{result}, Out{text}), handle);
+}
+
+int32_t krudrv_mTestOK_off_4(int32_t handle, int16_t *result, char *text)
+{
+    return notImplemented("krudrv_mTestOK_off_4", args(handle, Out{result}, Out{text}), handle);
+}
+
+} // extern "C"
