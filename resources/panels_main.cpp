@@ -45,8 +45,8 @@ PanelDef about()
 PanelDef mainPanel()
 {
     // The two work panels OSN are placed by code below the top strip (from top 77) on the
-    // left; the message list and the service controls stand to their right.
-    PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1010);
+    // left, 900 wide; the message list and the service controls stand to their right.
+    PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
     p.controls = {
         // session
         KRU_CTRL(Numeric, MP, I, "Инт.").at(18, 8).size(20, 40).indicator(),
@@ -57,11 +57,11 @@ PanelDef mainPanel()
         lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 196).size(16, 16), LAMP_RED,
                     LAMP_OFF),
         KRU_CTRL(CommandButton, MP, REGISTR, "Регистры")
-            .at(16, 790)
+            .at(16, 920)
             .size(24, 100)
             .on(UI_CALLBACK(OpenPanelReg)),
         KRU_CTRL(CommandButton, MP, CLOSE, "Выход")
-            .at(16, 900)
+            .at(16, 1030)
             .size(24, 100)
             .on(UI_CALLBACK(CloseCallback)),
 
@@ -92,15 +92,15 @@ PanelDef mainPanel()
             .withValue(1),
 
         // operator messages
-        KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 780).size(290, 225),
-        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 780).size(24, 105),
-        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 900).size(24, 105),
+        KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 910).size(24, 105),
+        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 1030).size(24, 105),
 
         // service
-        KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 780).size(24, 105),
-        KRU_CTRL(ToggleButton, MP, SELFTEST, "Самоконтроль").at(424, 900).size(24, 105),
-        KRU_CTRL(ToggleButton, MP, TEST, "ОК отключен").at(456, 780).size(24, 225),
-        withTreeMarks(KRU_CTRL(Tree, MP, TREE).at(484, 780).size(66, 225)),
+        KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 910).size(24, 105),
+        KRU_CTRL(ToggleButton, MP, SELFTEST, "Самоконтроль").at(424, 1030).size(24, 105),
+        KRU_CTRL(ToggleButton, MP, TEST, "ОК отключен").at(456, 910).size(24, 225),
+        withTreeMarks(KRU_CTRL(Tree, MP, TREE).at(484, 910).size(66, 225)),
     };
     return p;
 }

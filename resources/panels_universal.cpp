@@ -3,6 +3,9 @@
 #include "resources/callbacks.h"
 #include "resources/resource_builders.h"
 
+#include <string>
+#include <vector>
+
 namespace kru_resources {
 
 namespace {
@@ -20,11 +23,161 @@ PanelDef syncCode()
     return p;
 }
 
+ControlDef timer(ControlDef c, double seconds)
+{
+    c.interval = seconds;
+    return c;
+}
+
+ControlDef table(ControlDef c, std::vector<std::string> columns)
+{
+    c.columns = static_cast<int>(columns.size());
+    c.rows = 1;
+    c.cellType = static_cast<int>(ui::CellType::Integer);
+    c.columnLabels = std::move(columns);
+    return c;
+}
+
+// The 64 channel buttons in two rows of 32, then the four group buttons and "все".
+void addChannelButtons(std::vector<ControlDef> &controls)
+{
+    constexpr int size = 20, step = 22;
+    for (int n = 1; n <= 64; ++n) {
+        const int row = (n - 1) / 32, column = (n - 1) % 32;
+        controls.push_back(kru_resources::control(CtrlKind::ToggleButton, OSN_KANAL_1 + n - 1,
+                                                  "KANAL_" + std::to_string(n), std::to_string(n))
+                               .at(22 + row * step, 8 + column * step)
+                               .size(size, size));
+    }
+    const char *groups[] = {"1-16", "17-32", "33-48", "49-64", "все"};
+    for (int g = 0; g < 5; ++g) {
+        const int n = 65 + g;
+        controls.push_back(kru_resources::control(CtrlKind::ToggleButton, OSN_KANAL_1 + n - 1,
+                                                  "KANAL_" + std::to_string(n), groups[g])
+                               .at(66, 8 + g * 62)
+                               .size(size, 58));
+    }
+}
+
 PanelDef workPanel()
 {
-    // Placed inside MP by code: registration at top 77, forming below it.
-    PanelDef p = KRU_PANEL(OSN, "", 77, 0, 234, 770);
+    // Placed inside MP by code: registration at top 77, forming below it. The registration
+    // instance keeps the title text; code hides what each direction does not use.
+    PanelDef p = KRU_PANEL(OSN, "", 77, 0, 234, 900);
     p.closeable = false;
+    const std::vector<ItemDef> levels = {{"5.0", 3}, {"3.3", 2}, {"2.5", 1}, {"0", 0}};
+    std::vector<ControlDef> &c = p.controls;
+    c = {
+        KRU_CTRL(TextMessage, OSN, TEXT).at(2, 8).size(18, 170).withText("  РЕГИСТРАЦИЯ  "),
+        KRU_CTRL(CommandButton, OSN, KodZapuska, "Код запуска").at(1, 200).size(20, 110).hidden(),
+        KRU_CTRL(CommandButton, OSN, KodOstanova, "Код останова").at(1, 320).size(20, 110).hidden(),
+        KRU_CTRL(BinarySwitch, OSN, BINARYSWITCH)
+            .at(1, 450)
+            .size(20, 150)
+            .withItems({{"с маской", 0}, {"без маски", 1}})
+            .withValue(1),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные").at(1, 640).size(20, 100),
+        timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2),
+    };
+    c.front().bold = true;
+    addChannelButtons(c);
+    const std::vector<ControlDef> rest = {
+        // run control
+        KRU_CTRL(ToggleButton, OSN, ZAPUSK, "Предв. ЗАПУСК")
+            .at(66, 330)
+            .size(22, 120)
+            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}}),
+        KRU_CTRL(CommandButton, OSN, ZAPUSK2, "Прогр. ЗАПУСК").at(66, 456).size(22, 120).dim(),
+        lampColours(KRU_CTRL(Lamp, OSN, LEDrab, "Работа").at(70, 600).size(14, 14), 0x00FF00,
+                    0x404040),
+        lampColours(KRU_CTRL(Lamp, OSN, LEDojd, "Ожидание").at(70, 670).size(14, 14), 0xFFFF00,
+                    0x404040),
+        lampColours(KRU_CTRL(Lamp, OSN, LEDost, "Останов").at(70, 750).size(14, 14), 0xFF0000,
+                    0x404040),
+
+        // exchange mode, channel end state
+        KRU_CTRL(Ring, OSN, RING, "Режим")
+            .at(108, 8)
+            .size(20, 130)
+            .withItems({{"однократный", 1}, {"пакетный", 2}, {"непрерывный авто", 3}})
+            .withValue(1),
+        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный").at(134, 8).size(16, 130),
+        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый").at(154, 8).size(16, 130),
+        KRU_CTRL(Ring, OSN, KK, "Состояния каналов по\nзавершению формирования")
+            .at(204, 8)
+            .size(20, 150)
+            .withItems({{"последнее состояние", 0}, {"Z-состояние", 1}}),
+
+        // generator and sources
+        KRU_CTRL(Ring, OSN, SOURS, "Источник частоты")
+            .at(108, 170)
+            .size(20, 110)
+            .withItems({{"внутренний", 0}, {"внешний", 1}}),
+        KRU_CTRL(Ring, OSN, FAZA, "Фаза регистрации")
+            .at(148, 170)
+            .size(20, 110)
+            .withItems({{"срез", 0}, {"фронт", 1}}),
+        KRU_CTRL(Ring, OSN, DIAPAZON, "Диапазон периода")
+            .at(188, 170)
+            .size(20, 110)
+            .withItems({{"диапазон 1", 0}, {"диапазон 2", 1}, {"автодиапазон", 2}})
+            .withValue(2),
+        KRU_CTRL(Numeric, OSN, PERIOD, "Период,  с")
+            .at(108, 295)
+            .size(20, 120)
+            .floating(9)
+            .range(3.0E-8, 0.08388608, 1.28E-6)
+            .withValue(30.000000E-9),
+        KRU_CTRL(Ring, OSN, SoursTRIGGER, "Источник запуска")
+            .at(148, 295)
+            .size(20, 120)
+            .withItems({{"программа", 0}, {"код ЗАПУСКА", 1}, {"внешний", 2}}),
+        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду").at(182, 295).size(16, 130),
+        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией").at(204, 295).size(16, 130),
+
+        // packet table
+        KRU_CTRL(Numeric, OSN, KolPaket, "Количество пакетов")
+            .at(108, 440)
+            .size(20, 80)
+            .range(1, 1024)
+            .withValue(1),
+        KRU_CTRL(Numeric, OSN, PAKET1, "от").at(148, 440).size(20, 60).range(1, 1024).withValue(1),
+        KRU_CTRL(Numeric, OSN, PAKET2, "до")
+            .at(148, 506)
+            .size(20, 60)
+            .range(1, 1024)
+            .withValue(1024),
+        KRU_CTRL(Numeric, OSN, KolPeriod, "Периоды")
+            .at(188, 440)
+            .size(20, 70)
+            .range(1, 4194304)
+            .withValue(1),
+        KRU_CTRL(Numeric, OSN, KolCikl, "Циклы")
+            .at(188, 516)
+            .size(20, 60)
+            .range(1, 65536)
+            .withValue(1),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON_6, "Задать").at(210, 440).size(20, 70),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON_7, "Задать").at(210, 516).size(20, 60),
+        table(KRU_CTRL(Table, OSN, TABLE).at(96, 590).size(134, 180),
+              {"№ пакета", "Периоды", "Циклы"}),
+
+        // output levels of the forming direction
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_27).at(92, 790).size(14, 100).withText("Уровни"),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_28).at(106, 790).size(14, 100).withText("выходного"),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_29).at(120, 790).size(14, 80).withText("напряжения,"),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_30).at(120, 872).size(14, 16).withText("В"),
+        KRU_CTRL(TextMessage, OSN, T_65).at(142, 790).size(16, 44).withText("1-16"),
+        KRU_CTRL(Ring, OSN, R_1).at(140, 836).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, T_66).at(164, 790).size(16, 44).withText("17-32"),
+        KRU_CTRL(Ring, OSN, R_2).at(162, 836).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, T_67).at(186, 790).size(16, 44).withText("33-48"),
+        KRU_CTRL(Ring, OSN, R_3).at(184, 836).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, T_68).at(208, 790).size(16, 44).withText("49-64"),
+        KRU_CTRL(Ring, OSN, R_4).at(206, 836).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_31).at(228, 790).size(4, 100),
+    };
+    c.insert(c.end(), rest.begin(), rest.end());
     return p;
 }
 
