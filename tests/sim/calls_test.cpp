@@ -1,0 +1,463 @@
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/visa.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using Calls = SimSession;
+
+TEST_F(Calls, JournalRecordsEveryCallWithItsArguments)
+{
+    uint32_t data[4] = {};
+    const uint32_t periods[2] = {100, 5}, cycles[2] = {1, 2};
+    const uint32_t code[2] = {0, 0x80000000}, mask[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    const double levels[4] = {5.0, 0.0, 3.3, 2.5};
+    int16_t mode = 0, infinite = 0, step = 0;
+    krudrv_write_allData(handle, 1, 100, 0, data);
+    krudrv_read_dataKF(handle, 2, 0, data, nullptr);
+    krudrv_config_mode(handle, 2, 2, periods, cycles);
+    krudrv_config_trigger(handle, 3, code, mask);
+    krudrv_config_Uout(handle, levels);
+    krudrv_synhro_gener(handle, 1, 0, 1, 0, 3.0e-8);
+    krudrv_set_mode_Q(handle, 1, &mode, &infinite, &step);
+    krudrv_config_handler(
+        handle, [](int32_t, uint16_t, uint16_t, uint16_t) {}, 31, 15, 3);
+    krudrv_config_handler(handle, nullptr, 31, 15, 3);
+    ViUInt16 value = 0;
+    viIn16(static_cast<ViSession>(handle), VI_A16_SPACE, 0x08, &value);
+    viOut32(static_cast<ViSession>(handle), VI_A24_SPACE, 0x27C, 0xABC);
+    krudrv_close(handle);
+
+    const std::vector<std::string> expected = {
+        "krudrv_write_allData(" + std::to_string(handle) + ", 1, 100, 0, <buf>)",
+        "krudrv_read_dataKF(" + std::to_string(handle) + ", 2, 0, <buf>, NULL)",
+        "krudrv_config_mode(" + std::to_string(handle) + ", 2, 2, {100, 5}, {1, 2})",
+        "krudrv_config_trigger(" + std::to_string(handle) +
+            ", 3, {0x00000000, 0x80000000}, {0xFFFFFFFF, 0xFFFFFFFF})",
+        "krudrv_config_Uout(" + std::to_string(handle) + ", {5, 0, 3.3, 2.5})",
+        "krudrv_synhro_gener(" + std::to_string(handle) + ", 1, 0, 1, 0, 3e-08)",
+        "krudrv_set_mode_Q(" + std::to_string(handle) + ", 1, <out>, <out>, <out>)",
+        "krudrv_config_handler(" + std::to_string(handle) + ", <handler>, 31, 15, 3)",
+        "krudrv_config_handler(" + std::to_string(handle) + ", NULL, 31, 15, 3)",
+        "viIn16(" + std::to_string(handle) + ", 1, 0x8, <out>)",
+        "viOut32(" + std::to_string(handle) + ", 2, 0x27C, 0xABC)",
+        "krudrv_close(" + std::to_string(handle) + ")",
+    };
+    EXPECT_EQ(sim::journalTexts(), expected);
+    const auto entries = sim::journal();
+    EXPECT_EQ(entries[0].status, 0);
+    EXPECT_EQ(entries[1].status, KRUDRV_ERROR_NULL_POINTER);
+    sim::clearJournal();
+    EXPECT_TRUE(sim::journal().empty());
+}
+
+TEST(CallsSearch, JournalOfTheSearch)
+{
+    sim::resetSimulator();
+    ViSession rm = 0;
+    ViFindList list = 0;
+    ViUInt32 count = 0;
+    char name[VI_FIND_BUFLEN];
+    viOpenDefaultRM(&rm);
+    viFindRsrc(rm, "?*VXI[0-9]*::?*INSTR", &list, &count, name);
+    ViSession vi = 0;
+    viOpen(rm, name, VI_NULL, VI_NULL, &vi);
+    ViInt16 slot = 0;
+    viGetAttribute(vi, VI_ATTR_SLOT, &slot);
+    viClose(vi);
+    int32_t handle = 0;
+    krudrv_init("VXI0::24::INSTR", 1, 1, &handle);
+    const std::vector<std::string> expected = {
+        "viOpenDefaultRM(<out>)",
+        "viFindRsrc(1, \"?*VXI[0-9]*::?*INSTR\", <out>, <out>, <out>)",
+        "viOpen(1, \"VXI0::0::INSTR\", 0, 0, <out>)",
+        "viGetAttribute(3, VI_ATTR_SLOT, <out>)",
+        "viClose(3)",
+        "krudrv_init(\"VXI0::24::INSTR\", 1, 1, <out>)",
+    };
+    EXPECT_EQ(sim::journalTexts(), expected);
+    EXPECT_EQ(handle, 4);
+}
+
+// One valid call of every function the simulator offers, on the open module.
+std::map<std::string, std::function<int32_t(int32_t)>> everyCall()
+{
+    static uint32_t words[8], periods[KRUDRV_MAX_PACKETS], cycles[KRUDRV_MAX_PACKETS];
+    static uint32_t ones[2] = {0xFFFFFFFF, 0xFFFFFFFF};
+    static double levels[4] = {0, 0, 0, 0};
+    static char text[KRUDRV_TEXT_SIZE], text2[KRUDRV_TEXT_SIZE];
+    static int16_t s16[4];
+    static uint16_t u16[3];
+    static uint32_t u32[4];
+    static int32_t s32;
+    static double f64;
+    periods[0] = cycles[0] = 1;
+    const auto vi = [](int32_t h) { return static_cast<ViSession>(h); };
+    std::map<std::string, std::function<int32_t(int32_t)>> calls = {
+        {"krudrv_init", [](int32_t) { return krudrv_init("VXI0::24::INSTR", 1, 0, &s32); }},
+        {"krudrv_close", [](int32_t h) { return krudrv_close(h); }},
+        {"krudrv_reset", [](int32_t h) { return krudrv_reset(h); }},
+        {"krudrv_error_message", [](int32_t h) { return krudrv_error_message(h, -1, text); }},
+        {"krudrv_revision_query", [](int32_t h) { return krudrv_revision_query(h, text, text2); }},
+        {"krudrv_self_test", [](int32_t h) { return krudrv_self_test(h, s16, text); }},
+        {"krudrv_mModuleType_Q", [](int32_t h) { return krudrv_mModuleType_Q(h, &s32); }},
+        {"krudrv_set_mode", [](int32_t h) { return krudrv_set_mode(h, 1, 1, 0, 0); }},
+        {"krudrv_set_mode_Q",
+         [](int32_t h) { return krudrv_set_mode_Q(h, 1, s16, s16 + 1, s16 + 2); }},
+        {"krudrv_config_mode",
+         [](int32_t h) { return krudrv_config_mode(h, 1, 1, periods, cycles); }},
+        {"krudrv_config_mode_Q",
+         [](int32_t h) { return krudrv_config_mode_Q(h, 1, s16, periods, cycles); }},
+        {"krudrv_config_channel",
+         [](int32_t h) { return krudrv_config_channel(h, 1, ones, ones, 0); }},
+        {"krudrv_config_channel_Q",
+         [](int32_t h) { return krudrv_config_channel_Q(h, 1, u32, u16); }},
+        {"krudrv_config_handler",
+         [](int32_t h) { return krudrv_config_handler(h, nullptr, 0, 0, 0); }},
+        {"krudrv_config_handler_Q",
+         [](int32_t h) { return krudrv_config_handler_Q(h, u32, u32 + 1, u32 + 2, u32 + 3); }},
+        {"krudrv_config_inpExt", [](int32_t h) { return krudrv_config_inpExt(h, 1, 0); }},
+        {"krudrv_config_inpExt_Q", [](int32_t h) { return krudrv_config_inpExt_Q(h, u32); }},
+        {"krudrv_config_preTrig", [](int32_t h) { return krudrv_config_preTrig(h, 0); }},
+        {"krudrv_config_preTrig_Q", [](int32_t h) { return krudrv_config_preTrig_Q(h, s16); }},
+        {"krudrv_config_trigger",
+         [](int32_t h) { return krudrv_config_trigger(h, 1, ones, ones); }},
+        {"krudrv_config_trigger_Q",
+         [](int32_t h) { return krudrv_config_trigger_Q(h, 1, u32, u32 + 2); }},
+        {"krudrv_config_stop", [](int32_t h) { return krudrv_config_stop(h, 1, ones, ones); }},
+        {"krudrv_config_stop_Q",
+         [](int32_t h) { return krudrv_config_stop_Q(h, 1, u32, u32 + 2); }},
+        {"krudrv_config_Uout", [](int32_t h) { return krudrv_config_Uout(h, levels); }},
+        {"krudrv_config_Uout_Q", [](int32_t h) { return krudrv_config_Uout_Q(h, levels); }},
+        {"krudrv_set_synhro_mode", [](int32_t h) { return krudrv_set_synhro_mode(h, 0); }},
+        {"krudrv_set_synhro_mode_Q", [](int32_t h) { return krudrv_set_synhro_mode_Q(h, s16); }},
+        {"krudrv_synhro_gener", [](int32_t h) { return krudrv_synhro_gener(h, 1, 0, 0, 0, 1e-6); }},
+        {"krudrv_synhro_gener_Q",
+         [](int32_t h) { return krudrv_synhro_gener_Q(h, 1, s16, s16 + 1, s16 + 2, &f64); }},
+        {"krudrv_synhro_gener_ext",
+         [](int32_t h) { return krudrv_synhro_gener_ext(h, 0, 0, 1e-6); }},
+        {"krudrv_synhro_trigger", [](int32_t h) { return krudrv_synhro_trigger(h, 1, 0); }},
+        {"krudrv_synhro_trigger_Q", [](int32_t h) { return krudrv_synhro_trigger_Q(h, 1, s16); }},
+        {"krudrv_synhro_stop", [](int32_t h) { return krudrv_synhro_stop(h, 1, 0); }},
+        {"krudrv_synhro_stop_Q", [](int32_t h) { return krudrv_synhro_stop_Q(h, 1, s16); }},
+        {"krudrv_trigger", [](int32_t h) { return krudrv_trigger(h, 1); }},
+        {"krudrv_trigger_imm", [](int32_t h) { return krudrv_trigger_imm(h, 1); }},
+        {"krudrv_trigger_ext", [](int32_t h) { return krudrv_trigger_ext(h); }},
+        {"krudrv_stop", [](int32_t h) { return krudrv_stop(h, 1); }},
+        {"krudrv_status_Q", [](int32_t h) { return krudrv_status_Q(h, 1, u16, u16 + 1, u16 + 2); }},
+        {"krudrv_reset_status", [](int32_t h) { return krudrv_reset_status(h, 1, 1, 3); }},
+        {"krudrv_write_dataKF",
+         [](int32_t h) { return krudrv_write_dataKF(h, 1, 0, words, words); }},
+        {"krudrv_write_allData", [](int32_t h) { return krudrv_write_allData(h, 1, 1, 0, words); }},
+        {"krudrv_write_DataOZU", [](int32_t h) { return krudrv_write_DataOZU(h, 2, 1, 0, words); }},
+        {"krudrv_read_dataKF",
+         [](int32_t h) { return krudrv_read_dataKF(h, 1, 0, words, words + 2); }},
+        {"krudrv_read_allData", [](int32_t h) { return krudrv_read_allData(h, 1, 1, 0, words); }},
+        {"krudrv_mStart", [](int32_t h) { return krudrv_mStart(h, 2); }},
+        {"krudrv_mStop", [](int32_t h) { return krudrv_mStop(h, 2); }},
+        {"krudrv_mStatus_Q",
+         [](int32_t h) { return krudrv_mStatus_Q(h, 2, u16, nullptr, nullptr); }},
+        {"krudrv_mReset_status", [](int32_t h) { return krudrv_mReset_status(h, 2, 15); }},
+        {"krudrv_mReset_DDR", [](int32_t h) { return krudrv_mReset_DDR(h, 2); }},
+        {"krudrv_mSet_modeKF", [](int32_t h) { return krudrv_mSet_modeKF(h, 0); }},
+        {"krudrv_mSet_modeKF_Q", [](int32_t h) { return krudrv_mSet_modeKF_Q(h, s16); }},
+        {"krudrv_mSet_freqKR", [](int32_t h) { return krudrv_mSet_freqKR(h, 0); }},
+        {"krudrv_mSet_freqKR_Q", [](int32_t h) { return krudrv_mSet_freqKR_Q(h, s16); }},
+        {"krudrv_mConfig_modeKF", [](int32_t h) { return krudrv_mConfig_modeKF(h, 1); }},
+        {"krudrv_mConfig_modeKR", [](int32_t h) { return krudrv_mConfig_modeKR(h, 1); }},
+        {"krudrv_mConfig_handlerKF",
+         [](int32_t h) { return krudrv_mConfig_handlerKF(h, nullptr, 15); }},
+        {"krudrv_mConfig_handlerKR",
+         [](int32_t h) { return krudrv_mConfig_handlerKR(h, nullptr, 15); }},
+        {"krudrv_mSynhro_triggerKF", [](int32_t h) { return krudrv_mSynhro_triggerKF(h, 1); }},
+        {"krudrv_mGener_ext_code", [](int32_t h) { return krudrv_mGener_ext_code(h, 5, 1); }},
+        {"krudrv_mModulation", [](int32_t h) { return krudrv_mModulation(h, 1); }},
+        {"krudrv_mWrite_dataKF",
+         [](int32_t h) { return krudrv_mWrite_dataKF(h, "c:\\f.q10", u32); }},
+        {"krudrv_mRead_dataKR", [](int32_t h) { return krudrv_mRead_dataKR(h, 1, "c:\\"); }},
+        {"krudrv_mPacksKF_Q", [](int32_t h) { return krudrv_mPacksKF_Q(h, &s32); }},
+        {"krudrv_mPacksKR_Q", [](int32_t h) { return krudrv_mPacksKR_Q(h, &s32); }},
+        {"krudrv_TPO_KF", [](int32_t h) { return krudrv_TPO_KF(h, 1, 0); }},
+        {"krudrv_TPO_KR", [](int32_t h) { return krudrv_TPO_KR(h, 1, 0); }},
+        {"krudrv_loadPLD", [](int32_t h) { return krudrv_loadPLD(h); }},
+        {"krudrv_mPrgPLD", [](int32_t h) { return krudrv_mPrgPLD(h, 0); }},
+        {"krudrv_mVrfPLD", [](int32_t h) { return krudrv_mVrfPLD(h, 0); }},
+        {"krudrv_testOK_off_1", [](int32_t h) { return krudrv_testOK_off_1(h, s16, text); }},
+        {"krudrv_testOK_off_2", [](int32_t h) { return krudrv_testOK_off_2(h, s16, text); }},
+        {"krudrv_mTestOK_off_3", [](int32_t h) { return krudrv_mTestOK_off_3(h, s16, text); }},
+        {"krudrv_mTestOK_off_4", [](int32_t h) { return krudrv_mTestOK_off_4(h, s16, text); }},
+        {"viOpenDefaultRM", [](int32_t) { return viOpenDefaultRM(u32); }},
+        {"viFindRsrc",
+         [](int32_t) {
+             ViSession rm = 0;
+             viOpenDefaultRM(&rm);
+             return viFindRsrc(rm, "?*", u32, u32 + 1, text);
+         }},
+        {"viFindNext",
+         [](int32_t) {
+             ViSession rm = 0;
+             ViFindList list = 0;
+             viOpenDefaultRM(&rm);
+             viFindRsrc(rm, "?*", &list, u32, text);
+             return viFindNext(list, text);
+         }},
+        {"viOpen",
+         [](int32_t) {
+             ViSession rm = 0;
+             viOpenDefaultRM(&rm);
+             return viOpen(rm, "VXI0::24::INSTR", VI_NULL, VI_NULL, u32);
+         }},
+        {"viClose",
+         [](int32_t) {
+             ViSession rm = 0;
+             viOpenDefaultRM(&rm);
+             return viClose(rm);
+         }},
+        {"viGetAttribute", [vi](int32_t h) { return viGetAttribute(vi(h), VI_ATTR_SLOT, s16); }},
+        {"viIn16", [vi](int32_t h) { return viIn16(vi(h), VI_A16_SPACE, 0, u16); }},
+        {"viOut16", [vi](int32_t h) { return viOut16(vi(h), VI_A16_SPACE, 8, 1); }},
+        {"viIn32", [vi](int32_t h) { return viIn32(vi(h), VI_A24_SPACE, 0x200, u32); }},
+        {"viOut32", [vi](int32_t h) { return viOut32(vi(h), VI_A24_SPACE, 0x200, 1); }},
+    };
+    return calls;
+}
+
+TEST_F(Calls, AnySingleCallCanBeMadeToFailWithTheBusError)
+{
+    const auto calls = everyCall();
+    ASSERT_EQ(calls.size(), sim::functionNames().size());
+    for (const char *name : sim::functionNames()) {
+        SCOPED_TRACE(name);
+        const auto call = calls.find(name);
+        ASSERT_NE(call, calls.end()) << "no call for " << name;
+        sim::clearJournal();
+        sim::injectFault(name, KRUDRV_ERROR_BUS, 1);
+        EXPECT_EQ(call->second(handle), KRUDRV_ERROR_BUS);
+        const auto entries = sim::journal();
+        ASSERT_FALSE(entries.empty());
+        EXPECT_EQ(entries.back().function, name);
+        EXPECT_EQ(entries.back().status, KRUDRV_ERROR_BUS);
+        // Only the first use fails.
+        const int32_t again = call->second(handle);
+        EXPECT_NE(again, KRUDRV_ERROR_BUS);
+        sim::clearFaults();
+        if (std::string(name) == "krudrv_close") {
+            ASSERT_EQ(again, KRUDRV_SUCCESS);
+            ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), KRUDRV_SUCCESS);
+        }
+    }
+}
+
+TEST_F(Calls, FailedCallChangesNothingAndTheNthCallFails)
+{
+    sim::injectFault("krudrv_set_mode", -77, 2);
+    EXPECT_EQ(krudrv_set_mode(handle, 1, 2, 0, 0), 0);
+    EXPECT_EQ(krudrv_set_mode(handle, 1, 4, 0, 0), -77);
+    EXPECT_EQ(krudrv_set_mode(handle, 1, 1, 1, 0), 0);
+    EXPECT_EQ(sim::universalState(kModule).direction[0].exchangeMode, 1);
+    sim::injectFault("krudrv_set_mode", -77);
+    EXPECT_EQ(krudrv_set_mode(handle, 1, 2, 0, 0), -77);
+    EXPECT_EQ(sim::universalState(kModule).direction[0].exchangeMode, 1);
+    // A warning is returned after the call has done its work.
+    sim::clearFaults();
+    sim::injectFault("krudrv_set_mode", 0x3FFC0901);
+    EXPECT_EQ(krudrv_set_mode(handle, 1, 2, 0, 0), 0x3FFC0901);
+    EXPECT_EQ(sim::universalState(kModule).direction[0].exchangeMode, 2);
+}
+
+TEST(CallsInit, InitFailuresAndWarnings)
+{
+    sim::resetSimulator();
+    ASSERT_TRUE(sim::loadBusDescription("instrument VXI0::0::INSTR slot=0 model=0xFF0\n"
+                                        "instrument VXI0::24::INSTR slot=2\n"
+                                        "instrument VXI0::25::INSTR slot=3\n"
+                                        "fault VXI0::24::INSTR krudrv_init 0xBFFF0038\n"
+                                        "fault VXI0::25::INSTR krudrv_init 1073482001 call=1\n"));
+    int32_t handle = 55;
+    EXPECT_EQ(krudrv_init("VXI0::9::INSTR", 1, 1, &handle), KRUDRV_ERROR_RSRC_NFOUND);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(krudrv_init("VXI0::0::INSTR", 1, 1, &handle), KRUDRV_ERROR_NOT_KRU);
+    EXPECT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), KRUDRV_ERROR_BUS);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(krudrv_init("VXI0::25::INSTR", 1, 1, &handle), 1073482001);
+    EXPECT_NE(handle, 0); // a warning leaves the session open
+    int32_t personality = -1;
+    EXPECT_EQ(krudrv_mModuleType_Q(handle, &personality), 0);
+    EXPECT_EQ(krudrv_close(handle), 0);
+    EXPECT_EQ(krudrv_mModuleType_Q(handle, &personality), KRUDRV_ERROR_INVALID_HANDLE);
+    EXPECT_EQ(krudrv_reset(0), KRUDRV_ERROR_INVALID_HANDLE);
+}
+
+TEST(CallsInit, DeadModuleAnswersNothing)
+{
+    sim::resetSimulator();
+    ASSERT_TRUE(sim::loadBusDescription("instrument VXI0::24::INSTR slot=2\n"
+                                        "fault VXI0::24::INSTR * 0xBFFF0038\n"));
+    ViSession rm = 0;
+    ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
+    ViSession vi = 0;
+    EXPECT_EQ(viOpen(rm, "VXI0::24::INSTR", VI_NULL, VI_NULL, &vi), VI_ERROR_BERR);
+    int32_t handle = 0;
+    EXPECT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), KRUDRV_ERROR_BUS);
+}
+
+TEST_F(Calls, NotImplementedFunctionsSayWhy)
+{
+    char text[KRUDRV_TEXT_SIZE] = {};
+    int16_t result = 0;
+    EXPECT_EQ(krudrv_trigger(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
+    EXPECT_EQ(krudrv_self_test(handle, &result, text), KRUDRV_ERROR_NOT_IMPLEMENTED);
+    EXPECT_EQ(krudrv_mPrgPLD(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
+    ASSERT_EQ(krudrv_error_message(handle, KRUDRV_ERROR_NOT_IMPLEMENTED, text), 0);
+    EXPECT_STREQ(text, "Функция не реализована данным модулем");
+}
+
+TEST(CallsStatus, EveryStatusHasATextAndNamedCodesAreInTheTable)
+{
+    sim::resetSimulator();
+    std::vector<int32_t> seen;
+    for (const sim::StatusText &entry : sim::statusTable()) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_NE(std::string(entry.text), "");
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), entry.status), 0) << "duplicate code";
+        seen.push_back(entry.status);
+        char text[KRUDRV_TEXT_SIZE];
+        EXPECT_EQ(krudrv_error_message(0, entry.status, text), KRUDRV_SUCCESS);
+        EXPECT_STREQ(text, entry.text);
+    }
+    const int32_t named[] = {
+        KRUDRV_SUCCESS,
+        KRUDRV_ERROR_BUS,
+        KRUDRV_ERROR_RSRC_NFOUND,
+        KRUDRV_ERROR_NOT_IMPLEMENTED,
+        KRUDRV_ERROR_INVALID_HANDLE,
+        KRUDRV_ERROR_WRONG_MODE,
+        KRUDRV_ERROR_SELF_TEST,
+        KRUDRV_ERROR_TEST_SYNC,
+        KRUDRV_ERROR_TEST_CHANNELS,
+        KRUDRV_ERROR_TEST_CONTROLLER,
+        KRUDRV_ERROR_TEST_VIDEO_LOW,
+        KRUDRV_ERROR_TEST_VIDEO_HIGH,
+        KRUDRV_ERROR_NOT_KRU,
+        KRUDRV_ERROR_DIRECTION,
+        KRUDRV_ERROR_EXCHANGE_MODE,
+        KRUDRV_ERROR_FLAG,
+        KRUDRV_ERROR_PACKET_COUNT,
+        KRUDRV_ERROR_PACKET_PERIODS,
+        KRUDRV_ERROR_PACKET_CYCLES,
+        KRUDRV_ERROR_PACKET_TOTAL,
+        KRUDRV_ERROR_CLOCK_SOURCE,
+        KRUDRV_ERROR_PERIOD_RANGE,
+        KRUDRV_ERROR_PERIOD,
+        KRUDRV_ERROR_TRIGGER_SOURCE,
+        KRUDRV_ERROR_LEVEL,
+        KRUDRV_ERROR_END_STATE,
+        KRUDRV_ERROR_INPUT,
+        KRUDRV_ERROR_SYNC_MODE,
+        KRUDRV_ERROR_EVENT_MASK,
+        KRUDRV_ERROR_RAM_RANGE,
+        KRUDRV_ERROR_NULL_POINTER,
+        KRUDRV_WARN_UNKNOWN_STATUS,
+        VI_SUCCESS,
+        VI_ERROR_INV_OBJECT,
+        VI_ERROR_RSRC_NFOUND,
+        VI_ERROR_INV_EXPR,
+        VI_ERROR_NSUP_ATTR,
+        VI_ERROR_BERR,
+        VI_ERROR_INV_SPACE,
+        VI_ERROR_INV_OFFSET,
+        VI_ERROR_NSUP_WIDTH,
+        VI_ERROR_NULL_POINTER,
+    };
+    for (const int32_t status : named)
+        EXPECT_NE(sim::findStatus(status), nullptr) << std::hex << status;
+    EXPECT_EQ(static_cast<uint32_t>(KRUDRV_ERROR_BUS), 0xBFFF0038u);
+    EXPECT_LT(KRUDRV_ERROR_BUS, 0);
+
+    char text[KRUDRV_TEXT_SIZE];
+    EXPECT_EQ(krudrv_error_message(0, -12345, text), KRUDRV_WARN_UNKNOWN_STATUS);
+    EXPECT_STREQ(text, "Неизвестный код состояния 0xFFFFCFC7");
+}
+
+TEST_F(Calls, HandlerIsCalledFromTheSimulatorsThreadWithEnabledEvents)
+{
+    struct Seen {
+        std::atomic<int> calls{0};
+        std::atomic<int32_t> handle{0};
+        std::atomic<uint16_t> reg{0}, form{0}, faults{0};
+        std::thread::id thread;
+    };
+    static Seen seen;
+    const auto handler = [](int32_t h, uint16_t reg, uint16_t form, uint16_t faults) {
+        seen.thread = std::this_thread::get_id();
+        seen.handle = h;
+        seen.reg = reg;
+        seen.form = form;
+        seen.faults = faults;
+        // A handler may call the driver from its thread.
+        uint16_t state = 0;
+        krudrv_status_Q(h, 1, &state, nullptr, nullptr);
+        ++seen.calls;
+    };
+    ASSERT_EQ(krudrv_config_handler(handle, handler, 0x1F, 0x0F, 0x3), 0);
+    uint32_t installed = 0, reg = 0, form = 0, faults = 0;
+    ASSERT_EQ(krudrv_config_handler_Q(handle, &installed, &reg, &form, &faults), 0);
+    EXPECT_EQ(installed, 1u);
+    EXPECT_EQ(reg, 0x1Fu);
+    EXPECT_EQ(faults, 0x3u);
+
+    sim::raiseEvents(kModule, 0x22, 0x01, 0x0102);
+    sim::waitHandlersIdle();
+    EXPECT_EQ(seen.calls, 1);
+    EXPECT_NE(seen.thread, std::this_thread::get_id());
+    EXPECT_EQ(seen.handle, handle);
+    EXPECT_EQ(seen.reg, 0x02); // bit 5 is not an event the handler enabled
+    EXPECT_EQ(seen.form, 0x01);
+    EXPECT_EQ(seen.faults, 0x02);
+    // The event stays in the status word until it is cleared.
+    uint16_t events = 0;
+    ASSERT_EQ(krudrv_status_Q(handle, 1, nullptr, &events, nullptr), 0);
+    EXPECT_EQ(events, 0x22);
+    ASSERT_EQ(krudrv_reset_status(handle, 1, 2, 3), 0);
+    ASSERT_EQ(krudrv_status_Q(handle, 1, nullptr, &events, nullptr), 0);
+    EXPECT_EQ(events, 0x20);
+
+    // Events the masks do not enable, and events after removal, call nothing.
+    sim::raiseEvents(kModule, 0x20, 0, 0);
+    ASSERT_EQ(krudrv_config_handler(handle, nullptr, 0x1F, 0x0F, 0x3), 0);
+    sim::raiseEvents(kModule, 0x1F, 0x0F, 0x3);
+    sim::waitHandlersIdle();
+    EXPECT_EQ(seen.calls, 1);
+}
+
+TEST(CallsClock, VirtualClockMovesOnlyWhenAdvanced)
+{
+    sim::resetSimulator();
+    sim::useVirtualClock();
+    const auto start = sim::now();
+    EXPECT_EQ(sim::now(), start);
+    sim::advanceClock(std::chrono::milliseconds(200));
+    EXPECT_EQ(sim::now() - start, std::chrono::milliseconds(200));
+}
+
+TEST(CallsRevision, RevisionTextsWithAndWithoutSession)
+{
+    sim::resetSimulator();
+    char driver[KRUDRV_TEXT_SIZE] = "x", instrument[KRUDRV_TEXT_SIZE] = "x";
+    EXPECT_EQ(krudrv_revision_query(0, driver, instrument), 0);
+    EXPECT_STREQ(driver, "Драйвер КРЮ (имитатор) 1.0.0");
+    EXPECT_STREQ(instrument, "");
+    int32_t handle = 0;
+    ASSERT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), 0);
+    EXPECT_EQ(krudrv_revision_query(handle, driver, instrument), 0);
+    EXPECT_STREQ(instrument, "КРЮ, универсальный режим, контроллеры 1.0");
+}
+
+} // namespace
