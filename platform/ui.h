@@ -80,6 +80,7 @@ enum UiScrollCode {
     SCROLL_PAGE_UP = 3,
     SCROLL_PAGE_DOWN = 4,
     SCROLL_THUMB = 5,     // thumb dragged or value set by the operator
+    SCROLL_THUMB_RELEASED = 6, // the operator let go of the thumb
 };
 
 enum UiError {
@@ -235,6 +236,8 @@ int setCallback(int panel, int control, CtrlCallback callback, void *callbackDat
 CtrlKind controlKind(int panel, int control);
 bool controlExists(int panel, int control);
 int setFocus(int panel, int control);
+// The mouse position (y, x) of the last click on the control, relative to the control.
+int relativeMousePos(int panel, int control, int *y, int *x);
 
 // Copies a control, with its value, attributes and callback, into another panel at the
 // given position; returns the new control's id on that panel.

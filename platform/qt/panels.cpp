@@ -1,0 +1,355 @@
+// Panels: instances built from the registered resources, their geometry and their events.
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+
+#include "platform/qt/toolkit_state.h"
+
+namespace ui::qt {
+
+namespace {
+
+// The panel widget: a window for a top-level panel, an embedded widget for a child panel.
+class PanelWindow : public QWidget {
+public:
+    PanelWindow(int handle, QWidget *parent) : QWidget(parent), handle_(handle) {}
+
+protected:
+    void closeEvent(QCloseEvent *event) override
+    {
+        // The system decides what closing means; the window only reports the close box.
+        event->ignore();
+        Panel *p = findPanel(handle_);
+        if (p && p->closeable)
+            firePanel(handle_, EVENT_CLOSE, 0, 0);
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        Panel *p = findPanel(handle_);
+        if (!p || !p->client)
+            return;
+        const int menuHeight = p->client->y();
+        p->client->resize(width(), std::max(0, height() - menuHeight));
+        if (!p->programmaticGeometry && event->spontaneous() && event->oldSize().isValid() &&
+            event->oldSize() != event->size())
+            firePanel(handle_, EVENT_PANEL_SIZE, 0, 0);
+    }
+    void moveEvent(QMoveEvent *event) override
+    {
+        QWidget::moveEvent(event);
+        Panel *p = findPanel(handle_);
+        if (p && !p->programmaticGeometry && event->spontaneous() &&
+            event->oldPos() != event->pos())
+            firePanel(handle_, EVENT_PANEL_MOVE, 0, 0);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const int key = uiKeyCode(event);
+        if (key != 0)
+            firePanel(handle_, EVENT_KEYPRESS, key, 0);
+        QWidget::keyPressEvent(event);
+    }
+
+private:
+    int handle_;
+};
+
+// The client area: clicks that reach it were not on a control.
+class PanelClient : public QWidget {
+public:
+    PanelClient(int handle, QWidget *parent) : QWidget(parent), handle_(handle) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        firePanel(handle_,
+                  event->button() == Qt::RightButton ? EVENT_RIGHT_CLICK : EVENT_LEFT_CLICK,
+                  pos.y(), pos.x());
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton) {
+            const QPoint pos = event->position().toPoint();
+            firePanel(handle_, EVENT_LEFT_CLICK_UP, pos.y(), pos.x());
+        }
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        const QPoint pos = event->position().toPoint();
+        firePanel(handle_, EVENT_LEFT_DOUBLE_CLICK, pos.y(), pos.x());
+    }
+
+private:
+    int handle_;
+};
+
+const PanelDef *findPanelDef(const std::string &file, int id)
+{
+    for (const auto &resource : rt().resources) {
+        if (resource.name != file)
+            continue;
+        for (const auto &panel : resource.panels)
+            if (panel.id == id)
+                return &panel;
+    }
+    return nullptr;
+}
+
+void applyPanelBackColour(Panel &p)
+{
+    if (!p.client)
+        return;
+    if (p.backColour < 0) {
+        p.client->setAutoFillBackground(false);
+        p.client->setPalette(QPalette());
+        return;
+    }
+    QPalette palette = p.client->palette();
+    palette.setColor(QPalette::Window, toQColor(p.backColour));
+    p.client->setPalette(palette);
+    p.client->setAutoFillBackground(true);
+}
+
+// Geometry set by the system is not an operator's resize or move.
+struct ProgrammaticGeometry {
+    explicit ProgrammaticGeometry(Panel &p) : panel(p) { panel.programmaticGeometry = true; }
+    ~ProgrammaticGeometry() { panel.programmaticGeometry = false; }
+    Panel &panel;
+};
+
+} // namespace
+
+} // namespace ui::qt
+
+namespace ui {
+
+using namespace ui::qt;
+
+int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
+{
+    if (!rt().initialised)
+        return UIE_NOT_INITIALISED;
+    Panel *parent = nullptr;
+    if (parentPanel != 0) {
+        parent = findPanel(parentPanel);
+        if (!parent)
+            return UIE_NO_SUCH_PANEL;
+    }
+    const PanelDef *def = findPanelDef(resourceFile, resourceId);
+    if (!def)
+        return UIE_RESOURCE_NOT_FOUND;
+
+    auto owned = std::make_unique<Panel>();
+    Panel &p = *owned;
+    p.handle = rt().nextPanel++;
+    p.resourceId = resourceId;
+    p.resourceFile = resourceFile;
+    p.parent = parentPanel;
+    p.closeable = def->closeable;
+    p.callback = def->callback.function;
+    p.title = def->title;
+    p.backColour = def->backColour;
+    rt().panels[p.handle] = std::move(owned);
+
+    auto *window = new PanelWindow(p.handle, parent ? parent->client.data() : nullptr);
+    p.window = window;
+    p.client = new PanelClient(p.handle, window);
+    window->setWindowTitle(qs(p.title));
+    {
+        ProgrammaticGeometry guard(p);
+        window->setGeometry(def->left, def->top, def->width, def->height);
+        p.client->setGeometry(0, 0, def->width, def->height);
+    }
+    applyPanelBackColour(p);
+    window->hide();
+
+    int maxId = 0;
+    for (const auto &cd : def->controls) {
+        if (p.controls.count(cd.id))
+            continue; // a resource error; the first definition wins
+        auto control = std::make_unique<Control>();
+        control->id = cd.id;
+        control->panel = p.handle;
+        control->def = cd;
+        Control &c = *control;
+        p.controls[cd.id] = std::move(control);
+        buildControl(p, c);
+        maxId = std::max(maxId, cd.id);
+    }
+    p.nextControlId = maxId + 1;
+    return p.handle;
+}
+
+int discardPanel(int panel)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    std::vector<int> children;
+    for (auto &[handle, other] : rt().panels)
+        if (other->parent == panel)
+            children.push_back(handle);
+    for (int child : children)
+        discardPanel(child);
+    discardToolbarsOfPanel(panel);
+    discardMenusOfPanel(panel);
+    p = findPanel(panel);
+    if (!p)
+        return 0;
+    QPointer<QWidget> window = p->window;
+    rt().panels.erase(panel);
+    if (window) {
+        window->hide();
+        // The discard may come from a callback of one of its own widgets.
+        window->deleteLater();
+    }
+    return 0;
+}
+
+int displayPanel(int panel)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    if (rt().quit)
+        return 0;
+    p->displayed = true;
+    if (p->window) {
+        ProgrammaticGeometry guard(*p);
+        p->window->show();
+        p->window->raise();
+    }
+    return 0;
+}
+
+int hidePanel(int panel)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    p->displayed = false;
+    if (p->window)
+        p->window->hide();
+    return 0;
+}
+
+bool isPanelVisible(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p && p->displayed;
+}
+
+int setPanelPos(int panel, int top, int left)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    ProgrammaticGeometry guard(*p);
+    p->window->move(left, top);
+    return 0;
+}
+
+int setPanelSize(int panel, int height, int width)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    if (height < 0 || width < 0)
+        return UIE_BAD_ARGUMENT;
+    ProgrammaticGeometry guard(*p);
+    const int menuHeight = p->client->y();
+    p->window->resize(width, height + menuHeight);
+    p->client->resize(width, height);
+    return 0;
+}
+
+int panelTop(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->window->y() : 0;
+}
+
+int panelLeft(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->window->x() : 0;
+}
+
+int panelWidth(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->client->width() : 0;
+}
+
+int panelHeight(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->client->height() : 0;
+}
+
+int setPanelTitle(int panel, const std::string &title)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    p->title = title;
+    p->window->setWindowTitle(qs(title));
+    return 0;
+}
+
+std::string panelTitle(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->title : std::string();
+}
+
+int setPanelBackColour(int panel, int rgb)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    p->backColour = rgb;
+    applyPanelBackColour(*p);
+    return 0;
+}
+
+int setPanelCallback(int panel, PanelCallback callback, void *callbackData)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    p->callback = callback;
+    p->callbackData = callbackData;
+    return 0;
+}
+
+int panelResourceId(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->resourceId : UIE_NO_SUCH_PANEL;
+}
+
+int panelParent(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->parent : UIE_NO_SUCH_PANEL;
+}
+
+bool panelExists(int panel)
+{
+    return findPanel(panel) != nullptr;
+}
+
+std::vector<int> loadedPanels()
+{
+    std::vector<int> handles;
+    for (auto &[handle, p] : rt().panels)
+        handles.push_back(handle);
+    return handles;
+}
+
+} // namespace ui

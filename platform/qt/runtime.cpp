@@ -1,0 +1,256 @@
+// Run time of the toolkit: the application object, the event pass, deferred calls, the
+// busy cursor and the end of the user interface.
+#include <QApplication>
+#include <QCursor>
+#include <QFontDatabase>
+#include <QTimer>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/qt/toolkit_state.h"
+
+namespace ui::qt {
+
+namespace {
+
+// QApplication keeps references to argc and argv for its whole life.
+int storedArgc = 0;
+std::vector<std::string> storedArgs;
+std::vector<char *> storedArgv;
+QApplication *application = nullptr;
+
+struct DeferredCall {
+    DeferredCallback fn;
+    void *data;
+};
+std::mutex deferredMutex;
+std::deque<DeferredCall> deferredQueue;
+
+} // namespace
+
+Runtime &rt()
+{
+    static Runtime runtime;
+    return runtime;
+}
+
+Panel *findPanel(int panel)
+{
+    auto it = rt().panels.find(panel);
+    return it == rt().panels.end() ? nullptr : it->second.get();
+}
+
+Control *findControl(int panel, int control)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return nullptr;
+    auto it = p->controls.find(control);
+    return it == p->controls.end() ? nullptr : it->second.get();
+}
+
+QWidget *panelClient(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->client.data() : nullptr;
+}
+
+int fireControl(int panel, int control, int event, int eventData1, int eventData2)
+{
+    if (rt().quit)
+        return 0;
+    Control *c = findControl(panel, control);
+    if (!c || !c->callback)
+        return 0;
+    // The callback may discard the control; copy what the call needs first.
+    CtrlCallback fn = c->callback;
+    void *data = c->callbackData;
+    return fn(panel, control, event, data, eventData1, eventData2);
+}
+
+int firePanel(int panel, int event, int eventData1, int eventData2)
+{
+    if (rt().quit)
+        return 0;
+    Panel *p = findPanel(panel);
+    if (!p || !p->callback)
+        return 0;
+    PanelCallback fn = p->callback;
+    void *data = p->callbackData;
+    return fn(panel, event, data, eventData1, eventData2);
+}
+
+QColor toQColor(int rgb)
+{
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+int fromQColor(const QColor &colour)
+{
+    return (colour.red() << 16) | (colour.green() << 8) | colour.blue();
+}
+
+QString qs(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string us(const QString &text)
+{
+    return text.toUtf8().toStdString();
+}
+
+QFont applicationFont()
+{
+    // DejaVu Sans has the Cyrillic glyphs of the operator's texts on every platform we run on.
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(9);
+    return font;
+}
+
+int storeBitmap(const QPixmap &pixmap)
+{
+    const int handle = rt().nextBitmap++;
+    rt().bitmaps[handle] = pixmap;
+    return handle;
+}
+
+const QPixmap *findBitmap(int bitmap)
+{
+    auto it = rt().bitmaps.find(bitmap);
+    return it == rt().bitmaps.end() ? nullptr : &it->second;
+}
+
+void resetDeferred()
+{
+    std::lock_guard lock(deferredMutex);
+    deferredQueue.clear();
+}
+
+int pendingDeferred()
+{
+    std::lock_guard lock(deferredMutex);
+    return static_cast<int>(deferredQueue.size());
+}
+
+} // namespace ui::qt
+
+namespace ui {
+
+using namespace ui::qt;
+
+bool initRuntime(int argc, char **argv)
+{
+    if (rt().initialised)
+        return true;
+    if (!QApplication::instance()) {
+        storedArgs.clear();
+        for (int i = 0; i < argc; ++i)
+            storedArgs.emplace_back(argv && argv[i] ? argv[i] : "");
+        if (storedArgs.empty())
+            storedArgs.emplace_back("kru_panel");
+        storedArgv.clear();
+        for (auto &arg : storedArgs)
+            storedArgv.push_back(arg.data());
+        storedArgv.push_back(nullptr);
+        storedArgc = static_cast<int>(storedArgs.size());
+        // Never deleted: the application object lives as long as the process.
+        application = new QApplication(storedArgc, storedArgv.data());
+    }
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return false;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setFont(applicationFont());
+    rt().initialised = true;
+    rt().quit = false;
+    return true;
+}
+
+void registerResourceFile(ResourceFile file)
+{
+    for (auto &existing : rt().resources) {
+        if (existing.name == file.name) {
+            existing = std::move(file);
+            return;
+        }
+    }
+    rt().resources.push_back(std::move(file));
+}
+
+void processSystemEvents()
+{
+    if (!rt().initialised || rt().quit)
+        return;
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    // Deferred calls posted so far run now; those they post run on the next pass.
+    std::deque<DeferredCall> calls;
+    {
+        std::lock_guard lock(deferredMutex);
+        calls.swap(deferredQueue);
+    }
+    while (!calls.empty()) {
+        DeferredCall call = calls.front();
+        calls.pop_front();
+        if (rt().quit)
+            break;
+        if (call.fn)
+            call.fn(call.data);
+    }
+}
+
+void postDeferred(DeferredCallback fn, void *data)
+{
+    if (!fn)
+        return;
+    std::lock_guard lock(deferredMutex);
+    deferredQueue.push_back({fn, data});
+}
+
+void quitUserInterface()
+{
+    if (!rt().initialised)
+        return;
+    for (auto &[handle, panel] : rt().panels) {
+        panel->displayed = false;
+        if (panel->window)
+            panel->window->hide();
+        for (auto &[id, control] : panel->controls)
+            if (control->timer)
+                control->timer->stop();
+    }
+    rt().quit = true;
+    resetDeferred();
+}
+
+bool userInterfaceQuit()
+{
+    return rt().quit;
+}
+
+void sleepMs(int milliseconds)
+{
+    if (milliseconds > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+void setWaitCursor(bool on)
+{
+    if (!rt().initialised || on == rt().waitCursor)
+        return;
+    if (on)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+    rt().waitCursor = on;
+}
+
+bool waitCursor()
+{
+    return rt().waitCursor;
+}
+
+} // namespace ui

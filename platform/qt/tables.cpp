@@ -1,0 +1,488 @@
+// Tables: typed cells addressed (column, row) from 1, cell colours, dimmed cells and the
+// active cell. After the operator commits an edit the active cell moves one column to the
+// right (the system reads the edited cell as the one left of the active cell).
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidget>
+
+#include <charconv>
+#include <cmath>
+
+#include "platform/qt/toolkit_state.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr int TypeRole = Qt::UserRole;
+
+CellType typeOf(const QTableWidgetItem *item)
+{
+    return static_cast<CellType>(item->data(TypeRole).toInt());
+}
+
+QTableWidgetItem *newCell(CellType type)
+{
+    auto *item = new QTableWidgetItem;
+    item->setData(TypeRole, static_cast<int>(type));
+    switch (type) {
+    case CellType::Integer:
+        item->setData(Qt::EditRole, 0);
+        break;
+    case CellType::Double:
+        item->setData(Qt::EditRole, 0.0);
+        break;
+    case CellType::Text:
+        item->setData(Qt::EditRole, QString());
+        break;
+    }
+    item->setForeground(toQColor(COLOUR_BLACK));
+    item->setBackground(toQColor(COLOUR_WHITE));
+    return item;
+}
+
+void fillCells(QTableWidget *table, CellType type)
+{
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            if (!table->item(r, c))
+                table->setItem(r, c, newCell(type));
+}
+
+int tableOf(int panel, int control, Control **c, QTableWidget **table)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    *c = findControl(panel, control);
+    if (!*c)
+        return UIE_NO_SUCH_CONTROL;
+    if ((*c)->kind != CtrlKind::Table)
+        return UIE_WRONG_KIND;
+    *table = static_cast<QTableWidget *>((*c)->widget.data());
+    return 0;
+}
+
+int cellOf(int panel, int control, int column, int row, QTableWidget **table,
+           QTableWidgetItem **item)
+{
+    Control *c;
+    if (int rc = tableOf(panel, control, &c, table))
+        return rc;
+    if (column < 1 || row < 1 || column > (*table)->columnCount() || row > (*table)->rowCount())
+        return UIE_BAD_ARGUMENT;
+    *item = (*table)->item(row - 1, column - 1);
+    return *item ? 0 : UIE_BAD_ARGUMENT;
+}
+
+// Parses text into the cell's type; false when it is not a value of that type.
+bool parseInto(QTableWidgetItem *item, const std::string &text)
+{
+    switch (typeOf(item)) {
+    case CellType::Integer: {
+        int v = 0;
+        const char *end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        if (ec != std::errc() || ptr != end || text.empty())
+            return false;
+        item->setData(Qt::EditRole, v);
+        return true;
+    }
+    case CellType::Double: {
+        bool ok = false;
+        const double v = qs(text).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            return false;
+        item->setData(Qt::EditRole, v);
+        return true;
+    }
+    case CellType::Text:
+        item->setData(Qt::EditRole, qs(text));
+        return true;
+    }
+    return false;
+}
+
+// Keeps an edited cell's value of its type (an editor may hand back text).
+void normalise(QTableWidgetItem *item)
+{
+    const QVariant v = item->data(Qt::EditRole);
+    switch (typeOf(item)) {
+    case CellType::Integer:
+        if (v.typeId() != QMetaType::Int)
+            item->setData(Qt::EditRole, static_cast<int>(std::lround(v.toDouble())));
+        break;
+    case CellType::Double:
+        if (v.typeId() != QMetaType::Double)
+            item->setData(Qt::EditRole, v.toDouble());
+        break;
+    case CellType::Text:
+        if (v.typeId() != QMetaType::QString)
+            item->setData(Qt::EditRole, v.toString());
+        break;
+    }
+}
+
+void moveRightAfterCommit(QTableWidget *table, int row, int column)
+{
+    QSignalBlocker block(table);
+    if (column + 1 < table->columnCount())
+        table->setCurrentCell(row, column + 1);
+    else
+        table->setCurrentCell(row, column);
+}
+
+} // namespace
+
+QWidget *buildTable(Control &c, QWidget *parent)
+{
+    auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->verticalHeader()->setVisible(false);
+    table->horizontalHeader()->setVisible(!c.def.columnLabels.empty());
+    for (size_t i = 0; i < c.def.columnLabels.size() && static_cast<int>(i) < table->columnCount();
+         ++i)
+        table->setHorizontalHeaderItem(static_cast<int>(i),
+                                       new QTableWidgetItem(qs(c.def.columnLabels[i])));
+    fillCells(table, static_cast<CellType>(c.def.cellType));
+    table->setCurrentCell(0, 0);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(table, &QTableWidget::itemChanged, table,
+                     [panel, id, table](QTableWidgetItem *item) {
+                         {
+                             QSignalBlocker block(table);
+                             normalise(item);
+                         }
+                         const int row = item->row(), column = item->column();
+                         moveRightAfterCommit(table, row, column);
+                         fireControl(panel, id, EVENT_COMMIT, row + 1, column + 1);
+                     });
+    QObject::connect(table, &QTableWidget::currentCellChanged, table,
+                     [panel, id](int row, int column, int, int) {
+                         if (row >= 0 && column >= 0)
+                             fireControl(panel, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
+                     });
+    return table;
+}
+
+} // namespace ui::qt
+
+namespace ui {
+
+using namespace ui::qt;
+
+int setTableSize(int panel, int control, int rows, int columns)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (rows < 0 || columns < 0)
+        return UIE_BAD_ARGUMENT;
+    QSignalBlocker block(table);
+    table->setRowCount(rows);
+    table->setColumnCount(columns);
+    fillCells(table, static_cast<CellType>(c->def.cellType));
+    return 0;
+}
+
+int tableRows(int panel, int control)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    return table->rowCount();
+}
+
+int tableColumns(int panel, int control)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    return table->columnCount();
+}
+
+int setColumnWidth(int panel, int control, int column, int width)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (column < 1 || column > table->columnCount() || width < 0)
+        return UIE_BAD_ARGUMENT;
+    table->setColumnWidth(column - 1, width);
+    return 0;
+}
+
+int setRowHeight(int panel, int control, int row, int height)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (row < 1 || row > table->rowCount() || height < 0)
+        return UIE_BAD_ARGUMENT;
+    table->setRowHeight(row - 1, height);
+    return 0;
+}
+
+int setCellType(int panel, int control, int column, int row, CellType type)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    QSignalBlocker block(table);
+    item->setData(TypeRole, static_cast<int>(type));
+    normalise(item);
+    return 0;
+}
+
+int setCellInt(int panel, int control, int column, int row, int value)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    QSignalBlocker block(table);
+    item->setData(Qt::EditRole, value);
+    normalise(item);
+    return 0;
+}
+
+int setCellDouble(int panel, int control, int column, int row, double value)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    if (!std::isfinite(value))
+        return UIE_BAD_ARGUMENT;
+    QSignalBlocker block(table);
+    item->setData(Qt::EditRole, value);
+    normalise(item);
+    return 0;
+}
+
+int setCellText(int panel, int control, int column, int row, const std::string &text)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    QSignalBlocker block(table);
+    if (typeOf(item) == CellType::Text)
+        item->setData(Qt::EditRole, qs(text));
+    else if (!parseInto(item, text))
+        return UIE_BAD_ARGUMENT;
+    return 0;
+}
+
+int cellInt(int panel, int control, int column, int row)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (cellOf(panel, control, column, row, &table, &item))
+        return 0;
+    const QVariant v = item->data(Qt::EditRole);
+    if (typeOf(item) == CellType::Integer)
+        return v.toInt();
+    return static_cast<int>(std::lround(v.toDouble()));
+}
+
+double cellDouble(int panel, int control, int column, int row)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (cellOf(panel, control, column, row, &table, &item))
+        return 0.0;
+    return item->data(Qt::EditRole).toDouble();
+}
+
+std::string cellText(int panel, int control, int column, int row)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (cellOf(panel, control, column, row, &table, &item))
+        return {};
+    return us(item->data(Qt::DisplayRole).toString());
+}
+
+int setCellColours(int panel, int control, int column, int row, int textRgb, int backRgb)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    QSignalBlocker block(table);
+    item->setForeground(toQColor(textRgb));
+    item->setBackground(toQColor(backRgb));
+    return 0;
+}
+
+int cellBackColour(int panel, int control, int column, int row)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (cellOf(panel, control, column, row, &table, &item))
+        return 0;
+    return fromQColor(item->background().color());
+}
+
+int cellTextColour(int panel, int control, int column, int row)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (cellOf(panel, control, column, row, &table, &item))
+        return 0;
+    return fromQColor(item->foreground().color());
+}
+
+int setRangeColours(int panel, int control, int firstColumn, int firstRow, int columns, int rows,
+                    int textRgb, int backRgb)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (firstColumn < 1 || firstRow < 1 || columns < 0 || rows < 0 ||
+        firstColumn + columns - 1 > table->columnCount() || firstRow + rows - 1 > table->rowCount())
+        return UIE_BAD_ARGUMENT;
+    QSignalBlocker block(table);
+    const QBrush text(toQColor(textRgb)), back(toQColor(backRgb));
+    for (int r = firstRow - 1; r < firstRow - 1 + rows; ++r)
+        for (int col = firstColumn - 1; col < firstColumn - 1 + columns; ++col) {
+            QTableWidgetItem *item = table->item(r, col);
+            item->setForeground(text);
+            item->setBackground(back);
+        }
+    return 0;
+}
+
+int setActiveCell(int panel, int control, int column, int row)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    QSignalBlocker block(table);
+    table->setCurrentCell(row - 1, column - 1);
+    return 0;
+}
+
+int activeCell(int panel, int control, int *column, int *row)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (column)
+        *column = table->currentColumn() + 1;
+    if (row)
+        *row = table->currentRow() + 1;
+    return 0;
+}
+
+int setCellDimmed(int panel, int control, int column, int row, bool dimmed)
+{
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    QSignalBlocker block(table);
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+    if (dimmed)
+        flags = Qt::ItemIsSelectable;
+    item->setFlags(flags);
+    return 0;
+}
+
+int setColumnLabel(int panel, int control, int column, const std::string &text)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (column < 1 || column > table->columnCount())
+        return UIE_BAD_ARGUMENT;
+    table->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(qs(text)));
+    table->horizontalHeader()->setVisible(true);
+    return 0;
+}
+
+int setRowLabel(int panel, int control, int row, const std::string &text)
+{
+    Control *c;
+    QTableWidget *table;
+    if (int rc = tableOf(panel, control, &c, &table))
+        return rc;
+    if (row < 1 || row > table->rowCount())
+        return UIE_BAD_ARGUMENT;
+    table->setVerticalHeaderItem(row - 1, new QTableWidgetItem(qs(text)));
+    table->verticalHeader()->setVisible(true);
+    return 0;
+}
+
+} // namespace ui
+
+namespace ui::testing {
+
+using namespace ui::qt;
+
+int editCell(int panel, int control, int column, int row, const std::string &text)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    if (!(item->flags() & Qt::ItemIsEnabled))
+        return UIE_BAD_ARGUMENT;
+    // Validate on a scratch cell first, so that a rejected entry changes nothing.
+    QTableWidgetItem probe(*item);
+    if (!parseInto(&probe, text))
+        return UIE_BAD_ARGUMENT;
+    if (table->currentRow() != row - 1 || table->currentColumn() != column - 1) {
+        {
+            QSignalBlocker block(table);
+            table->setCurrentCell(row - 1, column - 1);
+        }
+        fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
+        if (cellOf(panel, control, column, row, &table, &item))
+            return 0;
+    }
+    if (!text.empty()) {
+        fireControl(panel, control, EVENT_KEYPRESS, static_cast<unsigned char>(text[0]), 0);
+        if (cellOf(panel, control, column, row, &table, &item))
+            return 0;
+    }
+    {
+        QSignalBlocker block(table);
+        parseInto(item, text);
+    }
+    moveRightAfterCommit(table, row - 1, column - 1);
+    return fireControl(panel, control, EVENT_COMMIT, row, column);
+}
+
+int clickCell(int panel, int control, int column, int row)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    QTableWidget *table;
+    QTableWidgetItem *item;
+    if (int rc = cellOf(panel, control, column, row, &table, &item))
+        return rc;
+    if (table->currentRow() == row - 1 && table->currentColumn() == column - 1)
+        return 0; // the active cell does not change
+    {
+        QSignalBlocker block(table);
+        table->setCurrentCell(row - 1, column - 1);
+    }
+    return fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
+}
+
+} // namespace ui::testing

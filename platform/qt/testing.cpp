@@ -1,0 +1,356 @@
+// The test interface: operating controls as the operator would, firing events, reading back
+// what is shown, and a fresh toolkit inside one process.
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <cmath>
+
+#include "platform/qt/toolkit_state.h"
+
+namespace ui::qt {
+
+namespace {
+
+bool testModeFlag = false;
+
+int fireValueEvents(int panel, int control)
+{
+    fireControl(panel, control, EVENT_VAL_CHANGED, 0, 0);
+    if (!findControl(panel, control))
+        return 0;
+    return fireControl(panel, control, EVENT_COMMIT, 0, 0);
+}
+
+bool shownWithAncestors(const Panel &p)
+{
+    for (const Panel *at = &p; at; at = at->parent ? findPanel(at->parent) : nullptr)
+        if (!at->displayed)
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool testModeOn()
+{
+    return testModeFlag;
+}
+
+} // namespace ui::qt
+
+namespace ui::testing {
+
+using namespace ui::qt;
+
+void enableTestMode()
+{
+    testModeFlag = true;
+    // Timers already running stop: under test they tick only on request.
+    for (auto &[handle, panel] : rt().panels)
+        for (auto &[id, control] : panel->controls)
+            if (control->timer)
+                control->timer->stop();
+}
+
+bool testMode()
+{
+    return testModeFlag;
+}
+
+int press(int panel, int control)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::CommandButton)
+        return UIE_WRONG_KIND;
+    return fireControl(panel, control, EVENT_COMMIT, 0, 0);
+}
+
+int toggle(int panel, int control)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    switch (c->kind) {
+    case CtrlKind::ToggleButton:
+    case CtrlKind::CheckBox:
+        c->value = c->value != 0 ? 0 : 1;
+        break;
+    case CtrlKind::BinarySwitch: {
+        const int on = c->items.size() >= 2 ? c->items[1].value : 1;
+        const int off = c->items.size() >= 2 ? c->items[0].value : 0;
+        c->value = static_cast<int>(c->value) == on ? off : on;
+        break;
+    }
+    default:
+        return UIE_WRONG_KIND;
+    }
+    showValue(*c);
+    return fireValueEvents(panel, control);
+}
+
+int operate(int panel, int control, int value)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    switch (c->kind) {
+    case CtrlKind::Numeric:
+    case CtrlKind::Slide:
+    case CtrlKind::ToggleButton:
+    case CtrlKind::CheckBox:
+    case CtrlKind::BinarySwitch:
+    case CtrlKind::Ring:
+    case CtrlKind::ListBox:
+    case CtrlKind::RadioGroup:
+        if (int rc = setInt(panel, control, value))
+            return rc;
+        break;
+    default:
+        return UIE_WRONG_KIND;
+    }
+    return fireValueEvents(panel, control);
+}
+
+int operate(int panel, int control, double value)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::Numeric && c->kind != CtrlKind::Slide)
+        return UIE_WRONG_KIND;
+    if (std::isnan(value))
+        return UIE_BAD_ARGUMENT;
+    setDouble(panel, control, value);
+    return fireValueEvents(panel, control);
+}
+
+int operate(int panel, int control, const std::string &text)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::String && c->kind != CtrlKind::TextBox)
+        return UIE_WRONG_KIND;
+    setText(panel, control, text);
+    return fireValueEvents(panel, control);
+}
+
+int chooseIndex(int panel, int control, int index)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::Ring && c->kind != CtrlKind::ListBox &&
+        c->kind != CtrlKind::RadioGroup)
+        return UIE_WRONG_KIND;
+    if (int rc = setCurrentIndex(panel, control, index))
+        return rc;
+    return fireValueEvents(panel, control);
+}
+
+int markItem(int panel, int control, int index)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::ListBox || !c->checkMarks)
+        return UIE_WRONG_KIND;
+    if (index < 0 || index >= static_cast<int>(c->items.size()))
+        return UIE_NO_SUCH_ITEM;
+    const bool checked = !c->items[static_cast<size_t>(index)].checked;
+    setChecked(panel, control, index, checked);
+    return fireControl(panel, control, EVENT_MARK_STATE_CHANGE, checked ? 1 : 0, index);
+}
+
+int click(int panel, int control, int y, int x, bool right)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    c->mouseY = y;
+    c->mouseX = x;
+    const bool commits = c->kind == CtrlKind::Canvas || c->kind == CtrlKind::Picture ||
+                         c->kind == CtrlKind::CommandButton;
+    int result = fireControl(panel, control, right ? EVENT_RIGHT_CLICK : EVENT_LEFT_CLICK, y, x);
+    if (right || !findControl(panel, control))
+        return result;
+    result = fireControl(panel, control, EVENT_LEFT_CLICK_UP, y, x);
+    if (commits && findControl(panel, control))
+        result = fireControl(panel, control, EVENT_COMMIT, 0, 0);
+    return result;
+}
+
+int doubleClick(int panel, int control, int y, int x)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    c->mouseY = y;
+    c->mouseX = x;
+    return fireControl(panel, control, EVENT_LEFT_DOUBLE_CLICK, y, x);
+}
+
+int pressKey(int panel, int control, int key)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    return fireControl(panel, control, EVENT_KEYPRESS, key, 0);
+}
+
+int scroll(int panel, int control, int scrollCode, int newValue)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::ScrollBar)
+        return UIE_WRONG_KIND;
+    setInt(panel, control, newValue);
+    return fireControl(panel, control, EVENT_VAL_CHANGED, scrollCode, static_cast<int>(c->value));
+}
+
+int tickTimer(int panel, int control)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    Control *c = findControl(panel, control);
+    if (!c)
+        return UIE_NO_SUCH_CONTROL;
+    if (c->kind != CtrlKind::Timer)
+        return UIE_WRONG_KIND;
+    if (!c->enabled || rt().quit)
+        return UIE_BAD_ARGUMENT; // a stopped timer does not tick
+    return fireControl(panel, control, EVENT_TIMER_TICK, 0, 0);
+}
+
+int closePanel(int panel)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return UIE_NO_SUCH_PANEL;
+    if (!p->closeable)
+        return UIE_BAD_ARGUMENT;
+    return firePanel(panel, EVENT_CLOSE, 0, 0);
+}
+
+int resizePanel(int panel, int height, int width)
+{
+    if (int rc = setPanelSize(panel, height, width))
+        return rc;
+    return firePanel(panel, EVENT_PANEL_SIZE, 0, 0);
+}
+
+int firePanelEvent(int panel, int event, int eventData1, int eventData2)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    return firePanel(panel, event, eventData1, eventData2);
+}
+
+int fireEvent(int panel, int control, int event, int eventData1, int eventData2)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    if (!findControl(panel, control))
+        return UIE_NO_SUCH_CONTROL;
+    return fireControl(panel, control, event, eventData1, eventData2);
+}
+
+bool grabPanel(int panel, const std::string &pngPath)
+{
+    Panel *p = findPanel(panel);
+    if (!p || !p->window)
+        return false;
+    p->window->ensurePolished();
+    const QPixmap picture = p->window->grab();
+    return !picture.isNull() && picture.save(qs(pngPath), "PNG");
+}
+
+int pixelAt(int panel, int control, int y, int x)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    Control *c = findControl(panel, control);
+    if (!c)
+        return UIE_NO_SUCH_CONTROL;
+    QImage image;
+    if (c->kind == CtrlKind::Canvas)
+        image = c->image;
+    else if (c->widget)
+        image = c->widget->grab().toImage();
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return UIE_BAD_ARGUMENT;
+    return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+std::vector<int> visiblePanels()
+{
+    std::vector<int> handles;
+    for (auto &[handle, p] : rt().panels)
+        if (shownWithAncestors(*p))
+            handles.push_back(handle);
+    return handles;
+}
+
+int controlIdByName(int panel, const std::string &name)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return -1;
+    for (auto &[id, c] : p->controls)
+        if (!c->def.name.empty() && c->def.name == name)
+            return id;
+    return -1;
+}
+
+std::vector<int> controlIds(int panel)
+{
+    std::vector<int> ids;
+    if (Panel *p = findPanel(panel))
+        for (auto &[id, c] : p->controls)
+            ids.push_back(id);
+    return ids;
+}
+
+int deferredCallsPending()
+{
+    return pendingDeferred();
+}
+
+std::vector<TimerInfo> timers()
+{
+    std::vector<TimerInfo> list;
+    for (auto &[handle, p] : rt().panels)
+        for (auto &[id, c] : p->controls)
+            if (c->kind == CtrlKind::Timer)
+                list.push_back({handle, id, c->enabled, c->interval});
+    return list;
+}
+
+void reset()
+{
+    std::vector<int> topLevel;
+    for (auto &[handle, p] : rt().panels)
+        if (p->parent == 0)
+            topLevel.push_back(handle);
+    for (int handle : topLevel)
+        discardPanel(handle);
+    while (!rt().panels.empty())
+        discardPanel(rt().panels.begin()->first);
+    rt().menuBars.clear();
+    rt().toolbars.clear();
+    rt().bitmaps.clear();
+    rt().fonts.clear();
+    resetPopups();
+    resetDeferred();
+    setWaitCursor(false);
+    rt().quit = false;
+    if (QCoreApplication::instance())
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace ui::testing

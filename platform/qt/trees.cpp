@@ -1,0 +1,620 @@
+// Trees: items in depth-first display order, with columns, tags, values, check marks,
+// images, selection, the active item and collapsed state.
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+#include "platform/qt/toolkit_state.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr int TagRole = Qt::UserRole;
+constexpr int ValueRole = Qt::UserRole + 1;
+constexpr int ImageRole = Qt::UserRole + 2;
+constexpr int MarkRole = Qt::UserRole + 3; // the mark as the toolkit last knew it
+
+void collect(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &out)
+{
+    out.push_back(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        collect(item->child(i), out);
+}
+
+std::vector<QTreeWidgetItem *> flatten(QTreeWidget *tree)
+{
+    std::vector<QTreeWidgetItem *> items;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        collect(tree->topLevelItem(i), items);
+    return items;
+}
+
+int indexOf(QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    if (!item)
+        return -1;
+    const auto items = flatten(tree);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == item)
+            return static_cast<int>(i);
+    return -1;
+}
+
+QTreeWidgetItem *itemAt(QTreeWidget *tree, int index)
+{
+    if (index < 0)
+        return nullptr;
+    const auto items = flatten(tree);
+    return index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)] : nullptr;
+}
+
+int treeOf(int panel, int control, Control **c, QTreeWidget **tree)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    *c = findControl(panel, control);
+    if (!*c)
+        return UIE_NO_SUCH_CONTROL;
+    if ((*c)->kind != CtrlKind::Tree)
+        return UIE_WRONG_KIND;
+    *tree = static_cast<QTreeWidget *>((*c)->widget.data());
+    return 0;
+}
+
+int treeItem(int panel, int control, int index, QTreeWidget **tree, QTreeWidgetItem **item,
+             Control **control_ = nullptr)
+{
+    Control *c;
+    if (int rc = treeOf(panel, control, &c, tree))
+        return rc;
+    if (control_)
+        *control_ = c;
+    *item = itemAt(*tree, index);
+    return *item ? 0 : UIE_NO_SUCH_ITEM;
+}
+
+void setMark(QTreeWidgetItem *item, bool marked)
+{
+    item->setCheckState(0, marked ? Qt::Checked : Qt::Unchecked);
+    item->setData(0, MarkRole, marked);
+}
+
+bool marked(const QTreeWidgetItem *item)
+{
+    return item->data(0, Qt::CheckStateRole).isValid() && item->checkState(0) == Qt::Checked;
+}
+
+} // namespace
+
+QWidget *buildTree(Control &c, QWidget *parent)
+{
+    auto *tree = new QTreeWidget(parent);
+    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    tree->setUniformRowHeights(true);
+    const int columns = std::max<int>(1, static_cast<int>(c.def.columnLabels.size()));
+    tree->setColumnCount(columns);
+    QStringList labels;
+    for (const auto &label : c.def.columnLabels)
+        labels << qs(label);
+    if (labels.isEmpty())
+        tree->setHeaderHidden(true);
+    else
+        tree->setHeaderLabels(labels);
+    const int panel = c.panel, id = c.id;
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree,
+                     [panel, id, tree](QTreeWidgetItem *item, int column) {
+                         if (column != 0)
+                             return;
+                         const bool now = item->checkState(0) == Qt::Checked;
+                         if (item->data(0, MarkRole).toBool() == now)
+                             return;
+                         item->setData(0, MarkRole, now);
+                         const int index = indexOf(tree, item);
+                         {
+                             QSignalBlocker block(tree);
+                             tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+                         }
+                         fireControl(panel, id, EVENT_MARK_STATE_CHANGE, now ? 1 : 0, index);
+                         if (findControl(panel, id))
+                             fireControl(panel, id, EVENT_COMMIT, 0, index);
+                     });
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [panel, id, tree] {
+        QTreeWidgetItem *current = tree->currentItem();
+        fireControl(panel, id, EVENT_SELECTION_CHANGE, current && current->isSelected() ? 1 : 0,
+                    indexOf(tree, current));
+    });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
+                     [panel, id, tree](QTreeWidgetItem *item) {
+                         fireControl(panel, id, EVENT_EXPAND, 0, indexOf(tree, item));
+                     });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree,
+                     [panel, id, tree](QTreeWidgetItem *item) {
+                         fireControl(panel, id, EVENT_COLLAPSE, 0, indexOf(tree, item));
+                     });
+    QObject::connect(tree, &QTreeWidget::itemActivated, tree,
+                     [panel, id, tree](QTreeWidgetItem *item, int) {
+                         fireControl(panel, id, EVENT_COMMIT, 0, indexOf(tree, item));
+                     });
+    auto track = [panel, id, tree] {
+        if (Control *t = findControl(panel, id))
+            t->firstVisible = std::max(0, indexOf(tree, tree->itemAt(QPoint(2, 2))));
+    };
+    QObject::connect(tree->verticalScrollBar(), &QScrollBar::actionTriggered, tree, track);
+    QObject::connect(tree->verticalScrollBar(), &QScrollBar::sliderMoved, tree, track);
+    return tree;
+}
+
+int treeFirstVisible(const Control &c)
+{
+    return c.firstVisible;
+}
+
+void setTreeFirstVisible(Control &c, int index)
+{
+    auto *tree = static_cast<QTreeWidget *>(c.widget.data());
+    QTreeWidgetItem *item = itemAt(tree, index);
+    if (!item)
+        return;
+    c.firstVisible = index;
+    QSignalBlocker block(tree);
+    tree->scrollToItem(item, QAbstractItemView::PositionAtTop);
+}
+
+} // namespace ui::qt
+
+namespace ui {
+
+using namespace ui::qt;
+
+int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIndex,
+                   TreePosition position, const std::string &text, const std::string &tag,
+                   int value)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (int rc = treeOf(panel, control, &c, &tree))
+        return rc;
+    QTreeWidgetItem *relative = nullptr;
+    if (relation == TreeRelation::Sibling || relativeIndex != -1) {
+        relative = itemAt(tree, relativeIndex);
+        if (!relative)
+            return UIE_NO_SUCH_ITEM;
+    }
+    QTreeWidgetItem *parent = nullptr; // nullptr: the top level
+    int at = 0;
+    auto childCount = [&](QTreeWidgetItem *p) {
+        return p ? p->childCount() : tree->topLevelItemCount();
+    };
+    if (relation == TreeRelation::Child) {
+        parent = relative;
+        if (position == TreePosition::First)
+            at = 0;
+        else if (position == TreePosition::Last)
+            at = childCount(parent);
+        else
+            return UIE_BAD_ARGUMENT;
+    } else {
+        parent = relative->parent();
+        const int own =
+            parent ? parent->indexOfChild(relative) : tree->indexOfTopLevelItem(relative);
+        switch (position) {
+        case TreePosition::First:
+            at = 0;
+            break;
+        case TreePosition::Last:
+            at = childCount(parent);
+            break;
+        case TreePosition::Before:
+            at = own;
+            break;
+        case TreePosition::After:
+            at = own + 1;
+            break;
+        }
+    }
+    QSignalBlocker block(tree);
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, qs(text));
+    item->setData(0, TagRole, qs(tag));
+    item->setData(0, ValueRole, value);
+    item->setData(0, ImageRole, -1);
+    if (c->def.treeMarks)
+        setMark(item, false);
+    if (parent)
+        parent->insertChild(at, item);
+    else
+        tree->insertTopLevelItem(at, item);
+    return indexOf(tree, item);
+}
+
+int deleteTreeItem(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    QSignalBlocker block(tree);
+    delete item;
+    return 0;
+}
+
+int clearTree(int panel, int control)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (int rc = treeOf(panel, control, &c, &tree))
+        return rc;
+    QSignalBlocker block(tree);
+    tree->clear();
+    c->firstVisible = 0;
+    return 0;
+}
+
+int treeItemCount(int panel, int control)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (int rc = treeOf(panel, control, &c, &tree))
+        return rc;
+    return static_cast<int>(flatten(tree).size());
+}
+
+int treeParent(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    return item->parent() ? indexOf(tree, item->parent()) : -1;
+}
+
+std::vector<int> treeChildren(int panel, int control, int index)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (treeOf(panel, control, &c, &tree))
+        return {};
+    std::vector<int> children;
+    const auto items = flatten(tree);
+    auto indexIn = [&](QTreeWidgetItem *item) {
+        return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+    };
+    if (index == -1) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            children.push_back(indexIn(tree->topLevelItem(i)));
+        return children;
+    }
+    if (index < 0 || index >= static_cast<int>(items.size()))
+        return {};
+    QTreeWidgetItem *item = items[static_cast<size_t>(index)];
+    for (int i = 0; i < item->childCount(); ++i)
+        children.push_back(indexIn(item->child(i)));
+    return children;
+}
+
+int treeLevel(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    int level = 0;
+    for (QTreeWidgetItem *up = item->parent(); up; up = up->parent())
+        ++level;
+    return level;
+}
+
+std::string treeCellText(int panel, int control, int index, int column)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item) || column < 0)
+        return {};
+    return us(item->text(column));
+}
+
+int setTreeCellText(int panel, int control, int index, int column, const std::string &text)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    if (column < 0 || column >= 64)
+        return UIE_BAD_ARGUMENT;
+    QSignalBlocker block(tree);
+    if (column >= tree->columnCount())
+        tree->setColumnCount(column + 1);
+    item->setText(column, qs(text));
+    return 0;
+}
+
+int setTreeColumnLabel(int panel, int control, int column, const std::string &text)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (int rc = treeOf(panel, control, &c, &tree))
+        return rc;
+    if (column < 0 || column >= 64)
+        return UIE_BAD_ARGUMENT;
+    if (column >= tree->columnCount())
+        tree->setColumnCount(column + 1);
+    QTreeWidgetItem *header = tree->headerItem();
+    header->setText(column, qs(text));
+    tree->setHeaderHidden(false);
+    return 0;
+}
+
+std::string treeItemTag(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return {};
+    return us(item->data(0, TagRole).toString());
+}
+
+int setTreeItemTag(int panel, int control, int index, const std::string &tag)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    QSignalBlocker block(tree);
+    item->setData(0, TagRole, qs(tag));
+    return 0;
+}
+
+int findTreeItemByTag(int panel, int control, const std::string &tag)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (treeOf(panel, control, &c, &tree))
+        return -1;
+    const QString wanted = qs(tag);
+    const auto items = flatten(tree);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->data(0, TagRole).toString() == wanted)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int treeItemValue(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return 0;
+    return item->data(0, ValueRole).toInt();
+}
+
+std::string treeItemPath(int panel, int control, int index, const std::string &separator)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return {};
+    std::vector<std::string> labels;
+    for (QTreeWidgetItem *at = item; at; at = at->parent())
+        labels.push_back(us(at->text(0)));
+    std::string path;
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
+        if (it != labels.rbegin())
+            path += separator;
+        path += *it;
+    }
+    return path;
+}
+
+int setTreeItemMarked(int panel, int control, int index, bool mark)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    QSignalBlocker block(tree);
+    setMark(item, mark);
+    return 0;
+}
+
+bool isTreeItemMarked(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return false;
+    return marked(item);
+}
+
+std::vector<int> markedTreeItems(int panel, int control)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (treeOf(panel, control, &c, &tree))
+        return {};
+    std::vector<int> indices;
+    const auto items = flatten(tree);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (marked(items[i]))
+            indices.push_back(static_cast<int>(i));
+    return indices;
+}
+
+int setTreeItemSelected(int panel, int control, int index, bool selected)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    QSignalBlocker block(tree);
+    item->setSelected(selected);
+    return 0;
+}
+
+bool isTreeItemSelected(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return false;
+    return item->isSelected();
+}
+
+std::vector<int> selectedTreeItems(int panel, int control)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (treeOf(panel, control, &c, &tree))
+        return {};
+    std::vector<int> indices;
+    const auto items = flatten(tree);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i]->isSelected())
+            indices.push_back(static_cast<int>(i));
+    return indices;
+}
+
+int activeTreeItem(int panel, int control)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (treeOf(panel, control, &c, &tree))
+        return -1;
+    return indexOf(tree, tree->currentItem());
+}
+
+int setActiveTreeItem(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    QSignalBlocker block(tree);
+    tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    return 0;
+}
+
+int setTreeItemCollapsed(int panel, int control, int index, bool collapsed)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = treeItem(panel, control, index, &tree, &item))
+        return rc;
+    QSignalBlocker block(tree);
+    item->setExpanded(!collapsed);
+    return 0;
+}
+
+bool isTreeItemCollapsed(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return false;
+    return !item->isExpanded();
+}
+
+int addTreeImage(int panel, int control, int bitmap)
+{
+    Control *c;
+    QTreeWidget *tree;
+    if (int rc = treeOf(panel, control, &c, &tree))
+        return rc;
+    const QPixmap *pixmap = findBitmap(bitmap);
+    if (!pixmap)
+        return UIE_BAD_ARGUMENT;
+    c->treeImages.push_back(*pixmap);
+    return static_cast<int>(c->treeImages.size()) - 1;
+}
+
+int setTreeItemImage(int panel, int control, int index, int imageIndex)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    Control *c;
+    if (int rc = treeItem(panel, control, index, &tree, &item, &c))
+        return rc;
+    if (imageIndex < -1 || imageIndex >= static_cast<int>(c->treeImages.size()))
+        return UIE_BAD_ARGUMENT;
+    QSignalBlocker block(tree);
+    item->setData(0, ImageRole, imageIndex);
+    item->setIcon(0,
+                  imageIndex < 0 ? QIcon() : QIcon(c->treeImages[static_cast<size_t>(imageIndex)]));
+    return 0;
+}
+
+int treeItemImage(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (treeItem(panel, control, index, &tree, &item))
+        return -1;
+    return item->data(0, ImageRole).toInt();
+}
+
+} // namespace ui
+
+namespace ui::testing {
+
+using namespace ui::qt;
+
+namespace {
+
+int operableTree(int panel, int control, int index, QTreeWidget **tree, QTreeWidgetItem **item)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    return treeItem(panel, control, index, tree, item);
+}
+
+} // namespace
+
+int clickTreeMark(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = operableTree(panel, control, index, &tree, &item))
+        return rc;
+    if (!findControl(panel, control)->def.treeMarks)
+        return UIE_WRONG_KIND;
+    const bool now = !marked(item);
+    {
+        QSignalBlocker block(tree);
+        setMark(item, now);
+        tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+    }
+    fireControl(panel, control, EVENT_MARK_STATE_CHANGE, now ? 1 : 0, index);
+    if (!findControl(panel, control))
+        return 0;
+    return fireControl(panel, control, EVENT_COMMIT, 0, index);
+}
+
+int selectTreeItem(int panel, int control, int index)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = operableTree(panel, control, index, &tree, &item))
+        return rc;
+    {
+        QSignalBlocker block(tree);
+        tree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+    }
+    return fireControl(panel, control, EVENT_SELECTION_CHANGE, 1, index);
+}
+
+int expandTreeItem(int panel, int control, int index, bool expand)
+{
+    QTreeWidget *tree;
+    QTreeWidgetItem *item;
+    if (int rc = operableTree(panel, control, index, &tree, &item))
+        return rc;
+    {
+        QSignalBlocker block(tree);
+        item->setExpanded(expand);
+    }
+    return fireControl(panel, control, expand ? EVENT_EXPAND : EVENT_COLLAPSE, 0, index);
+}
+
+} // namespace ui::testing

@@ -1,0 +1,365 @@
+// Control values, attributes and events: set and read back, programmatic changes fire
+// nothing, operator actions (through the test interface and on the real widgets) fire the
+// control's events with the event data of ui.h.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+
+#include <array>
+#include <cmath>
+#include <functional>
+
+#include "platform/qt/toolkit_state.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using ControlTest = Toolkit;
+
+TEST_F(ControlTest, DefaultsComeFromTheResource)
+{
+    const int p = ui::loadPanel(0, uir, PANEL_MAIN);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 3);
+    EXPECT_DOUBLE_EQ(ui::getDouble(p, MAIN_FLOAT), 1.25);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 2);
+    EXPECT_EQ(ui::currentIndex(p, MAIN_RING), 1);
+    EXPECT_EQ(ui::getInt(p, MAIN_RADIO), 20);
+    EXPECT_EQ(ui::getInt(p, MAIN_SWITCH), 5);
+    EXPECT_EQ(ui::getText(p, MAIN_STRING), "abc");
+    EXPECT_EQ(ui::getText(p, MAIN_MESSAGE), "Связь с модулем");
+    EXPECT_EQ(ui::textLineCount(p, MAIN_TEXTBOX), 2);
+    EXPECT_EQ(ui::textLine(p, MAIN_TEXTBOX, 1), "вторая");
+    EXPECT_EQ(ui::label(p, MAIN_NUMERIC), "Число");
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LAMP, ui::Attr::BackColour), COLOUR_RED);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_HEX, ui::Attr::HexFormat), 1);
+}
+
+struct IntCase {
+    const char *what;
+    int control;
+    int set;
+    int expected;
+};
+
+TEST_F(ControlTest, IntValuesRoundTripClampedAndFireNothing)
+{
+    const IntCase cases[] = {
+        {"numeric in range", MAIN_NUMERIC, 50, 50},
+        {"numeric above the maximum", MAIN_NUMERIC, 1000, 100},
+        {"numeric below the minimum", MAIN_NUMERIC, -50, -10},
+        {"hex numeric", MAIN_HEX, 0xABCD, 0xABCD},
+        {"toggle", MAIN_TOGGLE, 1, 1},
+        {"check box takes any non-zero as on", MAIN_CHECK, 5, 1},
+        {"switch on value", MAIN_SWITCH, 7, 7},
+        {"switch off value", MAIN_SWITCH, 5, 5},
+        {"radio by item value", MAIN_RADIO, 30, 30},
+        {"ring by item value", MAIN_RING, 3, 3},
+        {"list by item value", MAIN_LIST, 2, 2},
+        {"lamp", MAIN_LAMP, 1, 1},
+        {"slide clamped", MAIN_SLIDE, 60, 50},
+        {"scroll bar clamped", MAIN_SCROLL, 150, 100},
+    };
+    const int p = loadMain();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::setInt(p, c.control, c.set), 0);
+        EXPECT_EQ(ui::getInt(p, c.control), c.expected);
+    }
+    ui::processSystemEvents();
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ControlTest, DoublesTextsAndItemsRoundTrip)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::setDouble(p, MAIN_FLOAT, 3.75), 0);
+    EXPECT_DOUBLE_EQ(ui::getDouble(p, MAIN_FLOAT), 3.75);
+    EXPECT_EQ(ui::setDouble(p, MAIN_FLOAT, 20.0), 0);
+    EXPECT_DOUBLE_EQ(ui::getDouble(p, MAIN_FLOAT), 10.0);
+    EXPECT_EQ(ui::setDouble(p, MAIN_NUMERIC, 7.6), 0);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 8); // an integer numeric keeps integers
+    EXPECT_EQ(ui::setDouble(p, MAIN_FLOAT, std::nan("")), 0);
+    EXPECT_FALSE(std::isnan(ui::getDouble(p, MAIN_FLOAT)));
+
+    EXPECT_EQ(ui::setText(p, MAIN_STRING, "привет"), 0);
+    EXPECT_EQ(ui::getText(p, MAIN_STRING), "привет");
+    EXPECT_EQ(ui::setText(p, MAIN_MESSAGE, "Нет связи"), 0);
+    EXPECT_EQ(ui::getText(p, MAIN_MESSAGE), "Нет связи");
+    EXPECT_EQ(ui::setText(p, MAIN_TEXTBOX, "a\nb\nc"), 0);
+    EXPECT_EQ(ui::textLineCount(p, MAIN_TEXTBOX), 3);
+    EXPECT_EQ(ui::appendTextLine(p, MAIN_TEXTBOX, "d"), 0);
+    EXPECT_EQ(ui::getText(p, MAIN_TEXTBOX), "a\nb\nc\nd");
+    EXPECT_EQ(ui::clearText(p, MAIN_TEXTBOX), 0);
+    EXPECT_EQ(ui::textLineCount(p, MAIN_TEXTBOX), 0);
+    EXPECT_EQ(ui::appendTextLine(p, MAIN_TEXTBOX, "one"), 0);
+    EXPECT_EQ(ui::textLineCount(p, MAIN_TEXTBOX), 1);
+    EXPECT_EQ(ui::textLine(p, MAIN_TEXTBOX, 0), "one");
+
+    EXPECT_EQ(ui::setInt(p, MAIN_RING, 3), 0);
+    EXPECT_EQ(ui::getText(p, MAIN_RING), "три");
+    EXPECT_EQ(ui::resetValue(p, MAIN_RING), 0);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 2);
+    ui::setInt(p, MAIN_NUMERIC, 9);
+    EXPECT_EQ(ui::resetValue(p, MAIN_NUMERIC), 0);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 3);
+    ui::processSystemEvents();
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ControlTest, BadAddressesAndWrongValuesAreRejectedWithoutChange)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::setInt(999, MAIN_NUMERIC, 1), UIE_NO_SUCH_PANEL);
+    EXPECT_EQ(ui::setInt(p, 999, 1), UIE_NO_SUCH_CONTROL);
+    EXPECT_EQ(ui::getInt(p, 999), 0);
+    EXPECT_EQ(ui::getText(999, MAIN_STRING), "");
+    EXPECT_EQ(ui::setInt(p, MAIN_RING, 77), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 2);
+    EXPECT_EQ(ui::setText(p, MAIN_NUMERIC, "5"), UIE_WRONG_KIND);
+    EXPECT_EQ(ui::setInt(p, MAIN_STRING, 5), UIE_WRONG_KIND);
+    EXPECT_EQ(ui::setAttr(p, MAIN_STRING, ui::Attr::HexFormat, 1), UIE_WRONG_KIND);
+    EXPECT_EQ(ui::setAttr(p, MAIN_NUMERIC, ui::Attr::Interval, 1.0), UIE_WRONG_KIND);
+    EXPECT_EQ(ui::setAttr(p, MAIN_NUMERIC, ui::Attr::Visible, std::string("x")), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::setLimits(p, MAIN_NUMERIC, 10, 0), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::getAttrDouble(p, MAIN_NUMERIC, ui::Attr::MaxValue), 100.0);
+}
+
+struct AttrCase {
+    const char *what;
+    int control;
+    ui::Attr attr;
+    int value;
+};
+
+TEST_F(ControlTest, AttributesRoundTrip)
+{
+    const AttrCase cases[] = {
+        {"visible", MAIN_BUTTON, ui::Attr::Visible, 0},
+        {"dimmed", MAIN_RING, ui::Attr::Dimmed, 1},
+        {"top", MAIN_LIST, ui::Attr::Top, 33},
+        {"left", MAIN_LIST, ui::Attr::Left, 44},
+        {"width", MAIN_CANVAS, ui::Attr::Width, 120},
+        {"height", MAIN_CANVAS, ui::Attr::Height, 70},
+        {"text colour", MAIN_MESSAGE, ui::Attr::TextColour, COLOUR_RED},
+        {"back colour", MAIN_STRING, ui::Attr::BackColour, COLOUR_YELLOW},
+        {"lamp off colour", MAIN_LAMP, ui::Attr::OffColour, COLOUR_BLUE},
+        {"bold", MAIN_MESSAGE, ui::Attr::TextBold, 1},
+        {"indicator", MAIN_NUMERIC, ui::Attr::Mode, static_cast<int>(ui::CtrlMode::Indicator)},
+        {"precision", MAIN_FLOAT, ui::Attr::Precision, 3},
+        {"hex off", MAIN_HEX, ui::Attr::HexFormat, 0},
+        {"timer off", MAIN_TIMER, ui::Attr::Enabled, 0},
+        {"page size", MAIN_SCROLL, ui::Attr::PageSize, 25},
+    };
+    const int p = loadMain();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::setAttr(p, c.control, c.attr, c.value), 0);
+        EXPECT_EQ(ui::getAttrInt(p, c.control, c.attr), c.value);
+    }
+    EXPECT_EQ(ui::setLabel(p, MAIN_BUTTON, "Стоп"), 0);
+    EXPECT_EQ(ui::label(p, MAIN_BUTTON), "Стоп");
+    EXPECT_EQ(ui::setAttr(p, MAIN_FLOAT, ui::Attr::Increment, 0.25), 0);
+    EXPECT_DOUBLE_EQ(ui::getAttrDouble(p, MAIN_FLOAT, ui::Attr::Increment), 0.25);
+    EXPECT_EQ(ui::setTimerInterval(p, MAIN_TIMER, 0.2), 0);
+    EXPECT_DOUBLE_EQ(ui::getAttrDouble(p, MAIN_TIMER, ui::Attr::Interval), 0.2);
+    EXPECT_EQ(ui::setPos(p, MAIN_BUTTON, 1, 2), 0);
+    EXPECT_EQ(ui::setSize(p, MAIN_BUTTON, 30, 40), 0);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_BUTTON, ui::Attr::Top), 1);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_BUTTON, ui::Attr::Width), 40);
+    // New limits pull the value into range.
+    ui::setInt(p, MAIN_NUMERIC, 90);
+    EXPECT_EQ(ui::setLimits(p, MAIN_NUMERIC, 0, 50), 0);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 50);
+    EXPECT_EQ(ui::setInt(p, MAIN_NUMERIC, -5), 0);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 0);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ControlTest, HexFormatShowsHexadecimal)
+{
+    const int p = loadMain();
+    ui::setInt(p, MAIN_HEX, 0xBEEF);
+    auto *spin = qobject_cast<QSpinBox *>(ui::qt::findControl(p, MAIN_HEX)->widget.data());
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->text().toUpper().toStdString(), "BEEF");
+    ui::setAttr(p, MAIN_HEX, ui::Attr::HexFormat, 0);
+    EXPECT_EQ(spin->text().toStdString(), "48879");
+}
+
+struct OperateCase {
+    const char *what;
+    int control;
+    std::function<int(int panel)> act;
+    std::vector<std::array<int, 3>> expected; // event, data1, data2
+};
+
+TEST_F(ControlTest, OperatorActionsFireTheControlsEvents)
+{
+    using namespace ui::testing;
+    const std::vector<OperateCase> cases = {
+        {"press", MAIN_BUTTON, [](int p) { return press(p, MAIN_BUTTON); }, {{EVENT_COMMIT, 0, 0}}},
+        {"toggle",
+         MAIN_TOGGLE,
+         [](int p) { return toggle(p, MAIN_TOGGLE); },
+         {{EVENT_VAL_CHANGED, 0, 0}, {EVENT_COMMIT, 0, 0}}},
+        {"numeric",
+         MAIN_NUMERIC,
+         [](int p) { return operate(p, MAIN_NUMERIC, 20); },
+         {{EVENT_VAL_CHANGED, 0, 0}, {EVENT_COMMIT, 0, 0}}},
+        {"ring",
+         MAIN_RING,
+         [](int p) { return chooseIndex(p, MAIN_RING, 2); },
+         {{EVENT_VAL_CHANGED, 0, 0}, {EVENT_COMMIT, 0, 0}}},
+        {"string",
+         MAIN_STRING,
+         [](int p) { return operate(p, MAIN_STRING, std::string("x")); },
+         {{EVENT_VAL_CHANGED, 0, 0}, {EVENT_COMMIT, 0, 0}}},
+        {"list mark",
+         MAIN_LIST,
+         [](int p) { return markItem(p, MAIN_LIST, 1); },
+         {{EVENT_MARK_STATE_CHANGE, 1, 1}}},
+        {"canvas click",
+         MAIN_CANVAS,
+         [](int p) { return click(p, MAIN_CANVAS, 5, 7); },
+         {{EVENT_LEFT_CLICK, 5, 7}, {EVENT_LEFT_CLICK_UP, 5, 7}, {EVENT_COMMIT, 0, 0}}},
+        {"right click",
+         MAIN_LIST,
+         [](int p) { return click(p, MAIN_LIST, 3, 4, true); },
+         {{EVENT_RIGHT_CLICK, 3, 4}}},
+        {"double click",
+         MAIN_CANVAS,
+         [](int p) { return doubleClick(p, MAIN_CANVAS, 1, 2); },
+         {{EVENT_LEFT_DOUBLE_CLICK, 1, 2}}},
+        {"key",
+         MAIN_STRING,
+         [](int p) { return pressKey(p, MAIN_STRING, KEY_ENTER | KEY_SHIFT); },
+         {{EVENT_KEYPRESS, KEY_ENTER | KEY_SHIFT, 0}}},
+        {"scroll",
+         MAIN_SCROLL,
+         [](int p) { return scroll(p, MAIN_SCROLL, SCROLL_PAGE_DOWN, 10); },
+         {{EVENT_VAL_CHANGED, SCROLL_PAGE_DOWN, 10}}},
+        {"timer",
+         MAIN_TIMER,
+         [](int p) { return tickTimer(p, MAIN_TIMER); },
+         {{EVENT_TIMER_TICK, 0, 0}}},
+        {"any event",
+         MAIN_TREE,
+         [](int p) { return fireEvent(p, MAIN_TREE, EVENT_EXPAND, 0, 4); },
+         {{EVENT_EXPAND, 0, 4}}},
+    };
+    const int p = loadMain();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        events().clear();
+        EXPECT_EQ(c.act(p), 0);
+        std::vector<Event> expected;
+        for (const auto &e : c.expected)
+            expected.push_back({p, c.control, e[0], e[1], e[2]});
+        EXPECT_EQ(events(), expected);
+    }
+    EXPECT_EQ(ui::getInt(p, MAIN_TOGGLE), 1);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 20);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 3);
+    EXPECT_TRUE(ui::isChecked(p, MAIN_LIST, 1));
+    EXPECT_EQ(ui::scrollValue(p, MAIN_SCROLL), 10);
+    int y = 0, x = 0;
+    EXPECT_EQ(ui::relativeMousePos(p, MAIN_CANVAS, &y, &x), 0);
+    EXPECT_EQ(y, 1);
+    EXPECT_EQ(x, 2);
+}
+
+TEST_F(ControlTest, CallbacksReturnTheirResultThroughTheTestInterface)
+{
+    const int p = loadMain();
+    static int calls = 0;
+    static int callbackResult = 99;
+    ui::setCallback(
+        p, MAIN_BUTTON,
+        [](int, int, int event, void *data, int, int) {
+            calls += event == EVENT_COMMIT;
+            return *static_cast<int *>(data);
+        },
+        &callbackResult);
+    EXPECT_EQ(ui::testing::press(p, MAIN_BUTTON), 99);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(ControlTest, DimmedHiddenAndIndicatorControlsCannotBeOperated)
+{
+    const int p = loadMain();
+    ui::setDimmed(p, MAIN_BUTTON, true);
+    ui::setVisible(p, MAIN_NUMERIC, false);
+    ui::setMode(p, MAIN_RING, ui::CtrlMode::Indicator);
+    EXPECT_EQ(ui::testing::press(p, MAIN_BUTTON), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::testing::operate(p, MAIN_NUMERIC, 5), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::testing::chooseIndex(p, MAIN_RING, 0), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::testing::press(p, MAIN_RING), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::testing::toggle(p, MAIN_STRING), UIE_WRONG_KIND);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 3);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 2);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(ControlTest, ActingOnTheRealWidgetsFiresTheSameEvents)
+{
+    const int p = loadMain();
+    auto widget = [&](int id) { return ui::qt::findControl(p, id)->widget.data(); };
+
+    qobject_cast<QPushButton *>(widget(MAIN_BUTTON))->click();
+    qobject_cast<QCheckBox *>(widget(MAIN_CHECK))->click();
+    qobject_cast<QSpinBox *>(widget(MAIN_NUMERIC))->setValue(45);
+    auto *ring = qobject_cast<QComboBox *>(widget(MAIN_RING));
+    ring->setCurrentIndex(0);
+    emit ring->activated(0);
+    auto *edit = qobject_cast<QLineEdit *>(widget(MAIN_STRING));
+    edit->setText("typed");
+    emit edit->editingFinished();
+    auto *bar = qobject_cast<QScrollBar *>(widget(MAIN_SCROLL));
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+
+    const std::vector<Event> expected = {
+        {p, MAIN_BUTTON, EVENT_COMMIT, 0, 0},
+        {p, MAIN_CHECK, EVENT_VAL_CHANGED, 0, 0},
+        {p, MAIN_CHECK, EVENT_COMMIT, 0, 0},
+        {p, MAIN_NUMERIC, EVENT_VAL_CHANGED, 0, 0},
+        {p, MAIN_NUMERIC, EVENT_COMMIT, 0, 0},
+        {p, MAIN_RING, EVENT_VAL_CHANGED, 0, 0},
+        {p, MAIN_RING, EVENT_COMMIT, 0, 0},
+        {p, MAIN_STRING, EVENT_VAL_CHANGED, 0, 0},
+        {p, MAIN_STRING, EVENT_COMMIT, 0, 0},
+        {p, MAIN_SCROLL, EVENT_VAL_CHANGED, SCROLL_LINE_DOWN, 1},
+    };
+    EXPECT_EQ(events(), expected);
+    EXPECT_EQ(ui::getInt(p, MAIN_CHECK), 1);
+    EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 45);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 1);
+    EXPECT_EQ(ui::getText(p, MAIN_STRING), "typed");
+    EXPECT_EQ(ui::scrollValue(p, MAIN_SCROLL), 1);
+}
+
+TEST_F(ControlTest, DuplicateKeepsValueAttributesAndCallback)
+{
+    const int p = loadMain();
+    const int host = ui::loadPanel(0, uir, PANEL_HOST);
+    ui::setInt(p, MAIN_RING, 3);
+    ui::setAttr(p, MAIN_RING, ui::Attr::TextColour, COLOUR_BLUE);
+    const int copy = ui::duplicateCtrl(p, MAIN_RING, host, "Копия", 1, 70);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(ui::getInt(host, copy), 3);
+    EXPECT_EQ(ui::itemCount(host, copy), 3);
+    EXPECT_EQ(ui::label(host, copy), "Копия");
+    EXPECT_EQ(ui::getAttrInt(host, copy, ui::Attr::Left), 70);
+    EXPECT_EQ(ui::getAttrInt(host, copy, ui::Attr::TextColour), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::chooseIndex(host, copy, 0), 0);
+    EXPECT_EQ(events().front(), (Event{host, copy, EVENT_VAL_CHANGED, 0, 0}));
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 3); // the template is not touched
+    EXPECT_EQ(ui::discardCtrl(host, copy), 0);
+    EXPECT_FALSE(ui::controlExists(host, copy));
+}
+
+} // namespace
+} // namespace kru_test

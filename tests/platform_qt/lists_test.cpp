@@ -1,0 +1,121 @@
+// List boxes and rings: items, current item across inserts and deletes, check marks,
+// colour escapes, visible lines and scrolling.
+#include <QListWidget>
+
+#include "platform/qt/toolkit_state.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using ListTest = Toolkit;
+
+QListWidget *listWidget(int panel)
+{
+    return qobject_cast<QListWidget *>(ui::qt::findControl(panel, MAIN_LIST)->widget.data());
+}
+
+TEST_F(ListTest, ColourEscapeLinesAreDrawnInTheirColourWithoutTheEscape)
+{
+    const int p = loadMain();
+    const std::string red = colourLine(0xFF0000, "Ошибка модуля");
+    EXPECT_EQ(red, "\033fgFF0000Ошибка модуля");
+    ASSERT_EQ(ui::insertItem(p, MAIN_LIST, -1, red, 4), 3);
+    ASSERT_EQ(ui::insertItem(p, MAIN_LIST, -1, "\033fg00ff00зелёный", 5), 4);
+    ASSERT_EQ(ui::insertItem(p, MAIN_LIST, -1, "\033fgXYZ123не цвет", 6), 5);
+    EXPECT_EQ(ui::itemLabel(p, MAIN_LIST, 3), red);
+
+    QListWidget *list = listWidget(p);
+    ASSERT_EQ(list->count(), 6);
+    EXPECT_EQ(list->item(3)->text().toStdString(), "Ошибка модуля");
+    EXPECT_EQ(list->item(3)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(list->item(4)->text().toStdString(), "зелёный");
+    EXPECT_EQ(list->item(4)->foreground().color(), QColor(0, 255, 0));
+    // Not a colour: shown as given.
+    EXPECT_EQ(list->item(5)->text().toStdString(), "\033fgXYZ123не цвет");
+    EXPECT_EQ(list->item(0)->data(Qt::ForegroundRole).isValid(), false);
+
+    ui::setItemLabel(p, MAIN_LIST, 0, colourLine(0x0000FF, "синий"));
+    EXPECT_EQ(list->item(0)->text().toStdString(), "синий");
+    EXPECT_EQ(list->item(0)->foreground().color(), QColor(0, 0, 255));
+}
+
+TEST_F(ListTest, CurrentItemFollowsInsertsAndDeletes)
+{
+    const int p = loadMain();
+    ui::setCurrentIndex(p, MAIN_LIST, 1); // "второй"
+    ui::insertItem(p, MAIN_LIST, 0, "нулевой", 0);
+    EXPECT_EQ(ui::currentIndex(p, MAIN_LIST), 2);
+    EXPECT_EQ(ui::getInt(p, MAIN_LIST), 2);
+    EXPECT_EQ(ui::deleteItems(p, MAIN_LIST, 0, 2), 0);
+    EXPECT_EQ(ui::itemCount(p, MAIN_LIST), 2);
+    EXPECT_EQ(ui::currentIndex(p, MAIN_LIST), 0);
+    EXPECT_EQ(ui::itemLabel(p, MAIN_LIST, 0), "второй");
+    EXPECT_EQ(ui::deleteItems(p, MAIN_LIST, 0, -1), 0);
+    EXPECT_EQ(ui::itemCount(p, MAIN_LIST), 0);
+    EXPECT_EQ(ui::currentIndex(p, MAIN_LIST), -1);
+    EXPECT_EQ(ui::getInt(p, MAIN_LIST), 0);
+    EXPECT_EQ(ui::insertItem(p, MAIN_LIST, 5, "x", 1), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::setCurrentIndex(p, MAIN_LIST, 0), UIE_NO_SUCH_ITEM);
+    EXPECT_EQ(ui::insertItem(p, MAIN_STRING, -1, "x", 1), UIE_WRONG_KIND);
+    EXPECT_EQ(listWidget(p)->count(), 0);
+}
+
+TEST_F(ListTest, CheckMarksFromProgramAndOperator)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::setChecked(p, MAIN_LIST, 0, true), 0);
+    EXPECT_EQ(ui::setChecked(p, MAIN_LIST, 2, true), 0);
+    EXPECT_EQ(ui::checkedCount(p, MAIN_LIST), 2);
+    EXPECT_EQ(listWidget(p)->item(2)->checkState(), Qt::Checked);
+    EXPECT_TRUE(events().empty());
+
+    listWidget(p)->item(2)->setCheckState(Qt::Unchecked); // the operator's click on the mark
+    EXPECT_FALSE(ui::isChecked(p, MAIN_LIST, 2));
+    EXPECT_EQ(ui::testing::markItem(p, MAIN_LIST, 1), 0);
+    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_LIST, EVENT_MARK_STATE_CHANGE, 0, 2},
+                                            {p, MAIN_LIST, EVENT_MARK_STATE_CHANGE, 1, 1}}));
+    EXPECT_EQ(ui::checkedCount(p, MAIN_LIST), 2);
+}
+
+TEST_F(ListTest, OperatorChoosingARowFiresValueChangedAndCommit)
+{
+    const int p = loadMain();
+    listWidget(p)->setCurrentRow(2);
+    EXPECT_EQ(ui::getInt(p, MAIN_LIST), 3);
+    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_LIST, EVENT_VAL_CHANGED, 0, 0},
+                                            {p, MAIN_LIST, EVENT_COMMIT, 0, 0}}));
+}
+
+TEST_F(ListTest, VisibleLinesAndScrolling)
+{
+    const int p = loadMain();
+    const int visible = ui::getAttrInt(p, MAIN_LIST, ui::Attr::VisibleLines);
+    EXPECT_GT(visible, 2);
+    EXPECT_LT(visible, 10); // 100 pixels of rows
+    for (int i = 0; i < 40; ++i)
+        ui::insertItem(p, MAIN_LIST, -1, "строка " + std::to_string(i), i);
+    EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::FirstVisibleLine, 43 - visible), 0);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 43 - visible);
+    ui::processSystemEvents();
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 43 - visible);
+    EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::FirstVisibleLine, 500), 0);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 42);
+    EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::VisibleLines, 3), UIE_BAD_ARGUMENT);
+}
+
+TEST_F(ListTest, RadioGroupsAndRingsChooseByIndex)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::testing::chooseIndex(p, MAIN_RADIO, 0), 0);
+    EXPECT_EQ(ui::getInt(p, MAIN_RADIO), 10);
+    EXPECT_EQ(ui::testing::chooseIndex(p, MAIN_RADIO, 3), UIE_NO_SUCH_ITEM);
+    EXPECT_EQ(ui::insertItem(p, MAIN_RING, 1, "полтора", 15), 1);
+    EXPECT_EQ(ui::getInt(p, MAIN_RING), 2); // still "два"
+    EXPECT_EQ(ui::itemValue(p, MAIN_RING, 1), 15);
+    EXPECT_EQ(ui::clearItems(p, MAIN_RING), 0);
+    EXPECT_EQ(ui::itemCount(p, MAIN_RING), 0);
+}
+
+} // namespace
+} // namespace kru_test

@@ -1,0 +1,118 @@
+// Panels: loading from the registered resources, instances, handles, visibility, geometry.
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using PanelTest = Toolkit;
+
+TEST_F(PanelTest, MissingResourcesAndParentsAreReportedNegative)
+{
+    EXPECT_EQ(ui::loadPanel(0, uir, 99), UIE_RESOURCE_NOT_FOUND);
+    EXPECT_EQ(ui::loadPanel(0, "other.uir", PANEL_MAIN), UIE_RESOURCE_NOT_FOUND);
+    EXPECT_EQ(ui::loadPanel(12345, uir, PANEL_CHILD), UIE_NO_SUCH_PANEL);
+    EXPECT_TRUE(ui::loadedPanels().empty());
+}
+
+TEST_F(PanelTest, EachLoadIsANewHiddenInstanceWithItsOwnValues)
+{
+    const int first = ui::loadPanel(0, uir, PANEL_MAIN);
+    const int second = ui::loadPanel(0, uir, PANEL_MAIN);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(ui::isPanelVisible(first));
+    EXPECT_EQ(ui::panelResourceId(second), PANEL_MAIN);
+    EXPECT_EQ(ui::panelTitle(first), "Проверочная панель");
+
+    ui::setInt(first, MAIN_NUMERIC, 42);
+    EXPECT_EQ(ui::getInt(first, MAIN_NUMERIC), 42);
+    EXPECT_EQ(ui::getInt(second, MAIN_NUMERIC), 3);
+    EXPECT_EQ(ui::loadedPanels(), (std::vector<int>{first, second}));
+}
+
+TEST_F(PanelTest, HandlesAreNeverReusedAndChildrenGoWithTheirParent)
+{
+    const int parent = ui::loadPanel(0, uir, PANEL_MAIN);
+    const int child = ui::loadPanel(parent, uir, PANEL_CHILD);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(ui::panelParent(child), parent);
+    EXPECT_EQ(ui::discardPanel(parent), 0);
+    EXPECT_FALSE(ui::panelExists(parent));
+    EXPECT_FALSE(ui::panelExists(child));
+    EXPECT_EQ(ui::discardPanel(parent), UIE_NO_SUCH_PANEL);
+    const int again = ui::loadPanel(0, uir, PANEL_MAIN);
+    EXPECT_GT(again, child);
+}
+
+TEST_F(PanelTest, AChildIsShownOnlyWhileItsParentIs)
+{
+    const int parent = ui::loadPanel(0, uir, PANEL_MAIN);
+    const int child = ui::loadPanel(parent, uir, PANEL_CHILD);
+    ui::displayPanel(child);
+    EXPECT_TRUE(ui::isPanelVisible(child));
+    EXPECT_TRUE(ui::testing::visiblePanels().empty());
+    ui::displayPanel(parent);
+    EXPECT_EQ(ui::testing::visiblePanels(), (std::vector<int>{parent, child}));
+    ui::hidePanel(child);
+    EXPECT_EQ(ui::testing::visiblePanels(), (std::vector<int>{parent}));
+}
+
+TEST_F(PanelTest, GeometryTitleAndColourRoundTrip)
+{
+    const int panel = ui::loadPanel(0, uir, PANEL_MAIN);
+    const int child = ui::loadPanel(panel, uir, PANEL_CHILD);
+    EXPECT_EQ(ui::panelTop(child), 10);
+    EXPECT_EQ(ui::panelLeft(child), 400);
+    EXPECT_EQ(ui::setPanelPos(child, 114, 0), 0);
+    EXPECT_EQ(ui::setPanelSize(child, 80, 150), 0);
+    EXPECT_EQ(ui::panelTop(child), 114);
+    EXPECT_EQ(ui::panelLeft(child), 0);
+    EXPECT_EQ(ui::panelHeight(child), 80);
+    EXPECT_EQ(ui::panelWidth(child), 150);
+    EXPECT_EQ(ui::setPanelSize(child, -1, 10), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::setPanelTitle(panel, "Данные"), 0);
+    EXPECT_EQ(ui::panelTitle(panel), "Данные");
+    EXPECT_EQ(ui::setPanelBackColour(panel, COLOUR_BLUE), 0);
+    EXPECT_EQ(ui::setPanelPos(999, 0, 0), UIE_NO_SUCH_PANEL);
+}
+
+TEST_F(PanelTest, PanelEventsReachThePanelCallback)
+{
+    const int panel = loadMain();
+    EXPECT_EQ(ui::testing::closePanel(panel), 0);
+    EXPECT_EQ(ui::testing::resizePanel(panel, 300, 400), 0);
+    EXPECT_EQ(ui::panelHeight(panel), 300);
+    EXPECT_EQ(events(), (std::vector<Event>{{panel, 0, EVENT_CLOSE, 0, 0},
+                                            {panel, 0, EVENT_PANEL_SIZE, 0, 0}}));
+    // Programmatic geometry is no operator event.
+    events().clear();
+    ui::setPanelSize(panel, 200, 200);
+    ui::setPanelPos(panel, 50, 60);
+    ui::processSystemEvents();
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(PanelTest, ControlsAreKnownByIdAndName)
+{
+    const int panel = ui::loadPanel(0, uir, PANEL_MAIN);
+    EXPECT_EQ(ui::testing::controlIdByName(panel, "RING"), MAIN_RING);
+    EXPECT_EQ(ui::testing::controlIdByName(panel, "NONE"), -1);
+    EXPECT_EQ(ui::testing::controlIds(panel).size(), 22u);
+    EXPECT_EQ(ui::controlKind(panel, MAIN_TREE), CtrlKind::Tree);
+    EXPECT_TRUE(ui::controlExists(panel, MAIN_TIMER));
+    EXPECT_FALSE(ui::controlExists(panel, 500));
+}
+
+TEST_F(PanelTest, ResetGivesAFreshToolkitWithoutReusingHandles)
+{
+    const int panel = ui::loadPanel(0, uir, PANEL_MAIN);
+    ui::testing::answerNext(1);
+    ui::testing::reset();
+    EXPECT_TRUE(ui::loadedPanels().empty());
+    EXPECT_EQ(ui::testing::pendingAnswers(), 0);
+    EXPECT_GT(ui::loadPanel(0, uir, PANEL_MAIN), panel);
+}
+
+} // namespace
+} // namespace kru_test

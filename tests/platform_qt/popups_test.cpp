@@ -1,0 +1,116 @@
+// Popups under test: answered from the script, recorded, and an unscripted popup fails the
+// test at once.
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using PopupTest = Toolkit;
+using ui::testing::PopupKind;
+
+TEST_F(PopupTest, ScriptedAnswersAreTakenInOrderAndRecorded)
+{
+    using namespace ui::testing;
+    answerNext(0);
+    answerNext(2);
+    answerNext(POPUP_YES);
+    answerNextText("Новая папка");
+    EXPECT_EQ(pendingAnswers(), 4);
+    EXPECT_EQ(
+        ui::messagePopup("Управляющая панель инструмента КРЮ", "Панель находится в демо-режиме"),
+        0);
+    EXPECT_EQ(ui::genericMessagePopup("Т", "Сохранить?", "Да", "Нет", "Отмена", 1, 1, 3), 2);
+    EXPECT_EQ(ui::confirmPopup("Т", "Выйти?"), POPUP_YES);
+    std::string answer;
+    EXPECT_EQ(ui::promptPopup("Т", "Имя:", answer), 1);
+    EXPECT_EQ(answer, "Новая папка");
+    EXPECT_EQ(pendingAnswers(), 0);
+
+    const auto &shown = popups();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].kind, PopupKind::Message);
+    EXPECT_EQ(shown[0].title, "Управляющая панель инструмента КРЮ");
+    EXPECT_EQ(shown[0].text, "Панель находится в демо-режиме");
+    EXPECT_EQ(shown[1].kind, PopupKind::Generic);
+    EXPECT_EQ(shown[1].buttons, (std::vector<std::string>{"Да", "Нет", "Отмена"}));
+    EXPECT_EQ(shown[1].answer, 2);
+    EXPECT_EQ(shown[2].kind, PopupKind::Confirm);
+    EXPECT_EQ(shown[3].path, "Новая папка");
+    clearPopups();
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(PopupTest, GenericPopupEscapeGivesTheEscapeButton)
+{
+    ui::testing::answerNext(0);
+    EXPECT_EQ(ui::genericMessagePopup("Т", "?", "Да", "Нет", "", 1, 1, 2), 2);
+    ui::testing::answerNext(0);
+    EXPECT_EQ(ui::genericMessagePopup("Т", "?", "Да", "Нет", "", 1, 1, 0), 0);
+}
+
+TEST_F(PopupTest, FileSelectionTellsNewFromExistingAndCancel)
+{
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "kru_popups";
+    std::filesystem::create_directories(dir);
+    const std::filesystem::path existing = dir / "old.kru";
+    std::ofstream(existing) << "x";
+    const std::string existingPath = files::operatorPath(existing.string());
+    const std::string newPath = files::operatorPath((dir / "new.kru").string());
+
+    std::string path = "unchanged";
+    ui::testing::answerNextPath(existingPath);
+    EXPECT_EQ(
+        ui::fileSelectPopup("c:\\", "*.kru", "*.kru", "Сохранить", FileDialogMode::Save, path),
+        FILE_EXISTING);
+    EXPECT_EQ(path, existingPath);
+    ui::testing::answerNextPath(newPath);
+    EXPECT_EQ(ui::fileSelectPopup("c:\\", "", "*.kru", "Сохранить", FileDialogMode::Save, path),
+              FILE_NEW);
+    EXPECT_EQ(path, newPath);
+    ui::testing::answerNextPath("");
+    EXPECT_EQ(ui::fileSelectPopup("c:\\", "", "*.txt", "Загрузить", FileDialogMode::Load, path),
+              FILE_CANCELLED);
+    EXPECT_EQ(path, newPath); // a cancel leaves the caller's path alone
+    ui::testing::answerNextPath("d:\\frames\\");
+    EXPECT_EQ(ui::directorySelectPopup("c:\\", "Папка", path), 1);
+    EXPECT_EQ(path, "d:\\frames\\");
+
+    const auto &shown = ui::testing::popups();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].kind, PopupKind::FileSelect);
+    EXPECT_EQ(shown[0].defaultDirectory, "c:\\");
+    EXPECT_EQ(shown[0].pattern, "*.kru");
+    EXPECT_EQ(shown[0].mode, FileDialogMode::Save);
+    EXPECT_EQ(shown[2].answer, FILE_CANCELLED);
+    EXPECT_EQ(shown[3].kind, PopupKind::DirectorySelect);
+}
+
+TEST_F(PopupTest, AMismatchedAnswerGoesToTheHandler)
+{
+    std::vector<ui::testing::PopupRecord> unscripted;
+    ui::testing::setUnscriptedPopupHandler([&](const ui::testing::PopupRecord &r) {
+        unscripted.push_back(r);
+        return POPUP_NO;
+    });
+    ui::testing::answerNextPath("c:\\x.txt");
+    EXPECT_EQ(ui::confirmPopup("Т", "Удалить?"), POPUP_NO); // a path does not answer a confirm
+    ui::testing::answerNext(3);
+    EXPECT_EQ(ui::genericMessagePopup("Т", "?", "Да", "Нет", "", 1, 1, 2), POPUP_NO);
+    ASSERT_EQ(unscripted.size(), 2u);
+    EXPECT_EQ(ui::testing::pendingAnswers(), 0); // each wrong answer was used up
+    EXPECT_EQ(unscripted[0].text, "Удалить?");
+    ui::testing::setUnscriptedPopupHandler(nullptr);
+}
+
+TEST_F(PopupTest, AnUnscriptedPopupAbortsTheTest)
+{
+    EXPECT_DEATH(ui::messagePopup("Управляющая панель инструмента КРЮ", "Инструмент не найден."),
+                 "Unscripted message popup");
+}
+
+} // namespace
+} // namespace kru_test

@@ -1,0 +1,160 @@
+// The run time: deferred calls from other threads, timers, the event pass, the busy cursor
+// and the end of the user interface.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using RuntimeTest = Toolkit;
+
+std::thread::id uiThread;
+std::vector<std::string> order;
+
+void deferredWork(void *data)
+{
+    EXPECT_EQ(std::this_thread::get_id(), uiThread);
+    order.push_back(static_cast<const char *>(data));
+}
+
+TEST_F(RuntimeTest, ADeferredCallFromAnotherThreadRunsOnTheUiThreadInTheEventPass)
+{
+    uiThread = std::this_thread::get_id();
+    order.clear();
+    static char work[] = "deferred";
+    std::thread driver([] { ui::postDeferred(deferredWork, work); });
+    driver.join();
+    EXPECT_EQ(ui::testing::deferredCallsPending(), 1);
+    EXPECT_TRUE(order.empty()); // not before the event pass
+    ui::processSystemEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"deferred"}));
+    EXPECT_EQ(ui::testing::deferredCallsPending(), 0);
+}
+
+int postingCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    static char work[] = "deferred";
+    ui::postDeferred(deferredWork, work);
+    order.push_back("callback end");
+    return 0;
+}
+
+TEST_F(RuntimeTest, DeferredCallsRunBetweenCallbacksNotInsideThem)
+{
+    uiThread = std::this_thread::get_id();
+    order.clear();
+    const int p = loadMain();
+    ui::setCallback(p, MAIN_BUTTON, postingCallback);
+    std::atomic<bool> stop = false;
+    // Many threads post at once; every call runs exactly once.
+    std::vector<std::thread> threads;
+    static char other[] = "thread";
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([] {
+            for (int n = 0; n < 50; ++n)
+                ui::postDeferred(deferredWork, other);
+        });
+    ui::testing::press(p, MAIN_BUTTON);
+    for (auto &t : threads)
+        t.join();
+    stop = true;
+    EXPECT_EQ(order, (std::vector<std::string>{"callback end"}));
+    ui::processSystemEvents();
+    EXPECT_EQ(order.size(), 1u + 1u + 200u);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "deferred"), 1);
+    EXPECT_EQ(std::count(order.begin(), order.end(), "thread"), 200);
+}
+
+TEST_F(RuntimeTest, UnderTestTimersTickOnlyWhenAsked)
+{
+    const int p = loadMain();
+    for (int i = 0; i < 5; ++i) {
+        ui::processSystemEvents();
+        ui::sleepMs(20);
+    }
+    EXPECT_TRUE(eventsOf(EVENT_TIMER_TICK).empty());
+    EXPECT_EQ(ui::testing::tickTimer(p, MAIN_TIMER), 0);
+    EXPECT_EQ(eventsOf(EVENT_TIMER_TICK).size(), 1u);
+    const auto timers = ui::testing::timers();
+    ASSERT_EQ(timers.size(), 1u);
+    EXPECT_EQ(timers[0].panel, p);
+    EXPECT_EQ(timers[0].control, MAIN_TIMER);
+    EXPECT_TRUE(timers[0].enabled);
+    EXPECT_DOUBLE_EQ(timers[0].interval, 0.01);
+    ui::setTimerEnabled(p, MAIN_TIMER, false);
+    EXPECT_EQ(ui::testing::tickTimer(p, MAIN_TIMER), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::testing::tickTimer(p, MAIN_BUTTON), UIE_WRONG_KIND);
+    EXPECT_EQ(eventsOf(EVENT_TIMER_TICK).size(), 1u);
+}
+
+TEST_F(RuntimeTest, QuittingHidesPanelsAndStopsEvents)
+{
+    const int p = loadMain();
+    static char work[] = "late";
+    order.clear();
+    uiThread = std::this_thread::get_id();
+    ui::postDeferred(deferredWork, work);
+    ui::quitUserInterface();
+    EXPECT_TRUE(ui::userInterfaceQuit());
+    EXPECT_FALSE(ui::isPanelVisible(p));
+    ui::processSystemEvents();
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(ui::testing::tickTimer(p, MAIN_TIMER), UIE_BAD_ARGUMENT);
+    ui::testing::press(p, MAIN_BUTTON);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(RuntimeTest, WaitCursorIsSetAndRestored)
+{
+    EXPECT_FALSE(ui::waitCursor());
+    ui::setWaitCursor(true);
+    ui::setWaitCursor(true);
+    EXPECT_TRUE(ui::waitCursor());
+    ui::setWaitCursor(false);
+    EXPECT_FALSE(ui::waitCursor());
+}
+
+int ticks = 0;
+int countTicks(int, int, int event, void *, int, int)
+{
+    ticks += event == EVENT_TIMER_TICK;
+    return 0;
+}
+
+// Outside test mode a timer ticks by itself, inside processSystemEvents.
+TEST(RealTimer, TicksInsideTheEventPass)
+{
+    static int argc = 1;
+    static char name[] = "kru_ui_qt_tests";
+    static char *argv[] = {name, nullptr};
+    ASSERT_FALSE(ui::testing::testMode());
+    ASSERT_TRUE(ui::initRuntime(argc, argv));
+    ui::registerResourceFile(testResources());
+    const int p = ui::loadPanel(0, uir, PANEL_MAIN);
+    ASSERT_GT(p, 0);
+    ui::setCallback(p, MAIN_TIMER, countTicks);
+    ui::setTimerInterval(p, MAIN_TIMER, 0.01);
+    ui::sleepMs(50);
+    EXPECT_EQ(ticks, 0); // nothing ticks outside the event pass
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ticks < 2 && std::chrono::steady_clock::now() < deadline) {
+        ui::processSystemEvents();
+        ui::sleepMs(5);
+    }
+    EXPECT_GE(ticks, 2);
+    ui::setTimerEnabled(p, MAIN_TIMER, false);
+    const int stopped = ticks;
+    for (int i = 0; i < 5; ++i) {
+        ui::processSystemEvents();
+        ui::sleepMs(20);
+    }
+    EXPECT_EQ(ticks, stopped);
+}
+
+} // namespace
+} // namespace kru_test

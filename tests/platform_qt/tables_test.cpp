@@ -1,0 +1,138 @@
+// Tables: typed cells, colours, dimmed cells and the active cell, which moves one column to
+// the right when the operator commits an edit.
+#include <QTableWidget>
+
+#include "platform/qt/toolkit_state.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using TableTest = Toolkit;
+
+struct Seen {
+    int event;
+    int data1, data2;
+    int activeColumn, activeRow;
+    int valueLeftOfActive;
+};
+std::vector<Seen> seen;
+
+// What the system does: read the active cell and the cell left of it during the event.
+int watchTable(int panel, int control, int event, void *, int data1, int data2)
+{
+    int column = 0, row = 0;
+    ui::activeCell(panel, control, &column, &row);
+    seen.push_back({event, data1, data2, column, row,
+                    column > 1 ? ui::cellInt(panel, control, column - 1, row) : -1});
+    return 0;
+}
+
+TEST_F(TableTest, TypedCellsRoundTrip)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::tableRows(p, MAIN_TABLE), 2);
+    EXPECT_EQ(ui::tableColumns(p, MAIN_TABLE), 4);
+    EXPECT_EQ(ui::setCellInt(p, MAIN_TABLE, 4, 2, 15), 0);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 4, 2), 15);
+    EXPECT_EQ(ui::cellText(p, MAIN_TABLE, 4, 2), "15");
+    EXPECT_EQ(ui::setCellType(p, MAIN_TABLE, 1, 1, ui::CellType::Double), 0);
+    EXPECT_EQ(ui::setCellDouble(p, MAIN_TABLE, 1, 1, 2.5), 0);
+    EXPECT_DOUBLE_EQ(ui::cellDouble(p, MAIN_TABLE, 1, 1), 2.5);
+    EXPECT_EQ(ui::setCellType(p, MAIN_TABLE, 2, 1, ui::CellType::Text), 0);
+    EXPECT_EQ(ui::setCellText(p, MAIN_TABLE, 2, 1, "Пакет"), 0);
+    EXPECT_EQ(ui::cellText(p, MAIN_TABLE, 2, 1), "Пакет");
+    EXPECT_EQ(ui::setCellText(p, MAIN_TABLE, 3, 1, "12"), 0); // parsed into the integer cell
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 3, 1), 12);
+    EXPECT_EQ(ui::setCellText(p, MAIN_TABLE, 3, 1, "abc"), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 3, 1), 12);
+    EXPECT_EQ(ui::setCellInt(p, MAIN_TABLE, 5, 1, 1), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::setCellInt(p, MAIN_TABLE, 1, 0, 1), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::setTableSize(p, MAIN_TABLE, 50, 67), 0);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 67, 50), 0);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 4, 2), 15);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(TableTest, ColoursOfCellsAndRanges)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 1, 1), COLOUR_WHITE);
+    EXPECT_EQ(ui::setCellColours(p, MAIN_TABLE, 2, 1, COLOUR_WHITE, COLOUR_RED), 0);
+    EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 2, 1), COLOUR_RED);
+    EXPECT_EQ(ui::cellTextColour(p, MAIN_TABLE, 2, 1), COLOUR_WHITE);
+    EXPECT_EQ(ui::setRangeColours(p, MAIN_TABLE, 2, 1, 3, 2, COLOUR_BLACK, COLOUR_GRAY), 0);
+    for (int col = 2; col <= 4; ++col)
+        for (int row = 1; row <= 2; ++row)
+            EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, col, row), COLOUR_GRAY);
+    EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 1, 2), COLOUR_WHITE);
+    EXPECT_EQ(ui::setRangeColours(p, MAIN_TABLE, 3, 1, 3, 1, 0, 0), UIE_BAD_ARGUMENT);
+}
+
+TEST_F(TableTest, CommitMovesTheActiveCellOneColumnRight)
+{
+    const int p = loadMain();
+    seen.clear();
+    ui::setCallback(p, MAIN_TABLE, watchTable);
+    ui::setActiveCell(p, MAIN_TABLE, 1, 1);
+    EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, 2, 1, "9"), 0);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].event, EVENT_ACTIVE_CELL_CHANGE);
+    EXPECT_EQ(seen[0].data1, 1); // row
+    EXPECT_EQ(seen[0].data2, 2); // column
+    EXPECT_EQ(seen[1].event, EVENT_KEYPRESS);
+    EXPECT_EQ(seen[1].data1, '9');
+    EXPECT_EQ(seen[1].activeColumn, 2); // the key press sees the edited cell active
+    EXPECT_EQ(seen[2].event, EVENT_COMMIT);
+    EXPECT_EQ(seen[2].data1, 1);
+    EXPECT_EQ(seen[2].data2, 2);
+    EXPECT_EQ(seen[2].activeColumn, 3);
+    EXPECT_EQ(seen[2].valueLeftOfActive, 9);
+
+    // At the last column the active cell stays.
+    seen.clear();
+    EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, 4, 1, "3"), 0);
+    EXPECT_EQ(seen.back().activeColumn, 4);
+
+    // A rejected entry changes nothing and fires nothing.
+    seen.clear();
+    EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, 1, 2, "x1"), UIE_BAD_ARGUMENT);
+    EXPECT_TRUE(seen.empty());
+    ui::setCellDimmed(p, MAIN_TABLE, 1, 2, true);
+    EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, 1, 2, "1"), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 1, 2), 0);
+}
+
+TEST_F(TableTest, TheWidgetsCommitMovesTheActiveCellToo)
+{
+    const int p = loadMain();
+    seen.clear();
+    ui::setCallback(p, MAIN_TABLE, watchTable);
+    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    table->setCurrentCell(1, 0);                 // the operator clicks cell (1, 2)
+    table->item(1, 0)->setData(Qt::EditRole, 6); // and the editor commits 6
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].event, EVENT_ACTIVE_CELL_CHANGE);
+    EXPECT_EQ(seen[0].data1, 2);
+    EXPECT_EQ(seen[0].data2, 1);
+    EXPECT_EQ(seen[1].event, EVENT_COMMIT);
+    EXPECT_EQ(seen[1].activeColumn, 2);
+    EXPECT_EQ(seen[1].activeRow, 2);
+    EXPECT_EQ(seen[1].valueLeftOfActive, 6);
+}
+
+TEST_F(TableTest, ClickingACellFiresOnlyWhenTheActiveCellChanges)
+{
+    const int p = loadMain();
+    ui::setActiveCell(p, MAIN_TABLE, 1, 1);
+    EXPECT_EQ(ui::testing::clickCell(p, MAIN_TABLE, 3, 2), 0);
+    EXPECT_EQ(ui::testing::clickCell(p, MAIN_TABLE, 3, 2), 0);
+    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_TABLE, EVENT_ACTIVE_CELL_CHANGE, 2, 3}}));
+    int column = 0, row = 0;
+    ui::activeCell(p, MAIN_TABLE, &column, &row);
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 2);
+}
+
+} // namespace
+} // namespace kru_test

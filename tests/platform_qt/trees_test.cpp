@@ -1,0 +1,157 @@
+// Trees: depth-first indices that shift with inserts and deletes, paths of labels, tags,
+// marks, selection, collapse, images and the events of the operator's actions.
+#include <QTreeWidget>
+
+#include "platform/qt/toolkit_state.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using ui::TreePosition;
+using ui::TreeRelation;
+
+class TreeTest : public Toolkit {
+protected:
+    void SetUp() override
+    {
+        Toolkit::SetUp();
+        p = loadMain();
+        // c:\ (0) { frames (1) { a.q10 (2) } b.q10 (3) }
+        insert(TreeRelation::Child, -1, TreePosition::Last, "c:\\", "root");
+        insert(TreeRelation::Child, 0, TreePosition::Last, "frames", "dir1");
+        insert(TreeRelation::Child, 1, TreePosition::Last, "a.q10", "file1");
+        insert(TreeRelation::Child, 0, TreePosition::Last, "b.q10", "file2");
+    }
+    int insert(TreeRelation relation, int relative, TreePosition position, const std::string &label,
+               const std::string &tag)
+    {
+        return ui::insertTreeItem(p, MAIN_TREE, relation, relative, position, label, tag, 7);
+    }
+    std::vector<std::string> labels()
+    {
+        std::vector<std::string> all;
+        for (int i = 0; i < ui::treeItemCount(p, MAIN_TREE); ++i)
+            all.push_back(ui::treeCellText(p, MAIN_TREE, i, 0));
+        return all;
+    }
+    int p = 0;
+};
+
+TEST_F(TreeTest, IndicesAreDepthFirstAndShift)
+{
+    EXPECT_EQ(labels(), (std::vector<std::string>{"c:\\", "frames", "a.q10", "b.q10"}));
+    EXPECT_EQ(insert(TreeRelation::Child, 1, TreePosition::First, "0.q10", "f0"), 2);
+    EXPECT_EQ(ui::findTreeItemByTag(p, MAIN_TREE, "file2"), 4);
+    EXPECT_EQ(insert(TreeRelation::Sibling, 4, TreePosition::Before, "ab.q10", "f3"), 4);
+    EXPECT_EQ(insert(TreeRelation::Sibling, 1, TreePosition::After, "z", "f4"), 4);
+    EXPECT_EQ(labels(), (std::vector<std::string>{"c:\\", "frames", "0.q10", "a.q10", "z", "ab.q10",
+                                                  "b.q10"}));
+    EXPECT_EQ(ui::treeParent(p, MAIN_TREE, 3), 1);
+    EXPECT_EQ(ui::treeParent(p, MAIN_TREE, 0), -1);
+    EXPECT_EQ(ui::treeChildren(p, MAIN_TREE, 0), (std::vector<int>{1, 4, 5, 6}));
+    EXPECT_EQ(ui::treeChildren(p, MAIN_TREE, -1), (std::vector<int>{0}));
+    EXPECT_EQ(ui::treeLevel(p, MAIN_TREE, 3), 2);
+
+    EXPECT_EQ(ui::deleteTreeItem(p, MAIN_TREE, 1), 0); // with its two children
+    EXPECT_EQ(labels(), (std::vector<std::string>{"c:\\", "z", "ab.q10", "b.q10"}));
+    EXPECT_EQ(ui::findTreeItemByTag(p, MAIN_TREE, "file1"), -1);
+    EXPECT_EQ(ui::deleteTreeItem(p, MAIN_TREE, 9), UIE_NO_SUCH_ITEM);
+    EXPECT_EQ(insert(TreeRelation::Sibling, 9, TreePosition::After, "x", ""), UIE_NO_SUCH_ITEM);
+    EXPECT_EQ(insert(TreeRelation::Child, 0, TreePosition::Before, "x", ""), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::clearTree(p, MAIN_TREE), 0);
+    EXPECT_EQ(ui::treeItemCount(p, MAIN_TREE), 0);
+}
+
+TEST_F(TreeTest, PathsTagsValuesAndColumns)
+{
+    EXPECT_EQ(ui::treeItemPath(p, MAIN_TREE, 2, "\\"), "c:\\\\frames\\a.q10");
+    EXPECT_EQ(ui::treeItemTag(p, MAIN_TREE, 2), "file1");
+    EXPECT_EQ(ui::treeItemValue(p, MAIN_TREE, 2), 7);
+    EXPECT_EQ(ui::setTreeItemTag(p, MAIN_TREE, 2, "renamed"), 0);
+    EXPECT_EQ(ui::findTreeItemByTag(p, MAIN_TREE, "renamed"), 2);
+    EXPECT_EQ(ui::setTreeCellText(p, MAIN_TREE, 2, 1, "1024"), 0);
+    EXPECT_EQ(ui::setTreeCellText(p, MAIN_TREE, 2, 2, "12.12.2025"), 0);
+    EXPECT_EQ(ui::treeCellText(p, MAIN_TREE, 2, 1), "1024");
+    EXPECT_EQ(ui::treeCellText(p, MAIN_TREE, 2, 2), "12.12.2025");
+    EXPECT_EQ(ui::setTreeColumnLabel(p, MAIN_TREE, 2, "Дата"), 0);
+    auto *tree = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, MAIN_TREE)->widget.data());
+    EXPECT_EQ(tree->headerItem()->text(0).toStdString(), "Имя");
+    EXPECT_EQ(tree->headerItem()->text(2).toStdString(), "Дата");
+}
+
+TEST_F(TreeTest, MarksSelectionCollapseAndImages)
+{
+    EXPECT_EQ(ui::setTreeItemMarked(p, MAIN_TREE, 2, true), 0);
+    EXPECT_EQ(ui::setTreeItemMarked(p, MAIN_TREE, 3, true), 0);
+    EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{2, 3}));
+    // A mark stays with its item when indices shift.
+    insert(TreeRelation::Child, 1, TreePosition::First, "new", "");
+    EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{3, 4}));
+    EXPECT_FALSE(ui::isTreeItemMarked(p, MAIN_TREE, 2));
+
+    EXPECT_EQ(ui::setTreeItemSelected(p, MAIN_TREE, 4, true), 0);
+    EXPECT_EQ(ui::setTreeItemSelected(p, MAIN_TREE, 1, true), 0);
+    EXPECT_EQ(ui::selectedTreeItems(p, MAIN_TREE), (std::vector<int>{1, 4}));
+    EXPECT_EQ(ui::setActiveTreeItem(p, MAIN_TREE, 3), 0);
+    EXPECT_EQ(ui::activeTreeItem(p, MAIN_TREE), 3);
+    EXPECT_EQ(ui::selectedTreeItems(p, MAIN_TREE), (std::vector<int>{1, 4}));
+
+    EXPECT_EQ(ui::setTreeItemCollapsed(p, MAIN_TREE, 1, false), 0);
+    EXPECT_FALSE(ui::isTreeItemCollapsed(p, MAIN_TREE, 1));
+    EXPECT_EQ(ui::setTreeItemCollapsed(p, MAIN_TREE, 1, true), 0);
+    EXPECT_TRUE(ui::isTreeItemCollapsed(p, MAIN_TREE, 1));
+
+    const int images = ui::loadPanel(0, uir, PANEL_IMAGES);
+    const int bitmap = ui::getCtrlBitmap(images, IMAGES_PICTURE);
+    ASSERT_GT(bitmap, 0);
+    EXPECT_EQ(ui::addTreeImage(p, MAIN_TREE, bitmap), 0);
+    EXPECT_EQ(ui::addTreeImage(p, MAIN_TREE, bitmap), 1);
+    EXPECT_EQ(ui::setTreeItemImage(p, MAIN_TREE, 3, 1), 0);
+    EXPECT_EQ(ui::treeItemImage(p, MAIN_TREE, 3), 1);
+    EXPECT_EQ(ui::treeItemImage(p, MAIN_TREE, 2), -1);
+    EXPECT_EQ(ui::setTreeItemImage(p, MAIN_TREE, 3, 2), UIE_BAD_ARGUMENT);
+    EXPECT_TRUE(events().empty());
+}
+
+TEST_F(TreeTest, OperatorActionsFireTreeEvents)
+{
+    using namespace ui::testing;
+    EXPECT_EQ(clickTreeMark(p, MAIN_TREE, 0), 0);
+    EXPECT_TRUE(ui::isTreeItemMarked(p, MAIN_TREE, 0));
+    EXPECT_EQ(ui::activeTreeItem(p, MAIN_TREE), 0);
+    EXPECT_EQ(selectTreeItem(p, MAIN_TREE, 2), 0);
+    EXPECT_EQ(ui::activeTreeItem(p, MAIN_TREE), 2);
+    EXPECT_EQ(ui::selectedTreeItems(p, MAIN_TREE), (std::vector<int>{2}));
+    EXPECT_EQ(expandTreeItem(p, MAIN_TREE, 1, true), 0);
+    EXPECT_FALSE(ui::isTreeItemCollapsed(p, MAIN_TREE, 1));
+    EXPECT_EQ(expandTreeItem(p, MAIN_TREE, 1, false), 0);
+    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_TREE, EVENT_MARK_STATE_CHANGE, 1, 0},
+                                            {p, MAIN_TREE, EVENT_COMMIT, 0, 0},
+                                            {p, MAIN_TREE, EVENT_SELECTION_CHANGE, 1, 2},
+                                            {p, MAIN_TREE, EVENT_EXPAND, 0, 1},
+                                            {p, MAIN_TREE, EVENT_COLLAPSE, 0, 1}}));
+
+    // The same on the widget.
+    events().clear();
+    auto *tree = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, MAIN_TREE)->widget.data());
+    QTreeWidgetItem *b = tree->topLevelItem(0)->child(1);
+    b->setCheckState(0, Qt::Checked);
+    tree->topLevelItem(0)->child(0)->setExpanded(true);
+    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_TREE, EVENT_MARK_STATE_CHANGE, 1, 3},
+                                            {p, MAIN_TREE, EVENT_COMMIT, 0, 3},
+                                            {p, MAIN_TREE, EVENT_EXPAND, 0, 1}}));
+    EXPECT_TRUE(ui::isTreeItemMarked(p, MAIN_TREE, 3));
+}
+
+TEST_F(TreeTest, ScrollingKeepsTheFirstVisibleItem)
+{
+    for (int i = 0; i < 40; ++i)
+        insert(TreeRelation::Child, 0, TreePosition::Last, "f" + std::to_string(i), "");
+    ui::setTreeItemCollapsed(p, MAIN_TREE, 0, false);
+    EXPECT_EQ(ui::setAttr(p, MAIN_TREE, ui::Attr::FirstVisibleLine, 20), 0);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_TREE, ui::Attr::FirstVisibleLine), 20);
+}
+
+} // namespace
+} // namespace kru_test
