@@ -52,6 +52,7 @@ struct RecordCase {
     const char *instrument;
     bool recorded; // in moduleTable
     bool listed;   // on the SI list
+    friend void PrintTo(const RecordCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class SearchRecords : public ProgramTest, public ::testing::WithParamInterface<RecordCase> {};
@@ -288,6 +289,7 @@ struct QuitCase {
     int button;
     bool saves;
     bool quits;
+    friend void PrintTo(const QuitCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class CloseCommands : public ProgramTest, public ::testing::WithParamInterface<QuitCase> {};

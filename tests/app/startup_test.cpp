@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
+#include "universal/operator_messages.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -29,6 +30,7 @@ struct BusCase {
     int siLines;
     bool sessionOpen;
     std::vector<std::string> popups; // "title | text"; a text of "*" is the driver's own
+    friend void PrintTo(const BusCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class StartupByBus : public ProgramTest, public ::testing::WithParamInterface<BusCase> {};
@@ -163,8 +165,9 @@ TEST_F(ProgramTest, ModuleTypeQueryFailureBuildsTheVideoPanel)
 TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)
 {
     answer(1);
+    loadBus("");
     sim::injectFault("viFindRsrc", static_cast<int32_t>(0xBFFF0011u));
-    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(launch(), 0);
     EXPECT_TRUE(demoMode);
     EXPECT_THAT(popupSummaries(), ElementsAre(NOT_FOUND));
     EXPECT_EQ(RM, 0u);
@@ -174,8 +177,9 @@ TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)
 TEST_F(ProgramTest, ResourceThatCannotBeOpenedDropsTheWholeSearch)
 {
     answer(1);
+    loadBus("");
     sim::injectFault("viOpen", static_cast<int32_t>(0xBFFF0011u), 2);
-    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(launch(), 0);
     EXPECT_TRUE(demoMode);
     EXPECT_EQ(moduleTable[0].slot, 0);
     EXPECT_EQ(RM, 0u);

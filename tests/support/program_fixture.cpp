@@ -35,10 +35,20 @@ void ProgramTest::TearDown()
 
 int ProgramTest::start(const std::string &busDescription)
 {
+    loadBus(busDescription);
+    return launch();
+}
+
+void ProgramTest::loadBus(const std::string &busDescription)
+{
     if (busDescription.empty())
         sim::useDefaultBus();
     else
         EXPECT_TRUE(sim::loadBusDescription(busDescription)) << sim::lastDescriptionError();
+}
+
+int ProgramTest::launch()
+{
     ui::registerResourceFile(resources);
     return StartProgram(programArgc, programArgv);
 }

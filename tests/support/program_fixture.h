@@ -27,6 +27,9 @@ protected:
     // Starts the program on the given bus description (empty: the embedded default bus).
     // Returns what start-up returned (0, or -1 when it stopped).
     int start(const std::string &busDescription = "");
+    // The two halves of start(), for tests that inject faults between them.
+    static void loadBus(const std::string &busDescription);
+    int launch();
 
     // The resources the program will load; a test may change them before start().
     ResourceFile resources;
