@@ -25,9 +25,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/qt/toolkit_state.h"
 
@@ -36,6 +38,51 @@ namespace ui::qt {
 namespace {
 
 constexpr int captionHeight = 16;
+
+// Integer and floating numerics alike; hexadecimal display for register fields, over the
+// whole 32-bit unsigned range that an int spin box could not hold.
+class NumericBox : public QDoubleSpinBox {
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+    void setHex(bool on)
+    {
+        hex_ = on;
+        setValue(value()); // redraw the text in the new base
+        lineEdit()->setText(textFromValue(value()));
+    }
+
+protected:
+    QString textFromValue(double v) const override
+    {
+        if (hex_)
+            return QString::number(static_cast<qlonglong>(std::llround(v)), 16).toUpper();
+        return QDoubleSpinBox::textFromValue(v);
+    }
+    double valueFromText(const QString &text) const override
+    {
+        if (!hex_)
+            return QDoubleSpinBox::valueFromText(text);
+        bool ok = false;
+        const qlonglong v = text.trimmed().toLongLong(&ok, 16);
+        return ok ? static_cast<double>(v) : value();
+    }
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        if (!hex_)
+            return QDoubleSpinBox::validate(text, pos);
+        const QString t = text.trimmed();
+        if (t.isEmpty() || t == QLatin1String("-"))
+            return QValidator::Intermediate;
+        bool ok = false;
+        const qlonglong v = t.toLongLong(&ok, 16);
+        if (!ok)
+            return QValidator::Invalid;
+        return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    }
+
+private:
+    bool hex_ = false;
+};
 
 class LampWidget : public QWidget {
 public:
@@ -177,6 +224,13 @@ int toInt(double v)
     return static_cast<int>(std::lround(v));
 }
 
+// A numeric whose range goes past INT_MAX from 0 holds 32-bit unsigned values (register
+// fields): its int value is the bit pattern, as the system passes it to the hardware.
+bool unsignedRange(const Control &c)
+{
+    return c.kind == CtrlKind::Numeric && c.minValue >= 0 && c.maxValue > 2147483647.0;
+}
+
 void operatorValue(int panel, int id, double v)
 {
     Control *c = findControl(panel, id);
@@ -285,24 +339,12 @@ QWidget *buildWidget(Panel &p, Control &c)
         return box;
     }
     case CtrlKind::Numeric: {
-        QAbstractSpinBox *spin = nullptr;
-        if (c.isDouble) {
-            auto *d = new QDoubleSpinBox(parent);
-            QObject::connect(d, &QDoubleSpinBox::valueChanged, d, [panel, id](double v) {
-                Control *t = findControl(panel, id);
-                if (t)
-                    operatorValue(panel, id, clampValue(*t, v));
-            });
-            spin = d;
-        } else {
-            auto *i = new QSpinBox(parent);
-            QObject::connect(i, &QSpinBox::valueChanged, i, [panel, id](int v) {
-                Control *t = findControl(panel, id);
-                if (t)
-                    operatorValue(panel, id, clampValue(*t, v));
-            });
-            spin = i;
-        }
+        auto *spin = new NumericBox(parent);
+        QObject::connect(spin, &QDoubleSpinBox::valueChanged, spin, [panel, id](double v) {
+            Control *t = findControl(panel, id);
+            if (t)
+                operatorValue(panel, id, clampValue(*t, v));
+        });
         // One event per finished entry, not per keystroke.
         spin->setKeyboardTracking(false);
         return spin;
@@ -590,15 +632,12 @@ void showAttributes(Control &c)
         c.caption->setEnabled(!c.dimmed);
         c.caption->setVisible(c.visible && !c.label.empty());
     }
-    if (auto *spin = qobject_cast<QSpinBox *>(c.widget)) {
-        spin->setRange(toInt(c.minValue), toInt(c.maxValue));
-        spin->setSingleStep(std::max(1, toInt(c.increment)));
-        spin->setDisplayIntegerBase(c.hex ? 16 : 10);
-        spin->setPrefix(QString());
-    } else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(c.widget)) {
-        dspin->setDecimals(std::clamp(c.precision, 0, 15));
-        dspin->setRange(c.minValue, c.maxValue);
-        dspin->setSingleStep(c.increment);
+    if (c.kind == CtrlKind::Numeric) {
+        auto *spin = static_cast<NumericBox *>(c.widget.data());
+        spin->setDecimals(c.isDouble && !c.hex ? std::clamp(c.precision, 0, 15) : 0);
+        spin->setRange(c.minValue, c.maxValue);
+        spin->setSingleStep(c.increment);
+        spin->setHex(c.hex);
     } else if (auto *slider = qobject_cast<QAbstractSlider *>(c.widget)) {
         slider->setRange(toInt(c.minValue), toInt(c.maxValue));
         slider->setSingleStep(std::max(1, toInt(c.increment)));
@@ -654,10 +693,7 @@ void showValue(Control &c)
         break;
     }
     case CtrlKind::Numeric:
-        if (auto *spin = qobject_cast<QSpinBox *>(w))
-            spin->setValue(toInt(c.value));
-        else if (auto *dspin = qobject_cast<QDoubleSpinBox *>(w))
-            dspin->setValue(c.value);
+        static_cast<NumericBox *>(w)->setValue(c.value);
         break;
     case CtrlKind::Ring: {
         auto *combo = static_cast<QComboBox *>(w);
@@ -831,7 +867,8 @@ int setInt(int panel, int control, int value)
     case CtrlKind::Numeric:
     case CtrlKind::Slide:
     case CtrlKind::ScrollBar:
-        c->value = clampValue(*c, value);
+        c->value = clampValue(
+            *c, unsignedRange(*c) ? static_cast<double>(static_cast<uint32_t>(value)) : value);
         break;
     case CtrlKind::ToggleButton:
     case CtrlKind::CheckBox:
@@ -914,6 +951,10 @@ int getInt(int panel, int control)
     case CtrlKind::TextMessage:
     case CtrlKind::TextBox:
         return 0;
+    case CtrlKind::Numeric:
+        if (unsignedRange(*c))
+            return static_cast<int>(static_cast<uint32_t>(std::llround(c->value)));
+        return toInt(c->value);
     default:
         return toInt(c->value);
     }

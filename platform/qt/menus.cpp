@@ -133,19 +133,6 @@ void eraseNode(MenuBar &bar, int id)
     bar.nodes.erase(id);
 }
 
-void layoutPanelForMenu(Panel &p, QMenuBar *menuBar)
-{
-    const int clientHeight = p.client->height();
-    const int menuHeight = menuBar ? menuBar->sizeHint().height() : 0;
-    p.programmaticGeometry = true;
-    if (menuBar)
-        menuBar->setGeometry(0, 0, p.client->width(), menuHeight);
-    p.client->move(0, menuHeight);
-    p.window->resize(p.client->width(), clientHeight + menuHeight);
-    p.client->resize(p.client->width(), clientHeight);
-    p.programmaticGeometry = false;
-}
-
 } // namespace
 
 void discardMenusOfPanel(int panel)
@@ -200,7 +187,8 @@ int loadMenuBar(int panel, const std::string &resourceFile, int menuBarId)
         addItems(bar, menu.id, menu.items, stored.menu);
     }
     p->menuBar = bar.handle;
-    layoutPanelForMenu(*p, widget);
+    p->menuWidget = widget;
+    layoutPanel(*p);
     widget->show();
     return bar.handle;
 }
@@ -212,8 +200,8 @@ int discardMenuBar(int menuBar)
         return UIE_BAD_ARGUMENT;
     if (Panel *p = findPanel(bar->panel); p && p->menuBar == menuBar) {
         p->menuBar = 0;
-        if (p->window && p->client)
-            layoutPanelForMenu(*p, nullptr);
+        p->menuWidget = nullptr;
+        layoutPanel(*p);
     }
     if (bar->widget) {
         bar->widget->hide();

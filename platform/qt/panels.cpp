@@ -1,6 +1,8 @@
 // Panels: instances built from the registered resources, their geometry and their events.
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -29,20 +31,25 @@ protected:
     {
         QWidget::resizeEvent(event);
         Panel *p = findPanel(handle_);
-        if (!p || !p->client)
+        if (!p || !p->client || p->programmaticGeometry)
             return;
-        const int menuHeight = p->client->y();
-        p->client->resize(width(), std::max(0, height() - menuHeight));
-        if (!p->programmaticGeometry && event->spontaneous() && event->oldSize().isValid() &&
-            event->oldSize() != event->size())
+        // The operator resized the window: the client area takes the new size.
+        const int deco = p->client->y();
+        p->width = width();
+        p->height = std::max(0, height() - deco);
+        layoutPanel(*p);
+        if (event->spontaneous() && event->oldSize().isValid() && event->oldSize() != event->size())
             firePanel(handle_, EVENT_PANEL_SIZE, 0, 0);
     }
     void moveEvent(QMoveEvent *event) override
     {
         QWidget::moveEvent(event);
         Panel *p = findPanel(handle_);
-        if (p && !p->programmaticGeometry && event->spontaneous() &&
-            event->oldPos() != event->pos())
+        if (!p || p->programmaticGeometry || p->parent != 0)
+            return;
+        p->top = geometry().y();
+        p->left = geometry().x();
+        if (event->spontaneous() && event->oldPos() != event->pos())
             firePanel(handle_, EVENT_PANEL_MOVE, 0, 0);
     }
     void keyPressEvent(QKeyEvent *event) override
@@ -116,12 +123,51 @@ void applyPanelBackColour(Panel &p)
 
 // Geometry set by the system is not an operator's resize or move.
 struct ProgrammaticGeometry {
-    explicit ProgrammaticGeometry(Panel &p) : panel(p) { panel.programmaticGeometry = true; }
-    ~ProgrammaticGeometry() { panel.programmaticGeometry = false; }
+    explicit ProgrammaticGeometry(Panel &p) : panel(p), before(p.programmaticGeometry)
+    {
+        panel.programmaticGeometry = true;
+    }
+    ~ProgrammaticGeometry() { panel.programmaticGeometry = before; }
     Panel &panel;
+    bool before;
 };
 
+constexpr int titleHeight = 18;
+
 } // namespace
+
+void layoutPanel(Panel &p)
+{
+    if (!p.window || !p.client)
+        return;
+    ProgrammaticGeometry guard(p);
+    int titleH = 0;
+    if (p.parent != 0 && !p.title.empty()) {
+        if (!p.titleBar) {
+            p.titleBar = new QLabel(p.window);
+            p.titleBar->setAutoFillBackground(true);
+            QPalette palette = p.titleBar->palette();
+            palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
+            palette.setColor(QPalette::WindowText, palette.color(QPalette::HighlightedText));
+            p.titleBar->setPalette(palette);
+        }
+        p.titleBar->setText(qs(p.title));
+        titleH = titleHeight;
+    }
+    if (p.titleBar) {
+        p.titleBar->setVisible(titleH > 0);
+        p.titleBar->setGeometry(0, 0, p.width, titleH);
+    }
+    const int menuH = p.menuWidget ? p.menuWidget->sizeHint().height() : 0;
+    if (p.menuWidget)
+        p.menuWidget->setGeometry(0, titleH, p.width, menuH);
+    const int deco = titleH + menuH;
+    p.client->setGeometry(0, deco, p.width, p.height);
+    if (p.parent != 0)
+        p.window->setGeometry(p.left, p.top - titleH, p.width, p.height + deco);
+    else
+        p.window->setGeometry(p.left, p.top, p.width, p.height + deco);
+}
 
 } // namespace ui::qt
 
@@ -159,11 +205,11 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
     p.window = window;
     p.client = new PanelClient(p.handle, window);
     window->setWindowTitle(qs(p.title));
-    {
-        ProgrammaticGeometry guard(p);
-        window->setGeometry(def->left, def->top, def->width, def->height);
-        p.client->setGeometry(0, 0, def->width, def->height);
-    }
+    p.top = def->top;
+    p.left = def->left;
+    p.width = std::max(0, def->width);
+    p.height = std::max(0, def->height);
+    layoutPanel(p);
     applyPanelBackColour(p);
     window->hide();
 
@@ -248,8 +294,9 @@ int setPanelPos(int panel, int top, int left)
     Panel *p = findPanel(panel);
     if (!p)
         return UIE_NO_SUCH_PANEL;
-    ProgrammaticGeometry guard(*p);
-    p->window->move(left, top);
+    p->top = top;
+    p->left = left;
+    layoutPanel(*p);
     return 0;
 }
 
@@ -260,35 +307,34 @@ int setPanelSize(int panel, int height, int width)
         return UIE_NO_SUCH_PANEL;
     if (height < 0 || width < 0)
         return UIE_BAD_ARGUMENT;
-    ProgrammaticGeometry guard(*p);
-    const int menuHeight = p->client->y();
-    p->window->resize(width, height + menuHeight);
-    p->client->resize(width, height);
+    p->height = height;
+    p->width = width;
+    layoutPanel(*p);
     return 0;
 }
 
 int panelTop(int panel)
 {
     Panel *p = findPanel(panel);
-    return p ? p->window->y() : 0;
+    return p ? p->top : 0;
 }
 
 int panelLeft(int panel)
 {
     Panel *p = findPanel(panel);
-    return p ? p->window->x() : 0;
+    return p ? p->left : 0;
 }
 
 int panelWidth(int panel)
 {
     Panel *p = findPanel(panel);
-    return p ? p->client->width() : 0;
+    return p ? p->width : 0;
 }
 
 int panelHeight(int panel)
 {
     Panel *p = findPanel(panel);
-    return p ? p->client->height() : 0;
+    return p ? p->height : 0;
 }
 
 int setPanelTitle(int panel, const std::string &title)
@@ -298,6 +344,7 @@ int setPanelTitle(int panel, const std::string &title)
         return UIE_NO_SUCH_PANEL;
     p->title = title;
     p->window->setWindowTitle(qs(title));
+    layoutPanel(*p);
     return 0;
 }
 

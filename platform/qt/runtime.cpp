@@ -6,6 +6,8 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -33,8 +35,9 @@ std::deque<DeferredCall> deferredQueue;
 
 Runtime &rt()
 {
-    static Runtime runtime;
-    return runtime;
+    // Never destroyed: its pictures must not outlive Qt's own statics at exit.
+    static Runtime *runtime = new Runtime;
+    return *runtime;
 }
 
 Panel *findPanel(int panel)
@@ -147,6 +150,17 @@ bool initRuntime(int argc, char **argv)
     if (rt().initialised)
         return true;
     if (!QApplication::instance()) {
+#if defined(__linux__)
+        // Without a display Qt would abort the process; report it as a failed start instead.
+        const auto unset = [](const char *name) {
+            const char *v = std::getenv(name);
+            return !v || !*v;
+        };
+        if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+            std::fprintf(stderr, "No display: set DISPLAY, or QT_QPA_PLATFORM=offscreen\n");
+            return false;
+        }
+#endif
         storedArgs.clear();
         for (int i = 0; i < argc; ++i)
             storedArgs.emplace_back(argv && argv[i] ? argv[i] : "");
@@ -254,3 +268,11 @@ bool waitCursor()
 }
 
 } // namespace ui
+
+// Fontconfig keeps its caches until the process ends by design; under LeakSanitizer (the
+// sanitizer build) every program that starts the toolkit would report them as leaks.
+extern "C" const char *__lsan_default_suppressions();
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libfontconfig\n";
+}

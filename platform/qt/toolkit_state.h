@@ -111,6 +111,10 @@ struct Panel {
     int nextControlId = 1;
     std::map<int, std::unique_ptr<Control>> controls;
     bool programmaticGeometry = false;
+    // Geometry of the client area: for a child panel relative to the parent's client area.
+    int top = 0, left = 0, width = 0, height = 0;
+    QPointer<QLabel> titleBar; // a child panel's title strip, above its client area
+    QPointer<QMenuBar> menuWidget;
 };
 
 struct MenuNode {
@@ -192,6 +196,9 @@ QWidget *panelClient(int panel);
 // Calls the control's (or panel's) callback; 0 when it has none or the toolkit has quit.
 int fireControl(int panel, int control, int event, int eventData1, int eventData2);
 int firePanel(int panel, int event, int eventData1, int eventData2);
+
+// Places the panel's window, title strip, menu bar and client area from its model.
+void layoutPanel(Panel &panel);
 
 // Builds the control's widgets on the panel's client area and shows its model.
 void buildControl(Panel &panel, Control &control);

@@ -3,10 +3,10 @@
 // control's events with the event data of ui.h.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSpinBox>
 
 #include <array>
 #include <cmath>
@@ -183,11 +183,20 @@ TEST_F(ControlTest, HexFormatShowsHexadecimal)
 {
     const int p = loadMain();
     ui::setInt(p, MAIN_HEX, 0xBEEF);
-    auto *spin = qobject_cast<QSpinBox *>(ui::qt::findControl(p, MAIN_HEX)->widget.data());
+    auto *spin = qobject_cast<QAbstractSpinBox *>(ui::qt::findControl(p, MAIN_HEX)->widget.data());
     ASSERT_NE(spin, nullptr);
-    EXPECT_EQ(spin->text().toUpper().toStdString(), "BEEF");
+    EXPECT_EQ(spin->text().toStdString(), "BEEF");
     ui::setAttr(p, MAIN_HEX, ui::Attr::HexFormat, 0);
     EXPECT_EQ(spin->text().toStdString(), "48879");
+    // A 32-bit register field keeps its full unsigned range.
+    ui::setLimits(p, MAIN_HEX, 0, 4294967295.0);
+    ui::setAttr(p, MAIN_HEX, ui::Attr::HexFormat, 1);
+    ui::setDouble(p, MAIN_HEX, 4294967295.0);
+    EXPECT_EQ(spin->text().toStdString(), "FFFFFFFF");
+    EXPECT_DOUBLE_EQ(ui::getDouble(p, MAIN_HEX), 4294967295.0);
+    EXPECT_EQ(static_cast<uint32_t>(ui::getInt(p, MAIN_HEX)), 0xFFFFFFFFu); // the bit pattern
+    ui::setInt(p, MAIN_HEX, static_cast<int>(0x80000001u));
+    EXPECT_EQ(spin->text().toStdString(), "80000001");
 }
 
 struct OperateCase {
@@ -311,7 +320,7 @@ TEST_F(ControlTest, ActingOnTheRealWidgetsFiresTheSameEvents)
 
     qobject_cast<QPushButton *>(widget(MAIN_BUTTON))->click();
     qobject_cast<QCheckBox *>(widget(MAIN_CHECK))->click();
-    qobject_cast<QSpinBox *>(widget(MAIN_NUMERIC))->setValue(45);
+    qobject_cast<QDoubleSpinBox *>(widget(MAIN_NUMERIC))->setValue(45);
     auto *ring = qobject_cast<QComboBox *>(widget(MAIN_RING));
     ring->setCurrentIndex(0);
     emit ring->activated(0);

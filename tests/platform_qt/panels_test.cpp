@@ -75,6 +75,10 @@ TEST_F(PanelTest, GeometryTitleAndColourRoundTrip)
     EXPECT_EQ(ui::panelTitle(panel), "Данные");
     EXPECT_EQ(ui::setPanelBackColour(panel, COLOUR_BLUE), 0);
     EXPECT_EQ(ui::setPanelPos(999, 0, 0), UIE_NO_SUCH_PANEL);
+    // A child's title strip sits above its client area, which keeps its place and size.
+    EXPECT_EQ(ui::setPanelTitle(child, "     N п/п     N пакета : периода"), 0);
+    EXPECT_EQ(ui::panelTop(child), 114);
+    EXPECT_EQ(ui::panelHeight(child), 80);
 }
 
 TEST_F(PanelTest, PanelEventsReachThePanelCallback)
