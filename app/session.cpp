@@ -109,7 +109,7 @@ int FindVISAinstruments()
             ViInt16 mainframe = 0, la = 0;
             ViUInt16 model = 0;
             viGetAttribute(session, VI_ATTR_MAINFRAME_LA, &mainframe);
-            std::snprintf(record.resourceName, sizeof record.resourceName, "%s", name);
+            std::memcpy(record.resourceName, name, std::strlen(name) + 1); // fits, checked above
             viGetAttribute(session, VI_ATTR_VXI_LA, &la);
             viGetAttribute(session, VI_ATTR_MODEL_CODE, &model);
             record.interfaceNumber = interfaceNumberOf(name);

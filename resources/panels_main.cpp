@@ -54,7 +54,7 @@ PanelDef mainPanel()
         KRU_CTRL(Numeric, MP, S, "Сл.").at(18, 100).size(20, 40).indicator(),
         lampColours(KRU_CTRL(Lamp, MP, LED, "Связь").at(20, 152).size(16, 16), LAMP_GREEN,
                     LAMP_OFF),
-        lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 196).size(16, 16), LAMP_RED,
+        lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 206).size(16, 16), LAMP_RED,
                     LAMP_OFF),
         KRU_CTRL(CommandButton, MP, REGISTR, "Регистры")
             .at(16, 920)
@@ -67,15 +67,15 @@ PanelDef mainPanel()
 
         // module settings
         KRU_CTRL(Ring, MP, RING, "Режим синронизации")
-            .at(18, 290)
+            .at(18, 330)
             .size(20, 130)
             .withItems({{"асинхронный", 0}, {"синхронный", 1}}),
-        KRU_CTRL(Ring, MP, EVENT, "Прерывание").at(18, 430).size(20, 110).withItems(HANDLER_ITEMS),
-        KRU_CTRL(TextMessage, MP, TEXTMSG).at(2, 550).size(16, 110).withText("50 Ом на входе"),
-        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"").at(20, 550).size(16, 70),
-        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"").at(38, 550).size(16, 70),
-        KRU_CTRL(CheckBox, MP, F).at(20, 626).size(16, 16),
-        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля").at(16, 650).size(24, 130),
+        KRU_CTRL(Ring, MP, EVENT, "Прерывание").at(18, 470).size(20, 110).withItems(HANDLER_ITEMS),
+        KRU_CTRL(TextMessage, MP, TEXTMSG).at(2, 590).size(16, 110).withText("50 Ом на входе"),
+        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"").at(20, 590).size(16, 70),
+        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"").at(38, 590).size(16, 70),
+        KRU_CTRL(CheckBox, MP, F).at(20, 666).size(16, 16),
+        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля").at(16, 690).size(24, 130),
 
         // synchronous run of both directions
         KRU_CTRL(ToggleButton, MP, ZAPUSK, "Предв. ЗАПУСК")
@@ -86,7 +86,7 @@ PanelDef mainPanel()
         KRU_CTRL(CommandButton, MP, ZAPUSK3, "Внешн. сигнал").at(48, 264).size(24, 120),
         KRU_CTRL(CommandButton, MP, COMMANDBUTTON_3, "Останов").at(48, 392).size(24, 100),
         KRU_CTRL(Numeric, MP, KolZapuck, "Кол. запусков")
-            .at(50, 600)
+            .at(18, 830)
             .size(20, 80)
             .range(1, 4194304)
             .withValue(1),

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,8 @@ using Calls = SimSession;
 
 TEST_F(Calls, JournalRecordsEveryCallWithItsArguments)
 {
-    uint32_t data[4] = {};
+    std::vector<uint32_t> buffer(200); // 100 periods of two words
+    uint32_t *data = buffer.data();
     const uint32_t periods[2] = {100, 5}, cycles[2] = {1, 2};
     const uint32_t code[2] = {0, 0x80000000}, mask[2] = {0xFFFFFFFF, 0xFFFFFFFF};
     const double levels[4] = {5.0, 0.0, 3.3, 2.5};
