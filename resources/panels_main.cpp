@@ -54,7 +54,7 @@ PanelDef mainPanel()
         KRU_CTRL(Numeric, MP, S, "Сл.").at(18, 100).size(20, 40).indicator(),
         lampColours(KRU_CTRL(Lamp, MP, LED, "Связь").at(20, 152).size(16, 16), LAMP_GREEN,
                     LAMP_OFF),
-        lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 206).size(16, 16), LAMP_RED,
+        lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 214).size(16, 16), LAMP_RED,
                     LAMP_OFF),
         KRU_CTRL(CommandButton, MP, REGISTR, "Регистры")
             .at(16, 920)
@@ -72,10 +72,10 @@ PanelDef mainPanel()
             .withItems({{"асинхронный", 0}, {"синхронный", 1}}),
         KRU_CTRL(Ring, MP, EVENT, "Прерывание").at(18, 470).size(20, 110).withItems(HANDLER_ITEMS),
         KRU_CTRL(TextMessage, MP, TEXTMSG).at(2, 590).size(16, 110).withText("50 Ом на входе"),
-        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"").at(20, 590).size(16, 70),
-        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"").at(38, 590).size(16, 70),
-        KRU_CTRL(CheckBox, MP, F).at(20, 666).size(16, 16),
-        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля").at(16, 690).size(24, 130),
+        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"").at(20, 590).size(16, 80),
+        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"").at(38, 590).size(16, 80),
+        KRU_CTRL(CheckBox, MP, F).at(20, 676).size(16, 16),
+        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля").at(16, 698).size(24, 124),
 
         // synchronous run of both directions
         KRU_CTRL(ToggleButton, MP, ZAPUSK, "Предв. ЗАПУСК")
