@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 
+#include <cmath>
+
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -75,17 +77,29 @@ int textBox(int panel, int control, QPlainTextEdit **out)
     return 0;
 }
 
+// Laying a list out is costly; its scroll position is applied once per event pass.
 void scrollList(Control &c)
 {
-    QListWidget *list = listOf(c);
-    if (!list)
-        return;
-    QSignalBlocker block(list->verticalScrollBar());
-    list->doItemsLayout();
-    list->verticalScrollBar()->setValue(c.firstVisible);
+    if (c.widget)
+        rt().pendingScrolls.insert({c.panel, c.id});
 }
 
 } // namespace
+
+void applyPendingScrolls()
+{
+    const auto pending = std::move(rt().pendingScrolls);
+    rt().pendingScrolls.clear();
+    for (const auto &[panel, id] : pending) {
+        Control *c = findControl(panel, id);
+        QListWidget *list = c ? listOf(*c) : nullptr;
+        if (!list)
+            continue;
+        QSignalBlocker block(list->verticalScrollBar());
+        list->doItemsLayout();
+        list->verticalScrollBar()->setValue(c->firstVisible);
+    }
+}
 
 int lineColour(const std::string &line, std::string *shown)
 {
@@ -177,16 +191,39 @@ int listVisibleLines(const Control &c)
 {
     if (c.def.visibleLines > 0)
         return c.def.visibleLines;
-    const int rowHeight = c.widget ? c.widget->fontMetrics().height() + 2 : 16;
-    return std::max(1, (c.height - 4) / std::max(1, rowHeight));
+    auto *list = qobject_cast<QListWidget *>(c.widget.data());
+    if (!list)
+        return std::max(1, c.height / 16);
+    // Measure a row as the list draws it; an empty list measures a probe row.
+    int rowHeight = 0;
+    {
+        QSignalBlocker block(list);
+        if (list->count() > 0) {
+            rowHeight = list->sizeHintForRow(0);
+        } else {
+            auto *probe = new QListWidgetItem(QStringLiteral("Ж"));
+            applyItem(probe, Item{"Ж", 0, false}, c.checkMarks);
+            list->addItem(probe);
+            rowHeight = list->sizeHintForRow(0);
+            delete list->takeItem(0);
+        }
+    }
+    if (rowHeight <= 0)
+        rowHeight = list->fontMetrics().height();
+    const int area = c.height - 2 * list->frameWidth();
+    return std::max(1, area / std::max(1, rowHeight));
 }
 
 int textBoxVisibleLines(const Control &c)
 {
     if (c.def.visibleLines > 0)
         return c.def.visibleLines;
-    const int rowHeight = c.widget ? c.widget->fontMetrics().lineSpacing() : 16;
-    return std::max(1, (c.height - 8) / std::max(1, rowHeight));
+    auto *edit = qobject_cast<QPlainTextEdit *>(c.widget.data());
+    if (!edit)
+        return std::max(1, c.height / 16);
+    const int margin = static_cast<int>(std::ceil(edit->document()->documentMargin()));
+    const int area = c.height - 2 * edit->frameWidth() - 2 * margin;
+    return std::max(1, area / std::max(1, edit->fontMetrics().lineSpacing()));
 }
 
 } // namespace ui::qt

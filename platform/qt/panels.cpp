@@ -1,5 +1,6 @@
 // Panels: instances built from the registered resources, their geometry and their events.
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
@@ -267,7 +268,10 @@ int displayPanel(int panel)
     if (p->window) {
         ProgrammaticGeometry guard(*p);
         p->window->show();
-        p->window->raise();
+        // A shown panel comes to the front (siblings inside a parent overlap); the offscreen
+        // platform has no window stacking to change.
+        if (p->parent != 0 || QGuiApplication::platformName() != QLatin1String("offscreen"))
+            p->window->raise();
     }
     return 0;
 }

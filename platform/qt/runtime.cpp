@@ -200,6 +200,7 @@ void processSystemEvents()
         return;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    applyPendingScrolls();
     // Deferred calls posted so far run now; those they post run on the next pass.
     std::deque<DeferredCall> calls;
     {

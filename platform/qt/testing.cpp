@@ -265,6 +265,7 @@ bool grabPanel(int panel, const std::string &pngPath)
     Panel *p = findPanel(panel);
     if (!p || !p->window)
         return false;
+    applyPendingScrolls();
     p->window->ensurePolished();
     const QPixmap picture = p->window->grab();
     return !picture.isNull() && picture.save(qs(pngPath), "PNG");
@@ -277,6 +278,7 @@ int pixelAt(int panel, int control, int y, int x)
     Control *c = findControl(panel, control);
     if (!c)
         return UIE_NO_SUCH_CONTROL;
+    applyPendingScrolls();
     QImage image;
     if (c->kind == CtrlKind::Canvas)
         image = c->image;
@@ -347,6 +349,7 @@ void reset()
     rt().fonts.clear();
     resetPopups();
     resetDeferred();
+    rt().pendingScrolls.clear();
     setWaitCursor(false);
     rt().quit = false;
     if (QCoreApplication::instance())

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,8 @@ struct Runtime {
     std::map<int, std::unique_ptr<Toolbar>> toolbars;
     std::map<int, QPixmap> bitmaps;
     std::map<std::string, MetaFont> fonts;
+    // List boxes whose first visible line waits for the next layout (panel, control).
+    std::set<std::pair<int, int>> pendingScrolls;
 };
 
 Runtime &rt();
@@ -212,6 +215,8 @@ void destroyControlWidgets(Control &control);
 // Kind-specific builders (lists.cpp, trees.cpp, tables.cpp, canvas.cpp).
 QWidget *buildListBox(Control &control, QWidget *parent);
 void showListBox(Control &control);
+// Scrolls the list boxes whose first visible line was set since the last layout.
+void applyPendingScrolls();
 QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);

@@ -23,31 +23,93 @@ void collect(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &out)
         collect(item->child(i), out);
 }
 
-std::vector<QTreeWidgetItem *> flatten(QTreeWidget *tree)
+// The items in display order, kept beside the tree and updated as items come and go, so
+// that index look-ups do not walk the whole tree each time.
+class TreeIndex : public QObject {
+public:
+    explicit TreeIndex(QTreeWidget *tree) : QObject(tree), tree_(tree)
+    {
+        setObjectName(QStringLiteral("kruTreeIndex"));
+    }
+    const std::vector<QTreeWidgetItem *> &items()
+    {
+        if (!valid_) {
+            items_.clear();
+            for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+                collect(tree_->topLevelItem(i), items_);
+            valid_ = true;
+        }
+        return items_;
+    }
+    int indexOf(const QTreeWidgetItem *item)
+    {
+        if (!item)
+            return -1;
+        const auto &all = items();
+        const auto it = std::find(all.begin(), all.end(), item);
+        return it == all.end() ? -1 : static_cast<int>(it - all.begin());
+    }
+    // A new leaf whose display-order predecessor is given (nullptr: it comes first).
+    void inserted(QTreeWidgetItem *item, QTreeWidgetItem *predecessor)
+    {
+        if (!valid_)
+            return;
+        const int at = predecessor ? indexOf(predecessor) + 1 : 0;
+        items_.insert(items_.begin() + at, item);
+    }
+    // An item about to be deleted with its descendants.
+    void removing(QTreeWidgetItem *item)
+    {
+        if (!valid_)
+            return;
+        std::vector<QTreeWidgetItem *> subtree;
+        collect(item, subtree);
+        const int at = indexOf(item);
+        items_.erase(items_.begin() + at, items_.begin() + at + static_cast<int>(subtree.size()));
+    }
+    void cleared()
+    {
+        items_.clear();
+        valid_ = true;
+    }
+
+private:
+    QTreeWidget *tree_;
+    std::vector<QTreeWidgetItem *> items_;
+    bool valid_ = false;
+};
+
+TreeIndex *indexFor(QTreeWidget *tree)
 {
-    std::vector<QTreeWidgetItem *> items;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        collect(tree->topLevelItem(i), items);
-    return items;
+    // Found by name: the class has no meta-object of its own for a typed look-up.
+    auto *index =
+        tree->findChild<QObject *>(QStringLiteral("kruTreeIndex"), Qt::FindDirectChildrenOnly);
+    return index ? static_cast<TreeIndex *>(index) : new TreeIndex(tree);
+}
+
+const std::vector<QTreeWidgetItem *> &flatten(QTreeWidget *tree)
+{
+    return indexFor(tree)->items();
 }
 
 int indexOf(QTreeWidget *tree, const QTreeWidgetItem *item)
 {
-    if (!item)
-        return -1;
-    const auto items = flatten(tree);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i] == item)
-            return static_cast<int>(i);
-    return -1;
+    return indexFor(tree)->indexOf(item);
 }
 
 QTreeWidgetItem *itemAt(QTreeWidget *tree, int index)
 {
     if (index < 0)
         return nullptr;
-    const auto items = flatten(tree);
+    const auto &items = flatten(tree);
     return index < static_cast<int>(items.size()) ? items[static_cast<size_t>(index)] : nullptr;
+}
+
+QTreeWidgetItem *lastDescendant(QTreeWidgetItem *item)
+{
+    while (item->childCount() > 0)
+        item = item->child(item->childCount() - 1);
+    return item;
 }
 
 int treeOf(int panel, int control, Control **c, QTreeWidget **tree)
@@ -91,6 +153,7 @@ bool marked(const QTreeWidgetItem *item)
 QWidget *buildTree(Control &c, QWidget *parent)
 {
     auto *tree = new QTreeWidget(parent);
+    new TreeIndex(tree);
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setUniformRowHeights(true);
     const int columns = std::max<int>(1, static_cast<int>(c.def.columnLabels.size()));
@@ -222,10 +285,16 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
     item->setData(0, ImageRole, -1);
     if (c->def.treeMarks)
         setMark(item, false);
+    QTreeWidgetItem *before = nullptr;
+    if (at > 0)
+        before = lastDescendant(parent ? parent->child(at - 1) : tree->topLevelItem(at - 1));
+    else
+        before = parent;
     if (parent)
         parent->insertChild(at, item);
     else
         tree->insertTopLevelItem(at, item);
+    indexFor(tree)->inserted(item, before);
     return indexOf(tree, item);
 }
 
@@ -236,6 +305,7 @@ int deleteTreeItem(int panel, int control, int index)
     if (int rc = treeItem(panel, control, index, &tree, &item))
         return rc;
     QSignalBlocker block(tree);
+    indexFor(tree)->removing(item);
     delete item;
     return 0;
 }
@@ -248,6 +318,7 @@ int clearTree(int panel, int control)
         return rc;
     QSignalBlocker block(tree);
     tree->clear();
+    indexFor(tree)->cleared();
     c->firstVisible = 0;
     return 0;
 }
@@ -277,7 +348,7 @@ std::vector<int> treeChildren(int panel, int control, int index)
     if (treeOf(panel, control, &c, &tree))
         return {};
     std::vector<int> children;
-    const auto items = flatten(tree);
+    const auto &items = flatten(tree);
     auto indexIn = [&](QTreeWidgetItem *item) {
         return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
     };
@@ -373,7 +444,7 @@ int findTreeItemByTag(int panel, int control, const std::string &tag)
     if (treeOf(panel, control, &c, &tree))
         return -1;
     const QString wanted = qs(tag);
-    const auto items = flatten(tree);
+    const auto &items = flatten(tree);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i]->data(0, TagRole).toString() == wanted)
             return static_cast<int>(i);
@@ -434,7 +505,7 @@ std::vector<int> markedTreeItems(int panel, int control)
     if (treeOf(panel, control, &c, &tree))
         return {};
     std::vector<int> indices;
-    const auto items = flatten(tree);
+    const auto &items = flatten(tree);
     for (size_t i = 0; i < items.size(); ++i)
         if (marked(items[i]))
             indices.push_back(static_cast<int>(i));
@@ -468,7 +539,7 @@ std::vector<int> selectedTreeItems(int panel, int control)
     if (treeOf(panel, control, &c, &tree))
         return {};
     std::vector<int> indices;
-    const auto items = flatten(tree);
+    const auto &items = flatten(tree);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i]->isSelected())
             indices.push_back(static_cast<int>(i));

@@ -1,6 +1,7 @@
 // List boxes and rings: items, current item across inserts and deletes, check marks,
 // colour escapes, visible lines and scrolling.
 #include <QListWidget>
+#include <QScrollBar>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -99,6 +100,7 @@ TEST_F(ListTest, VisibleLinesAndScrolling)
     EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 43 - visible);
     ui::processSystemEvents();
     EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 43 - visible);
+    EXPECT_EQ(listWidget(p)->verticalScrollBar()->value(), 43 - visible); // the widget follows
     EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::FirstVisibleLine, 500), 0);
     EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 42);
     EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::VisibleLines, 3), UIE_BAD_ARGUMENT);

@@ -144,6 +144,46 @@ TEST_F(TreeTest, OperatorActionsFireTreeEvents)
     EXPECT_TRUE(ui::isTreeItemMarked(p, MAIN_TREE, 3));
 }
 
+void walk(QTreeWidgetItem *item, std::vector<std::string> &out)
+{
+    out.push_back(item->text(0).toStdString());
+    for (int i = 0; i < item->childCount(); ++i)
+        walk(item->child(i), out);
+}
+
+TEST_F(TreeTest, IndicesStayTrueToTheTreeThroughManyEdits)
+{
+    auto *tree = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, MAIN_TREE)->widget.data());
+    unsigned seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(n));
+    };
+    const TreePosition positions[] = {TreePosition::First, TreePosition::Last, TreePosition::Before,
+                                      TreePosition::After};
+    for (int step = 0; step < 300; ++step) {
+        const int count = ui::treeItemCount(p, MAIN_TREE);
+        const std::string label = "n" + std::to_string(step);
+        if (count > 0 && next(4) == 0) {
+            ASSERT_EQ(ui::deleteTreeItem(p, MAIN_TREE, next(count)), 0);
+        } else if (count > 0 && next(2) == 0) {
+            const int at =
+                insert(TreeRelation::Sibling, next(count), positions[next(4)], label, label);
+            ASSERT_GE(at, 0);
+            ASSERT_EQ(ui::treeCellText(p, MAIN_TREE, at, 0), label);
+        } else {
+            const int at = insert(TreeRelation::Child, count > 0 ? next(count + 1) - 1 : -1,
+                                  next(2) ? TreePosition::First : TreePosition::Last, label, label);
+            ASSERT_GE(at, 0);
+            ASSERT_EQ(ui::treeCellText(p, MAIN_TREE, at, 0), label);
+        }
+        std::vector<std::string> actual;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            walk(tree->topLevelItem(i), actual);
+        ASSERT_EQ(labels(), actual) << "after step " << step;
+    }
+}
+
 TEST_F(TreeTest, ScrollingKeepsTheFirstVisibleItem)
 {
     for (int i = 0; i < 40; ++i)
