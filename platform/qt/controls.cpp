@@ -35,6 +35,8 @@
 
 namespace ui::qt {
 
+const QEvent *keyTakenByControl = nullptr;
+
 namespace {
 
 constexpr int captionHeight = 16;
@@ -124,6 +126,8 @@ protected:
         switch (event->type()) {
         case QEvent::KeyPress: {
             const int key = uiKeyCode(static_cast<QKeyEvent *>(event));
+            // A key the widget ignores travels on to the panel; it was the control's.
+            keyTakenByControl = event;
             if (key != 0)
                 fireControl(panel_, id_, EVENT_KEYPRESS, key, 0);
             break;
@@ -175,6 +179,7 @@ bool hasCaption(CtrlKind kind)
     case CtrlKind::String:
     case CtrlKind::TextBox:
     case CtrlKind::Lamp:
+    case CtrlKind::BinarySwitch:
     case CtrlKind::ListBox:
     case CtrlKind::Tree:
     case CtrlKind::Table:
@@ -799,6 +804,8 @@ void buildControl(Panel &p, Control &c)
     if (c.kind == CtrlKind::TextBox)
         static_cast<QPlainTextEdit *>(c.widget.data())->setPlainText(qs(c.text));
     watchInput(c.widget, c.panel, c.id);
+    // Clicks on a control are the control's, not the panel's as well.
+    c.widget->setAttribute(Qt::WA_NoMousePropagation);
     showAttributes(c);
 }
 

@@ -56,7 +56,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const int key = uiKeyCode(event);
-        if (key != 0)
+        if (key != 0 && event != keyTakenByControl)
             firePanel(handle_, EVENT_KEYPRESS, key, 0);
         QWidget::keyPressEvent(event);
     }

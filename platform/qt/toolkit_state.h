@@ -257,6 +257,8 @@ int pendingDeferred();
 
 // Key code of ui.h for a Qt key event; 0 for keys the toolkit does not report.
 int uiKeyCode(const class QKeyEvent *event);
+// The key event a control has reported, so that the panel does not report it again.
+extern const QEvent *keyTakenByControl;
 // Makes the widget report its key presses and mouse clicks to the control's callback.
 void watchInput(QWidget *widget, int panel, int control);
 

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include <array>
 #include <cmath>
@@ -368,6 +369,37 @@ TEST_F(ControlTest, DuplicateKeepsValueAttributesAndCallback)
     EXPECT_EQ(ui::getInt(p, MAIN_RING), 3); // the template is not touched
     EXPECT_EQ(ui::discardCtrl(host, copy), 0);
     EXPECT_FALSE(ui::controlExists(host, copy));
+}
+
+} // namespace
+} // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+TEST_F(ControlTest, RealMouseAndKeyInputReachTheCallback)
+{
+    const int p = loadMain();
+    ui::processSystemEvents();
+    QWidget *canvas = ui::qt::findControl(p, MAIN_CANVAS)->widget;
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(30, 12));
+    QTest::mouseClick(canvas, Qt::RightButton, Qt::NoModifier, QPoint(5, 6));
+    QWidget *edit = ui::qt::findControl(p, MAIN_STRING)->widget;
+    QTest::keyClick(edit, Qt::Key_Z);
+    QTest::keyClick(edit, Qt::Key_Up, Qt::ShiftModifier);
+    const std::vector<Event> expected = {
+        {p, MAIN_CANVAS, EVENT_LEFT_CLICK, 12, 30},
+        {p, MAIN_CANVAS, EVENT_LEFT_CLICK_UP, 12, 30},
+        {p, MAIN_CANVAS, EVENT_COMMIT, 0, 0},
+        {p, MAIN_CANVAS, EVENT_RIGHT_CLICK, 6, 5},
+        {p, MAIN_STRING, EVENT_KEYPRESS, 'z', 0},
+        {p, MAIN_STRING, EVENT_KEYPRESS, KEY_UP | KEY_SHIFT, 0},
+    };
+    EXPECT_EQ(events(), expected);
+    int y = 0, x = 0;
+    ui::relativeMousePos(p, MAIN_CANVAS, &y, &x);
+    EXPECT_EQ(y, 6);
+    EXPECT_EQ(x, 5);
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 // Panels: loading from the registered resources, instances, handles, visibility, geometry.
+#include <QTest>
+
+#include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
 
 namespace kru_test {
@@ -95,6 +98,18 @@ TEST_F(PanelTest, PanelEventsReachThePanelCallback)
     ui::setPanelPos(panel, 50, 60);
     ui::processSystemEvents();
     EXPECT_TRUE(events().empty());
+}
+
+TEST_F(PanelTest, ClicksAndKeysOutsideControlsGoToThePanel)
+{
+    const int panel = loadMain();
+    ui::processSystemEvents();
+    QWidget *client = ui::qt::findPanel(panel)->client;
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(600, 500));
+    QTest::keyClick(ui::qt::findPanel(panel)->window, Qt::Key_Escape);
+    EXPECT_EQ(events(), (std::vector<Event>{{panel, 0, EVENT_LEFT_CLICK, 500, 600},
+                                            {panel, 0, EVENT_LEFT_CLICK_UP, 500, 600},
+                                            {panel, 0, EVENT_KEYPRESS, KEY_ESC, 0}}));
 }
 
 TEST_F(PanelTest, ControlsAreKnownByIdAndName)

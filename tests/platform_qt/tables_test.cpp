@@ -1,6 +1,7 @@
 // Tables: typed cells, colours, dimmed cells and the active cell, which moves one column to
 // the right when the operator commits an edit.
 #include <QTableWidget>
+#include <QTest>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -132,6 +133,44 @@ TEST_F(TableTest, ClickingACellFiresOnlyWhenTheActiveCellChanges)
     ui::activeCell(p, MAIN_TABLE, &column, &row);
     EXPECT_EQ(column, 3);
     EXPECT_EQ(row, 2);
+}
+
+} // namespace
+} // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+// The code tables answer a click by toggling the cell and parking the active cell on a spare
+// column, so that a second click on the same cell is again a change.
+int parkActiveCell(int panel, int control, int event, void *, int row, int column)
+{
+    if (event != EVENT_ACTIVE_CELL_CHANGE)
+        return 0;
+    seen.push_back({event, row, column, 0, 0, 0});
+    ui::setCellInt(panel, control, column, row, ui::cellInt(panel, control, column, row) ? 0 : 1);
+    ui::setActiveCell(panel, control, 4, 1);
+    return 0;
+}
+
+TEST_F(TableTest, AClickedCellCanParkTheActiveCellElsewhere)
+{
+    const int p = loadMain();
+    seen.clear();
+    ui::setCallback(p, MAIN_TABLE, parkActiveCell);
+    ui::setActiveCell(p, MAIN_TABLE, 4, 1);
+    ui::processSystemEvents();
+    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    const QPoint cell = table->visualRect(table->model()->index(0, 1)).center();
+    for (int click = 0; click < 2; ++click)
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].data1, 1);
+    EXPECT_EQ(seen[1].data2, 2);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 2, 1), 0); // toggled twice
+    int column = 0, row = 0;
+    ui::activeCell(p, MAIN_TABLE, &column, &row);
+    EXPECT_EQ(column, 4);
 }
 
 } // namespace
