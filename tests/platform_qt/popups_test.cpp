@@ -1,7 +1,16 @@
 // Popups under test: answered from the script, recorded, and an unscripted popup fails the
 // test at once.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/files.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -110,6 +119,98 @@ TEST_F(PopupTest, AnUnscriptedPopupAbortsTheTest)
 {
     EXPECT_DEATH(ui::messagePopup("Управляющая панель инструмента КРЮ", "Инструмент не найден."),
                  "Unscripted message popup");
+}
+
+} // namespace
+} // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+// Outside test mode the popups are the real modal dialogs. The operator is played by a
+// timer that acts on the dialog once it is up.
+void initRealRuntime()
+{
+    static int argc = 1;
+    static char name[] = "kru_ui_qt_tests";
+    static char *argv[] = {name, nullptr};
+    ASSERT_FALSE(ui::testing::testMode());
+    ASSERT_TRUE(ui::initRuntime(argc, argv));
+}
+
+void whenModal(std::function<void(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start(10);
+}
+
+TEST(RealPopups, GenericPopupHasTheGivenButtonsAndKeys)
+{
+    initRealRuntime();
+    std::vector<std::string> seenButtons;
+    std::string seenTitle, seenText;
+    auto capture = [&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        seenTitle = box->windowTitle().toStdString();
+        seenText = box->text().toStdString();
+        seenButtons.clear();
+        for (QAbstractButton *b : box->buttons())
+            seenButtons.push_back(b->text().toStdString());
+    };
+    whenModal([&](QWidget *modal) {
+        capture(modal);
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ui::genericMessagePopup("Управляющая панель", "Сохранить конфигурацию?", "Да", "Нет",
+                                      "Отмена", 1, 1, 3),
+              3);
+    EXPECT_EQ(seenTitle, "Управляющая панель");
+    EXPECT_EQ(seenText, "Сохранить конфигурацию?");
+    std::sort(seenButtons.begin(), seenButtons.end());
+    EXPECT_EQ(seenButtons, (std::vector<std::string>{"Да", "Нет", "Отмена"}));
+
+    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_EQ(ui::genericMessagePopup("Т", "?", "Да", "Нет", "", 2, 2, 1), 2);
+    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(ui::confirmPopup("Т", "Выйти?"), POPUP_NO);
+    whenModal([](QWidget *modal) { QTest::keyClick(modal, Qt::Key_Return); });
+    EXPECT_EQ(ui::confirmPopup("Т", "Выйти?"), POPUP_YES);
+    EXPECT_TRUE(ui::testing::popups().empty()); // real dialogs are not the script's
+}
+
+TEST(RealPopups, FileDialogStartsInTheNativeFolderAndAnswersInOperatorForm)
+{
+    initRealRuntime();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "kru_real_dialog";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "old.kru") << "x";
+    const std::string folder = files::operatorPath(dir.string());
+    std::string startedIn;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        startedIn = dialog->directory().absolutePath().toStdString();
+        dialog->selectFile(QString::fromStdString((dir / "new.kru").string()));
+        static_cast<QDialog *>(dialog)->accept(); // the dialog's own check of the name runs
+    });
+    std::string path;
+    EXPECT_EQ(ui::fileSelectPopup(folder, "", "*.kru", "Сохранить", FileDialogMode::Save, path),
+              FILE_NEW);
+    EXPECT_EQ(startedIn, std::filesystem::canonical(dir).string());
+    EXPECT_EQ(path, files::operatorPath((dir / "new.kru").string()));
+
+    whenModal([](QWidget *modal) { qobject_cast<QFileDialog *>(modal)->reject(); });
+    EXPECT_EQ(ui::fileSelectPopup(folder, "", "*.kru", "Загрузить", FileDialogMode::Load, path),
+              FILE_CANCELLED);
 }
 
 } // namespace
