@@ -404,3 +404,61 @@ TEST_F(ControlTest, RealMouseAndKeyInputReachTheCallback)
 
 } // namespace
 } // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+TEST_F(ControlTest, LampShowsItsOnAndOffColours)
+{
+    const int p = loadMain();
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_LAMP, 8, 8), COLOUR_GRAY);
+    ui::setInt(p, MAIN_LAMP, 1);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_LAMP, 8, 8), COLOUR_RED);
+    ui::setAttr(p, MAIN_LAMP, ui::Attr::BackColour, COLOUR_GREEN);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_LAMP, 8, 8), COLOUR_GREEN);
+}
+
+TEST_F(ControlTest, ScrollBarKit)
+{
+    const int p = loadMain();
+    const int bar =
+        ui::createScrollBar(p, ui::Orientation::Vertical, 44, 600, 200, 16, recordEvent);
+    ASSERT_GT(bar, MAIN_DECORATION);
+    EXPECT_EQ(ui::controlKind(p, bar), CtrlKind::ScrollBar);
+    EXPECT_EQ(ui::getAttrInt(p, bar, ui::Attr::Height), 200);
+    EXPECT_EQ(ui::getAttrInt(p, bar, ui::Attr::Width), 16);
+    EXPECT_EQ(ui::setScrollMaximum(p, bar, 1000), 0);
+    EXPECT_EQ(ui::scrollMaximum(p, bar), 1000);
+    EXPECT_EQ(ui::setScrollLength(p, bar, 150), 0);
+    EXPECT_EQ(ui::getAttrInt(p, bar, ui::Attr::Height), 150);
+    EXPECT_EQ(ui::setScrollValue(p, bar, 400), 0);
+    EXPECT_EQ(ui::scrollValue(p, bar), 400);
+    EXPECT_EQ(ui::setScrollValue(p, bar, 5000), 0);
+    EXPECT_EQ(ui::scrollValue(p, bar), 1000);
+    EXPECT_EQ(ui::setScrollMaximum(p, bar, 64), 0);
+    EXPECT_EQ(ui::scrollValue(p, bar), 64); // pulled into the new range
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(ui::setScrollMaximum(p, MAIN_RING, 5), UIE_WRONG_KIND);
+
+    const int horizontal =
+        ui::createScrollBar(p, ui::Orientation::Horizontal, 500, 0, 300, 16, recordEvent);
+    EXPECT_EQ(ui::getAttrInt(p, horizontal, ui::Attr::Width), 300);
+    EXPECT_EQ(ui::setScrollLength(p, horizontal, 250), 0);
+    EXPECT_EQ(ui::getAttrInt(p, horizontal, ui::Attr::Width), 250);
+
+    // The operator: arrow up, page down, a drag let go.
+    auto *widget = qobject_cast<QScrollBar *>(ui::qt::findControl(p, bar)->widget.data());
+    widget->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    widget->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    emit widget->sliderReleased();
+    const auto &e = events();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0], (Event{p, bar, EVENT_VAL_CHANGED, SCROLL_LINE_UP, 63}));
+    EXPECT_EQ(e[1].data1, SCROLL_PAGE_DOWN);
+    EXPECT_EQ(e[1].data2, 64);
+    EXPECT_EQ(e[2].data1, SCROLL_THUMB_RELEASED);
+    EXPECT_EQ(ui::scrollValue(p, bar), 64);
+}
+
+} // namespace
+} // namespace kru_test
