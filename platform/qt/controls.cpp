@@ -682,6 +682,7 @@ void showValue(Control &c)
         if (buttons.size() != static_cast<qsizetype>(c.items.size())) {
             for (auto *b : buttons) {
                 group->removeButton(b);
+                b->hide();
                 b->deleteLater();
             }
             for (size_t i = 0; i < c.items.size(); ++i) {

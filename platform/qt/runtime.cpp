@@ -198,9 +198,18 @@ void processSystemEvents()
 {
     if (!rt().initialised || rt().quit)
         return;
+    static int depth = 0;
+    struct Depth {
+        Depth() { ++depth; }
+        ~Depth() { --depth; }
+    } nesting;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     applyPendingScrolls();
+    // Widgets of discarded panels and controls go only from the outermost pass: a nested pass
+    // may run inside a callback of one of them.
+    if (depth == 1)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Deferred calls posted so far run now; those they post run on the next pass.
     std::deque<DeferredCall> calls;
     {

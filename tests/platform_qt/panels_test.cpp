@@ -48,6 +48,37 @@ TEST_F(PanelTest, HandlesAreNeverReusedAndChildrenGoWithTheirParent)
     EXPECT_GT(again, child);
 }
 
+TEST_F(PanelTest, ADiscardedPanelsWidgetsGoInTheNextEventPass)
+{
+    const int panel = loadMain();
+    QPointer<QWidget> window = ui::qt::findPanel(panel)->window.data();
+    ui::discardPanel(panel);
+    EXPECT_FALSE(window.isNull()); // it may be inside one of its own callbacks now
+    ui::processSystemEvents();
+    EXPECT_TRUE(window.isNull());
+}
+
+// A button that discards its own panel and then lets events run, as long sequences do.
+int discardOwnPanel(int panel, int, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        ui::discardPanel(panel);
+        ui::processSystemEvents();
+    }
+    return 0;
+}
+
+TEST_F(PanelTest, APanelCanBeDiscardedFromItsOwnButton)
+{
+    const int panel = loadMain();
+    ui::setCallback(panel, MAIN_BUTTON, discardOwnPanel);
+    ui::processSystemEvents();
+    auto *button = ui::qt::findControl(panel, MAIN_BUTTON)->widget.data();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(ui::panelExists(panel));
+    ui::processSystemEvents();
+}
+
 TEST_F(PanelTest, AChildIsShownOnlyWhileItsParentIs)
 {
     const int parent = ui::loadPanel(0, uir, PANEL_MAIN);
