@@ -34,13 +34,27 @@ int expandTreeItem(int panel, int control, int index, bool expand);
 // Table: make the cell active, type a value and commit it.
 int editCell(int panel, int control, int column, int row, const std::string &text);
 int clickCell(int panel, int control, int column, int row);
+// What these fire, as the widgets do:
+//   markItem        EVENT_MARK_STATE_CHANGE (new state, index)
+//   clickTreeMark   the item becomes active; EVENT_MARK_STATE_CHANGE (new state, index), then
+//                   EVENT_COMMIT (0, index)
+//   selectTreeItem  the item becomes active and the only selected one;
+//                   EVENT_SELECTION_CHANGE (1, index)
+//   expandTreeItem  EVENT_EXPAND or EVENT_COLLAPSE (0, index)
+//   editCell        EVENT_ACTIVE_CELL_CHANGE (row, column) when the cell was not active,
+//                   EVENT_KEYPRESS (first character), then the value is stored, the active
+//                   cell moves one column right (not past the last) and EVENT_COMMIT
+//                   (row, column of the edited cell) follows; text that is not a value of
+//                   the cell's type is refused (UIE_BAD_ARGUMENT) with nothing fired
+//   clickCell       EVENT_ACTIVE_CELL_CHANGE (row, column), only when the active cell changes
 // Mouse click at (y, x) relative to the control: EVENT_LEFT_CLICK or EVENT_RIGHT_CLICK,
 // then EVENT_LEFT_CLICK_UP for the left button.
+// A left click on a canvas, picture or command button then commits (EVENT_COMMIT 0, 0).
 int click(int panel, int control, int y, int x, bool right = false);
 int doubleClick(int panel, int control, int y, int x);
 int pressKey(int panel, int control, int key);
 int scroll(int panel, int control, int scrollCode, int newValue);
-int tickTimer(int panel, int control);                   // one EVENT_TIMER_TICK
+int tickTimer(int panel, int control); // one EVENT_TIMER_TICK; a disabled timer: UIE_BAD_ARGUMENT
 int toolbarPress(int toolbar, const std::string &description);
 // Menu item chosen on the panel that carries the bar.
 int chooseMenuItem(int menuBar, int item);
@@ -69,7 +83,9 @@ struct PopupRecord {
 
 // Queues the answer of the next popup: a button (message: any value; generic 1..3;
 // confirm POPUP_YES/POPUP_NO), or a path or text (empty path: cancelled). Answers are
-// taken in order, whatever the kind of popup.
+// taken in order, whatever the kind of popup; an answer that does not fit the popup it
+// meets (a path for a confirm, a missing generic button) is used up and the popup goes to
+// the unscripted handler.
 void answerNext(int button);
 void answerNextPath(const std::string &path); // file select: FILE_EXISTING or FILE_NEW
 void answerNextText(const std::string &text);
