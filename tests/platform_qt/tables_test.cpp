@@ -68,6 +68,14 @@ TEST_F(TableTest, ColoursOfCellsAndRanges)
             EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, col, row), COLOUR_GRAY);
     EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 1, 2), COLOUR_WHITE);
     EXPECT_EQ(ui::setRangeColours(p, MAIN_TABLE, 3, 1, 3, 1, 0, 0), UIE_BAD_ARGUMENT);
+
+    // The colour is what the table draws.
+    ui::setCellColours(p, MAIN_TABLE, 2, 2, COLOUR_BLACK, COLOUR_RED);
+    ui::processSystemEvents();
+    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    const QRect cell = table->visualRect(table->model()->index(1, 1));
+    const QPoint at = table->viewport()->mapTo(table, cell.topLeft() + QPoint(3, 3));
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_TABLE, at.y(), at.x()), COLOUR_RED);
 }
 
 TEST_F(TableTest, CommitMovesTheActiveCellOneColumnRight)
