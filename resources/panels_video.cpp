@@ -94,7 +94,7 @@ PanelDef videoMain()
         KRU_CTRL(Numeric, VR, S, "Сл.").at(18, 100).size(20, 40).indicator(),
         lampColours(KRU_CTRL(Lamp, VR, LED, "Связь").at(20, 152).size(16, 16), LAMP_GREEN,
                     LAMP_OFF),
-        lampColours(KRU_CTRL(Lamp, VR, LED2, "Неисправность").at(20, 196).size(16, 16), LAMP_RED,
+        lampColours(KRU_CTRL(Lamp, VR, LED2, "Неисправность").at(20, 214).size(16, 16), LAMP_RED,
                     LAMP_OFF),
         KRU_CTRL(CommandButton, VR, CLOSE, "Выход")
             .at(16, 900)
