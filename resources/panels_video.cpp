@@ -102,9 +102,9 @@ PanelDef videoMain()
             .on(UI_CALLBACK(CloseCallbackVR)),
 
         // process
-        KRU_CTRL(TextMessage, VR, NAME).at(6, 300).size(22, 300).withText("КРЮ.   Видео-ВЫДАЧА"),
+        KRU_CTRL(TextMessage, VR, NAME).at(6, 350).size(22, 300).withText("КРЮ.   Видео-ВЫДАЧА"),
         KRU_CTRL(TextMessage, VR, TEXT)
-            .at(34, 300)
+            .at(34, 350)
             .size(22, 360)
             .withText("Полный растр широкопольного канала"),
         KRU_CTRL(RadioGroup, VR, RADIOGROUP2)
