@@ -42,6 +42,7 @@ int CloseCallback(int panel, int control, int event, void *callbackData, int eve
                   int eventData2);
 int CloseCallbackVR(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);
+// Hides the panel that holds the button ("Закрыть").
 int ClosePanel(int panel, int control, int event, void *callbackData, int eventData1,
                int eventData2);
 int OpenPanelReg(int panel, int control, int event, void *callbackData, int eventData1,
