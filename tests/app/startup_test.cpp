@@ -271,10 +271,11 @@ TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
 TEST_F(ProgramTest, ScreenshotsOfTheMainPanels)
 {
     ASSERT_EQ(start(), 0);
-    ui::displayPanel(panelVR);
-    ui::displayPanel(panelSI);
+    for (int panel : {panelVR, panelSI, panelCREATE, panelCREATE2[1]})
+        ui::displayPanel(panel);
     for (const auto &[panel, name] :
-         {std::pair{panelMP, "mp"}, std::pair{panelVR, "vr"}, std::pair{panelSI, "si"}}) {
+         {std::pair{panelMP, "mp"}, std::pair{panelVR, "vr"}, std::pair{panelSI, "si"},
+          std::pair{panelCREATE, "create"}, std::pair{panelCREATE2[1], "create2"}}) {
         const std::string path = screenshotDirectory() + "/" + name + ".png";
         EXPECT_TRUE(ui::testing::grabPanel(panel, path)) << path;
     }
