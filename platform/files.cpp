@@ -39,7 +39,7 @@ std::string nativePath(const std::string &operatorPath)
         root = drive == 'c' ? withoutTrailingSlash(homeDirectory()) : std::string();
         rest.erase(0, 2);
         if (rest.empty() || (rest[0] != '\\' && rest[0] != '/'))
-            rest.insert(0, "/");
+            rest = "/" + rest;
         if (root == "/")
             root.clear();
     }
@@ -66,7 +66,7 @@ std::string operatorPath(const std::string &nativePath)
         rest = nativePath;
     }
     if (rest.empty() || rest[0] != '/')
-        rest.insert(0, "/");
+        rest = "/" + rest;
     for (char &c : rest)
         if (c == '/')
             c = '\\';
