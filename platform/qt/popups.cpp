@@ -208,9 +208,13 @@ int genericMessagePopup(const std::string &title, const std::string &text,
     QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::NoButton,
                     dialogParent());
     QPushButton *buttons[3] = {nullptr, nullptr, nullptr};
-    for (int i = 0; i < 3; ++i)
-        if (valid(i + 1))
-            buttons[i] = box.addButton(qs(labels[static_cast<size_t>(i)]), QMessageBox::ActionRole);
+    for (int i = 0; i < 3; ++i) {
+        if (!valid(i + 1))
+            continue;
+        buttons[i] = box.addButton(qs(labels[static_cast<size_t>(i)]), QMessageBox::ActionRole);
+        // Enter presses the Enter button, not whichever button has the focus.
+        buttons[i]->setAutoDefault(false);
+    }
     if (valid(enterButton))
         box.setDefaultButton(buttons[enterButton - 1]);
     if (escape)

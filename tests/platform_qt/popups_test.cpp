@@ -186,6 +186,41 @@ TEST(RealPopups, GenericPopupHasTheGivenButtonsAndKeys)
     EXPECT_TRUE(ui::testing::popups().empty()); // real dialogs are not the script's
 }
 
+struct GenericKeyCase {
+    const char *what;
+    int active, enter, escape;
+    Qt::Key key;
+    int expected;
+};
+
+// The active button has the focus, yet Enter presses the Enter button and Escape the Escape
+// button, as the closing question of the program needs ("Отмена" on Escape, the second
+// button on Enter while the first is active).
+TEST(RealPopups, EnterAndEscapePressTheirButtonsWhicheverIsActive)
+{
+    initRealRuntime();
+    const GenericKeyCase cases[] = {
+        {"enter on another button than the active one", 1, 2, 3, Qt::Key_Return, 2},
+        {"keypad enter likewise", 1, 2, 3, Qt::Key_Enter, 2},
+        {"escape", 1, 2, 3, Qt::Key_Escape, 3},
+        {"space presses the active button", 1, 2, 3, Qt::Key_Space, 1},
+        {"enter on the active button", 2, 2, 1, Qt::Key_Return, 2},
+        {"enter back to the first", 3, 1, 2, Qt::Key_Return, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Qt::Key key = c.key;
+        whenModal([key](QWidget *modal) {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+            QTest::keyClick(target, key);
+        });
+        EXPECT_EQ(ui::genericMessagePopup(
+                      "КРЮ", "Завершение работы с Инструментом.", "С сохранением конфигурации",
+                      "Без сохранения конфигурации", "Отмена", c.active, c.enter, c.escape),
+                  c.expected);
+    }
+}
+
 TEST(RealPopups, FileDialogStartsInTheNativeFolderAndAnswersInOperatorForm)
 {
     initRealRuntime();
