@@ -87,10 +87,19 @@ bool isFlag(uint16_t value)
     return value <= 1;
 }
 
-constexpr double kFineStep = 5.0e-9;    // ranges 0 and 2 below 327.68 us
-constexpr double kCoarseStep = 1.28e-6; // range 1 and range 2 from 327.68 us
-constexpr int kMinSteps = 6;
-constexpr int kMaxSteps = 65536;
+// The generator's increments in picoseconds: 5 ns in range 0 and in range 2 below
+// 327.68 us, 1.28 us in range 1 and in range 2 from 327.68 us up.
+constexpr long long kFineStepPs = 5000;
+constexpr long long kCoarseStepPs = 1280000;
+constexpr long long kMinSteps = 6;
+constexpr long long kMaxSteps = 65536;
+
+// Seconds of a whole number of picoseconds: the double nearest the decimal value, so that
+// the period read back compares equal with the limits written in decimal (3.0E-8, 3.2768E-4).
+double seconds(long long picoseconds)
+{
+    return static_cast<double>(picoseconds) / 1e12;
+}
 
 // The generator's period, rounded to its range's increment; refused outside the range.
 int32_t quantisePeriod(uint16_t range, double period, double &result)
@@ -99,16 +108,17 @@ int32_t quantisePeriod(uint16_t range, double period, double &result)
         return KRUDRV_ERROR_PERIOD_RANGE;
     if (!std::isfinite(period))
         return KRUDRV_ERROR_PERIOD;
-    const double low = (range == 1 ? kCoarseStep : kFineStep) * kMinSteps;
-    const double high = (range == 0 ? kFineStep : kCoarseStep) * kMaxSteps;
-    double step = range == 1 ? kCoarseStep : kFineStep;
-    if (range == 2 && period >= kFineStep * kMaxSteps)
-        step = kCoarseStep;
+    const long long lowPs = (range == 1 ? kCoarseStepPs : kFineStepPs) * kMinSteps;
+    const long long highPs = (range == 0 ? kFineStepPs : kCoarseStepPs) * kMaxSteps;
+    long long stepPs = range == 1 ? kCoarseStepPs : kFineStepPs;
+    if (range == 2 && period >= seconds(kFineStepPs * kMaxSteps))
+        stepPs = kCoarseStepPs;
     // A hair of tolerance so that limits given in decimal are accepted.
-    const double tolerance = step * 1e-6;
-    if (period < low - tolerance || period > high + tolerance)
+    const double tolerance = seconds(stepPs) * 1e-6;
+    if (period < seconds(lowPs) - tolerance || period > seconds(highPs) + tolerance)
         return KRUDRV_ERROR_PERIOD;
-    result = std::clamp(static_cast<double>(std::llround(period / step)) * step, low, high);
+    const long long steps = std::llround(period * 1e12 / static_cast<double>(stepPs));
+    result = seconds(std::clamp(steps * stepPs, lowPs, highPs));
     return KRUDRV_SUCCESS;
 }
 
@@ -304,8 +314,10 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
                                    return KRUDRV_ERROR_PACKET_CYCLES;
                                total += periods[p];
                            }
-                           // Each packet's periods lie once in RAM (cycles repeat them).
-                           if (total > KRUDRV_RAM_PERIODS)
+                           // Forming outputs each packet's periods from its RAM once (cycles
+                           // repeat them), so they must all be there. Registration writes
+                           // every period of every cycle and reports the RAM's overflow.
+                           if (direction == 2 && total > KRUDRV_RAM_PERIODS)
                                return KRUDRV_ERROR_PACKET_TOTAL;
                            d->packetCount = static_cast<int16_t>(packetCount);
                            d->packetPeriods.fill(0);

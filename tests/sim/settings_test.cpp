@@ -68,6 +68,26 @@ TEST_F(Settings, AcceptedAndRefusedValues)
              return krudrv_config_mode(h, 2, 2, periods, ones.data());
          },
          KRUDRV_ERROR_PACKET_TOTAL},
+        // Registration runs past its RAM and reports the overflow (event bit 4), as it does
+        // with cycles; only forming must hold its packets in RAM.
+        {"registration packet of 4194304 periods",
+         [&](int32_t h) {
+             const uint32_t periods[1] = {2 * KRUDRV_RAM_PERIODS};
+             return krudrv_config_mode(h, 1, 1, periods, ones.data());
+         },
+         0},
+        {"registration periods beyond RAM",
+         [&](int32_t h) {
+             const uint32_t periods[2] = {KRUDRV_RAM_PERIODS, 1};
+             return krudrv_config_mode(h, 1, 2, periods, ones.data());
+         },
+         0},
+        {"forming packet of 4194304 periods",
+         [&](int32_t h) {
+             const uint32_t periods[1] = {2 * KRUDRV_RAM_PERIODS};
+             return krudrv_config_mode(h, 2, 1, periods, ones.data());
+         },
+         KRUDRV_ERROR_PACKET_TOTAL},
         {"periods 4194305",
          [&](int32_t h) {
              const uint32_t periods[1] = {4194305};
@@ -272,10 +292,12 @@ struct PeriodCase {
 TEST_F(Settings, PeriodIsRoundedToTheRangesIncrement)
 {
     const PeriodCase cases[] = {
-        {0, 3.0e-8, 3.0e-8},    {0, 1.0012e-6, 1.0e-6},      {0, 1.0038e-6, 1.005e-6},
-        {1, 7.68e-6, 7.68e-6},  {1, 1.0e-5, 1.024e-5},       {1, 0.08388608, 0.08388608},
-        {2, 3.26e-4, 3.26e-4},  {2, 3.2767e-4, 3.2767e-4},   {2, 3.2768e-4, 3.2768e-4},
-        {2, 1.0e-3, 9.9968e-4}, {2, 0.08388608, 0.08388608},
+        {0, 3.0e-8, 3.0e-8},         {0, 1.0012e-6, 1.0e-6},      {0, 1.0038e-6, 1.005e-6},
+        {0, 3.2768e-4, 3.2768e-4},   {0, 2.0e-7, 2.0e-7},         {1, 7.68e-6, 7.68e-6},
+        {1, 1.0e-5, 1.024e-5},       {1, 0.08388608, 0.08388608}, {1, 1.5e-5, 1.536e-5},
+        {2, 3.0e-8, 3.0e-8},         {2, 3.5e-8, 3.5e-8},         {2, 3.26e-4, 3.26e-4},
+        {2, 3.2767e-4, 3.2767e-4},   {2, 3.2768e-4, 3.2768e-4},   {2, 1.0e-3, 9.9968e-4},
+        {2, 0.08388608, 0.08388608},
     };
     for (const PeriodCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "range " << c.range << " period " << c.asked);
@@ -286,7 +308,9 @@ TEST_F(Settings, PeriodIsRoundedToTheRangesIncrement)
         EXPECT_EQ(source, 0);
         EXPECT_EQ(edge, 1);
         EXPECT_EQ(range, c.range);
-        EXPECT_NEAR(period, c.reported, c.reported * 1e-9);
+        // Exactly the value the increments make: the panel compares the period it reads
+        // back with the range limits (327.68 us decides the increment of range 2).
+        EXPECT_EQ(period, c.reported);
     }
 }
 
