@@ -101,7 +101,8 @@ int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMod
 int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeMode,
                           int16_t *infiniteRun, int16_t *stepRun);
 // Packet table: the first packetCount (1..1024) entries of periods (1..4194304 each) and
-// cycles (1..65536 each); the periods of all packets together must fit in the RAM.
+// cycles (1..65536 each). Forming: the periods of all packets together must fit in its RAM
+// (KRUDRV_RAM_PERIODS). Registration: a run beyond its RAM reports the overflow event.
 int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCount,
                            const uint32_t *periods, const uint32_t *cycles);
 // *packetCount -1 when unknown; fills the first packetCount entries of both arrays.

@@ -42,7 +42,7 @@ constexpr StatusText kStatuses[] = {
     {KRUDRV_ERROR_PACKET_CYCLES, "KRUDRV_ERROR_PACKET_CYCLES",
      "Недопустимое количество циклов пакета (допустимо 1..65536)"},
     {KRUDRV_ERROR_PACKET_TOTAL, "KRUDRV_ERROR_PACKET_TOTAL",
-     "Суммарное количество периодов пакетов превышает ёмкость ОЗУ (2097152 периода)"},
+     "Суммарное количество периодов пакетов формирования превышает ёмкость ОЗУ (2097152 периода)"},
     {KRUDRV_ERROR_CLOCK_SOURCE, "KRUDRV_ERROR_CLOCK_SOURCE",
      "Недопустимый источник частоты (допустимы 0 и 1)"},
     {KRUDRV_ERROR_PERIOD_RANGE, "KRUDRV_ERROR_PERIOD_RANGE",
