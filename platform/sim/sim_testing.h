@@ -3,9 +3,12 @@
 // Journal: every driver and VISA call the program makes is recorded in order, as the
 // function name and its arguments, formatted as follows (text() joins them as
 // "name(arguments)", e.g. "krudrv_write_allData(1, 1, 100, 0, <buf>)"):
-//   - integers (handles, direction and group codes, counts, flags, settings) in decimal;
-//   - register offsets and values of viIn/viOut, start and stop codes, masks and channel
-//     words in hexadecimal: offsets and 16-bit values as 0x%X, words as 0x%08X;
+//   - integers (handles, statuses, direction and group codes, counts, flags, settings and
+//     the event masks of handlers and status resets) in decimal;
+//   - register offsets and values of viIn/viOut, start and stop codes with their masks, and
+//     channel words in hexadecimal: offsets and 16-bit values as 0x%X, 32-bit words (also the
+//     value of viOut32) as 0x%08X;
+//   - VISA attributes by their names (VI_ATTR_SLOT);
 //   - word arrays as {w0, w1}; the four levels as {5, 0, 3.3, 2.5}; packet tables as the
 //     first packetCount entries {p0, p1, ...} (<buf> when the count is above 1024);
 //   - doubles with %.12g (3e-08, 0.001, 2.5);

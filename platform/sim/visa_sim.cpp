@@ -104,7 +104,9 @@ ViStatus readRegister(const char *function, ViSession session, ViUInt16 space, V
 ViStatus writeRegister(const char *function, ViSession session, ViUInt16 space, ViBusAddress offset,
                        int width, ViUInt32 value)
 {
-    return access(function, args(session, space, Hex{static_cast<uint32_t>(offset)}, Hex{value}),
+    // 16-bit values as 0x%X, 32-bit words as 0x%08X, as the journal's format says.
+    const std::string valueText = width == 16 ? one(Hex{value}) : one(Word{value});
+    return access(function, args(session, space, Hex{static_cast<uint32_t>(offset)}, valueText),
                   session, [&](Instrument &instrument) -> ViStatus {
                       bool resetRequested = false;
                       const ViStatus status = instrument.module->registers.write(

@@ -35,6 +35,7 @@ TEST_F(Calls, JournalRecordsEveryCallWithItsArguments)
     ViUInt16 value = 0;
     viIn16(static_cast<ViSession>(handle), VI_A16_SPACE, 0x08, &value);
     viOut32(static_cast<ViSession>(handle), VI_A24_SPACE, 0x27C, 0xABC);
+    viOut16(static_cast<ViSession>(handle), VI_A16_SPACE, 0x08, 0xA);
     krudrv_close(handle);
 
     const std::vector<std::string> expected = {
@@ -49,7 +50,8 @@ TEST_F(Calls, JournalRecordsEveryCallWithItsArguments)
         "krudrv_config_handler(" + std::to_string(handle) + ", <handler>, 31, 15, 3)",
         "krudrv_config_handler(" + std::to_string(handle) + ", NULL, 31, 15, 3)",
         "viIn16(" + std::to_string(handle) + ", 1, 0x8, <out>)",
-        "viOut32(" + std::to_string(handle) + ", 2, 0x27C, 0xABC)",
+        "viOut32(" + std::to_string(handle) + ", 2, 0x27C, 0x00000ABC)",
+        "viOut16(" + std::to_string(handle) + ", 1, 0x8, 0xA)",
         "krudrv_close(" + std::to_string(handle) + ")",
     };
     EXPECT_EQ(sim::journalTexts(), expected);
