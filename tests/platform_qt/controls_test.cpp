@@ -5,11 +5,13 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <functional>
 
@@ -407,6 +409,65 @@ TEST_F(ControlTest, RealMouseAndKeyInputReachTheCallback)
 
 namespace kru_test {
 namespace {
+
+bool stopRequested = false;
+int sequenceSteps = 0;
+
+// A long sequence that lets events run at its check points until the stop arrives.
+int longSequence(int panel, int control, int event, void *data, int d1, int d2)
+{
+    recordEvent(panel, control, event, data, d1, d2);
+    if (event != EVENT_COMMIT)
+        return 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!stopRequested && std::chrono::steady_clock::now() < deadline) {
+        ++sequenceSteps;
+        ui::processSystemEvents();
+    }
+    recordEvent(panel, control, EVENT_NONE, data, 0, 0); // the sequence's end
+    return 0;
+}
+
+int stopButton(int panel, int control, int event, void *data, int d1, int d2)
+{
+    recordEvent(panel, control, event, data, d1, d2);
+    if (event == EVENT_COMMIT)
+        stopRequested = true;
+    return 0;
+}
+
+// The operator's click on a stop toggle during a long sequence arrives as a nested callback.
+TEST_F(ControlTest, AStopClickDuringALongSequenceArrivesNested)
+{
+    const int p = loadMain();
+    stopRequested = false;
+    sequenceSteps = 0;
+    ui::setCallback(p, MAIN_BUTTON, longSequence);
+    ui::setCallback(p, MAIN_TOGGLE, stopButton);
+    ui::processSystemEvents();
+    QWidget *toggle = ui::qt::findControl(p, MAIN_TOGGLE)->widget;
+    const QPointF at(toggle->width() / 2.0, toggle->height() / 2.0);
+    const QPointF global = toggle->mapToGlobal(at);
+    // Queued now, delivered by the sequence's first check point.
+    QCoreApplication::postEvent(toggle,
+                                new QMouseEvent(QEvent::MouseButtonPress, at, global,
+                                                Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(toggle,
+                                new QMouseEvent(QEvent::MouseButtonRelease, at, global,
+                                                Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTest::mouseClick(ui::qt::findControl(p, MAIN_BUTTON)->widget, Qt::LeftButton);
+    EXPECT_TRUE(stopRequested);
+    EXPECT_GE(sequenceSteps, 1);
+    EXPECT_EQ(ui::getInt(p, MAIN_TOGGLE), 1);
+    std::vector<Event> ordered;
+    for (const auto &e : events())
+        if (e.event != EVENT_LEFT_CLICK && e.event != EVENT_LEFT_CLICK_UP)
+            ordered.push_back(e);
+    EXPECT_EQ(ordered, (std::vector<Event>{{p, MAIN_BUTTON, EVENT_COMMIT, 0, 0},
+                                           {p, MAIN_TOGGLE, EVENT_VAL_CHANGED, 0, 0},
+                                           {p, MAIN_TOGGLE, EVENT_COMMIT, 0, 0},
+                                           {p, MAIN_BUTTON, EVENT_NONE, 0, 0}}));
+}
 
 TEST_F(ControlTest, LampShowsItsOnAndOffColours)
 {

@@ -156,5 +156,51 @@ TEST(RealTimer, TicksInsideTheEventPass)
     EXPECT_EQ(ticks, stopped);
 }
 
+int tickDepth = 0;
+int deepestTick = 0;
+int longTicks = 0;
+// A tick that runs a long sequence with pending events let through, as the frame timers do.
+int longTick(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    ++longTicks;
+    ++tickDepth;
+    deepestTick = std::max(deepestTick, tickDepth);
+    if (longTicks == 1) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+        while (std::chrono::steady_clock::now() < end) {
+            ui::processSystemEvents();
+            ui::sleepMs(2);
+        }
+    }
+    --tickDepth;
+    return 0;
+}
+
+// The timer does not tick into its own callback while that callback lets events run (a
+// failure popup in a tick would otherwise stack up popups); other callbacks still run.
+TEST(RealTimer, DoesNotTickIntoItsOwnRunningCallback)
+{
+    static int argc = 1;
+    static char name[] = "kru_ui_qt_tests";
+    static char *argv[] = {name, nullptr};
+    ASSERT_FALSE(ui::testing::testMode());
+    ASSERT_TRUE(ui::initRuntime(argc, argv));
+    ui::registerResourceFile(testResources());
+    const int p = ui::loadPanel(0, uir, PANEL_MAIN);
+    ASSERT_GT(p, 0);
+    ui::setCallback(p, MAIN_TIMER, longTick);
+    ui::setTimerInterval(p, MAIN_TIMER, 0.01);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (longTicks < 3 && std::chrono::steady_clock::now() < deadline) {
+        ui::processSystemEvents();
+        ui::sleepMs(5);
+    }
+    EXPECT_GE(longTicks, 3); // ticking goes on after the long tick
+    EXPECT_EQ(deepestTick, 1);
+    ui::setTimerEnabled(p, MAIN_TIMER, false);
+}
+
 } // namespace
 } // namespace kru_test
