@@ -1446,6 +1446,11 @@ int duplicateCtrl(int srcPanel, int srcControl, int dstPanel, const std::string 
     if (c.kind == CtrlKind::TextBox && src->widget && c.widget)
         static_cast<QPlainTextEdit *>(c.widget.data())
             ->setPlainText(static_cast<QPlainTextEdit *>(src->widget.data())->toPlainText());
+    // The rows were built from the definition's items; they show the copied items instead.
+    if (auto *list = qobject_cast<QListWidget *>(c.widget.data())) {
+        QSignalBlocker block(list);
+        list->clear();
+    }
     showAttributes(c);
     return c.id;
 }

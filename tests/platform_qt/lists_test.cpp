@@ -106,6 +106,24 @@ TEST_F(ListTest, VisibleLinesAndScrolling)
     EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::VisibleLines, 3), UIE_BAD_ARGUMENT);
 }
 
+// A copy shows the template's rows as they are now, labels and check marks included, even
+// when the template has as many items as its resource gave it.
+TEST_F(ListTest, ACopyShowsTheTemplatesCurrentRows)
+{
+    const int p = loadMain();
+    const int host = ui::loadPanel(0, uir, PANEL_HOST);
+    ui::setItemLabel(p, MAIN_LIST, 0, colourLine(COLOUR_RED, "изменён"));
+    ui::setChecked(p, MAIN_LIST, 1, true);
+    const int copy = ui::duplicateCtrl(p, MAIN_LIST, host, "Копия", 0, 0);
+    ASSERT_GT(copy, 0);
+    auto *rows = qobject_cast<QListWidget *>(ui::qt::findControl(host, copy)->widget.data());
+    ASSERT_EQ(rows->count(), 3);
+    EXPECT_EQ(rows->item(0)->text().toStdString(), "изменён");
+    EXPECT_EQ(rows->item(0)->foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(rows->item(1)->checkState(), Qt::Checked);
+    EXPECT_TRUE(ui::isChecked(host, copy, 1));
+}
+
 TEST_F(ListTest, RadioGroupsAndRingsChooseByIndex)
 {
     const int p = loadMain();
