@@ -98,7 +98,21 @@ void applyPendingScrolls()
         QSignalBlocker block(list->verticalScrollBar());
         list->doItemsLayout();
         list->verticalScrollBar()->setValue(c->firstVisible);
+        c->firstVisible = list->verticalScrollBar()->value(); // as far as the list can scroll
     }
+}
+
+void keepListScrolls(int panel)
+{
+    Panel *p = findPanel(panel);
+    if (!p)
+        return;
+    for (auto &[id, c] : p->controls)
+        if (c->kind == CtrlKind::ListBox)
+            scrollList(*c);
+    for (auto &[handle, other] : rt().panels)
+        if (other->parent == panel)
+            keepListScrolls(handle);
 }
 
 int lineColour(const std::string &line, std::string *shown)
@@ -160,12 +174,15 @@ QWidget *buildListBox(Control &c, QWidget *parent)
             t->items[static_cast<size_t>(index)].checked = checked;
             fireControl(panel, id, EVENT_MARK_STATE_CHANGE, checked ? 1 : 0, index);
         });
-    auto track = [panel, id, list] {
-        if (Control *t = findControl(panel, id))
-            t->firstVisible = list->verticalScrollBar()->sliderPosition();
-    };
-    QObject::connect(list->verticalScrollBar(), &QScrollBar::actionTriggered, list, track);
-    QObject::connect(list->verticalScrollBar(), &QScrollBar::sliderMoved, list, track);
+    // The view moves by the operator (arrows, keys, wheel) and by the list itself (following
+    // its current row); a first line the program set waits for the next pass, and layouts
+    // before it do not overwrite it.
+    QObject::connect(list->verticalScrollBar(), &QScrollBar::valueChanged, list,
+                     [panel, id](int v) {
+                         Control *t = findControl(panel, id);
+                         if (t && !rt().pendingScrolls.count({panel, id}))
+                             t->firstVisible = v;
+                     });
     return list;
 }
 

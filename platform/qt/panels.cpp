@@ -267,6 +267,7 @@ int displayPanel(int panel)
     p->displayed = true;
     if (p->window) {
         ProgrammaticGeometry guard(*p);
+        keepListScrolls(panel);
         p->window->show();
         // A shown panel comes to the front (siblings inside a parent overlap); the offscreen
         // platform has no window stacking to change.

@@ -217,6 +217,9 @@ QWidget *buildListBox(Control &control, QWidget *parent);
 void showListBox(Control &control);
 // Scrolls the list boxes whose first visible line was set since the last layout.
 void applyPendingScrolls();
+// Keeps the first visible lines of the list boxes of a panel and its children over its
+// showing, which lays the lists out anew.
+void keepListScrolls(int panel);
 QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);

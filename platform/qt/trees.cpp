@@ -211,7 +211,10 @@ QWidget *buildTree(Control &c, QWidget *parent)
 
 int treeFirstVisible(const Control &c)
 {
-    return c.firstVisible;
+    // The item at the top of the view, wherever the operator or later edits have moved it.
+    auto *tree = static_cast<QTreeWidget *>(c.widget.data());
+    const int shown = tree ? indexOf(tree, tree->itemAt(QPoint(1, 1))) : -1;
+    return shown >= 0 ? shown : c.firstVisible;
 }
 
 void setTreeFirstVisible(Control &c, int index)

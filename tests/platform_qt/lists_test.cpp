@@ -2,6 +2,7 @@
 // colour escapes, visible lines and scrolling.
 #include <QListWidget>
 #include <QScrollBar>
+#include <QTest>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -104,6 +105,50 @@ TEST_F(ListTest, VisibleLinesAndScrolling)
     EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::FirstVisibleLine, 500), 0);
     EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 42);
     EXPECT_EQ(ui::setAttr(p, MAIN_LIST, ui::Attr::VisibleLines, 3), UIE_BAD_ARGUMENT);
+}
+
+// The first visible line is the row at the top of the view, also after the view moved
+// without the program: the list follows its current row as the operator walks it with keys.
+TEST_F(ListTest, TheFirstVisibleLineIsTheTopRowShown)
+{
+    const int p = loadMain();
+    for (int i = 0; i < 40; ++i)
+        ui::insertItem(p, MAIN_LIST, -1, "строка " + std::to_string(i), 100 + i);
+    ui::processSystemEvents();
+    QListWidget *list = listWidget(p);
+    list->setFocus();
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ui::processSystemEvents();
+    const int top = list->verticalScrollBar()->value();
+    EXPECT_GT(top, 0);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), top);
+    // A line appended by the program does not throw the view back.
+    ui::insertItem(p, MAIN_LIST, -1, "новая", 1);
+    ui::processSystemEvents();
+    EXPECT_EQ(list->verticalScrollBar()->value(), top);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), top);
+    // Past the end the list shows its last lines and says so after the pass.
+    ui::setAttr(p, MAIN_LIST, ui::Attr::FirstVisibleLine, 500);
+    ui::processSystemEvents();
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine),
+              list->verticalScrollBar()->value());
+    EXPECT_EQ(list->verticalScrollBar()->value(),
+              ui::itemCount(p, MAIN_LIST) - ui::getAttrInt(p, MAIN_LIST, ui::Attr::VisibleLines));
+}
+
+// A first line set while the panel is hidden is the one shown when the panel comes up.
+TEST_F(ListTest, AFirstLineSetWhileHiddenHoldsWhenShown)
+{
+    const int p = ui::loadPanel(0, uir, PANEL_MAIN);
+    for (int i = 0; i < 40; ++i)
+        ui::insertItem(p, MAIN_LIST, -1, "строка " + std::to_string(i), i);
+    ui::setAttr(p, MAIN_LIST, ui::Attr::FirstVisibleLine, 20);
+    ui::processSystemEvents();
+    ui::displayPanel(p);
+    ui::processSystemEvents();
+    EXPECT_EQ(listWidget(p)->verticalScrollBar()->value(), 20);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 20);
 }
 
 // A copy shows the template's rows as they are now, labels and check marks included, even

@@ -2,6 +2,8 @@
 // marks, selection, collapse, images and the events of the operator's actions.
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
 
@@ -191,6 +193,18 @@ TEST_F(TreeTest, ScrollingKeepsTheFirstVisibleItem)
     ui::setTreeItemCollapsed(p, MAIN_TREE, 0, false);
     EXPECT_EQ(ui::setAttr(p, MAIN_TREE, ui::Attr::FirstVisibleLine, 20), 0);
     EXPECT_EQ(ui::getAttrInt(p, MAIN_TREE, ui::Attr::FirstVisibleLine), 20);
+    // Deleting items above the view shifts the indices of the items shown.
+    auto *tree = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, MAIN_TREE)->widget.data());
+    for (int i = 0; i < 5; ++i)
+        ui::deleteTreeItem(p, MAIN_TREE, 1);
+    ui::processSystemEvents();
+    QTreeWidgetItem *top = tree->itemAt(QPoint(1, 1));
+    ASSERT_NE(top, nullptr);
+    const auto all = labels();
+    const int shown = static_cast<int>(
+        std::find(all.begin(), all.end(), top->text(0).toStdString()) - all.begin());
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_TREE, ui::Attr::FirstVisibleLine), shown);
 }
 
 } // namespace
