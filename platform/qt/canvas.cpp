@@ -9,6 +9,11 @@
 
 namespace ui::qt {
 
+const QImage &canvasShown(const Control &c)
+{
+    return c.batchDepth > 0 ? c.shownImage : c.image;
+}
+
 namespace {
 
 constexpr const char *applicationFontName = "NIAppMetaFont";
@@ -27,7 +32,7 @@ protected:
         if (!c)
             return;
         QPainter painter(this);
-        painter.drawImage(0, 0, c->image);
+        painter.drawImage(0, 0, canvasShown(*c));
     }
 
 private:
@@ -133,7 +138,8 @@ int canvasStartBatch(int panel, int control)
     Control *c;
     if (int rc = canvasOf(panel, control, &c))
         return rc;
-    ++c->batchDepth;
+    if (c->batchDepth++ == 0)
+        c->shownImage = c->image; // shared until the first drawing of the batch
     return 0;
 }
 
@@ -142,8 +148,8 @@ int canvasEndBatch(int panel, int control)
     Control *c;
     if (int rc = canvasOf(panel, control, &c))
         return rc;
-    if (c->batchDepth > 0)
-        --c->batchDepth;
+    if (c->batchDepth > 0 && --c->batchDepth == 0)
+        c->shownImage = QImage();
     drawn(*c);
     return 0;
 }

@@ -281,7 +281,7 @@ int pixelAt(int panel, int control, int y, int x)
     applyPendingScrolls();
     QImage image;
     if (c->kind == CtrlKind::Canvas)
-        image = c->image;
+        image = canvasShown(*c);
     else if (c->widget)
         image = c->widget->grab().toImage();
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())

@@ -77,6 +77,7 @@ struct Control {
 
     // canvas
     QImage image;
+    QImage shownImage; // while a batch is open: the picture from before it, which the view shows
     int penColour = 0;
     int fillColour = 0xFFFFFF;
     int penWidth = 1;
@@ -224,6 +225,8 @@ QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);
 void resizeCanvasImage(Control &control);
+// The picture a canvas shows now: the one from before an open batch, else its drawing.
+const QImage &canvasShown(const Control &control);
 int listVisibleLines(const Control &control);
 int textBoxVisibleLines(const Control &control);
 int treeFirstVisible(const Control &control);

@@ -1,9 +1,11 @@
 // Canvases, metafonts, bitmaps and pictures; grabbing panels as PNG images.
 #include <QImage>
+#include <QWidget>
 
 #include <filesystem>
 #include <set>
 
+#include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
 
 namespace kru_test {
@@ -18,6 +20,32 @@ int countNot(int panel, int control, ui::Rect r, int rgb)
         for (int x = r.left; x < r.left + r.width; ++x)
             n += ui::testing::pixelAt(panel, control, y, x) != rgb;
     return n;
+}
+
+// The view keeps the picture of before a batch until the batch ends, even when it repaints
+// in between (events let through in the middle of a redraw); drawing outside a batch shows
+// at once.
+TEST_F(CanvasTest, ABatchShowsAtItsEndOnly)
+{
+    const int p = loadMain();
+    ui::processSystemEvents();
+    QWidget *canvas = ui::qt::findControl(p, MAIN_CANVAS)->widget;
+    auto shown = [&] { return static_cast<int>(canvas->grab().toImage().pixel(5, 5) & 0xFFFFFF); };
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_BLUE);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 20, 20}, ui::DrawMode::Fill);
+    EXPECT_EQ(shown(), COLOUR_BLUE);
+    ui::canvasStartBatch(p, MAIN_CANVAS);
+    ui::canvasStartBatch(p, MAIN_CANVAS); // batches nest
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_RED);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 20, 20}, ui::DrawMode::Fill);
+    ui::processSystemEvents();
+    EXPECT_EQ(shown(), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 5, 5), COLOUR_BLUE);
+    ui::canvasEndBatch(p, MAIN_CANVAS);
+    EXPECT_EQ(shown(), COLOUR_BLUE);
+    ui::canvasEndBatch(p, MAIN_CANVAS);
+    EXPECT_EQ(shown(), COLOUR_RED);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 5, 5), COLOUR_RED);
 }
 
 TEST_F(CanvasTest, RectanglesAndLinesLandInTheImage)
