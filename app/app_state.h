@@ -48,7 +48,7 @@ void InstallRunStateReset(void (*resetRunStates)());
 // status kept as the last status, a negative status reported (the cursor set back to
 // normal first). Returns 0, or -1 after a reported failure.
 int keepStatus(int status);
-// The same, reporting warnings (positive statuses) too; returns the status's sign.
+// The same, reporting warnings (positive statuses) too; returns 0, or -1 after an error.
 int keepStatusWithWarnings(int status);
 
 template <typename Fn, typename... Args> int sendToModule(Fn fn, Args &&...args)

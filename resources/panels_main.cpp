@@ -7,10 +7,6 @@ namespace kru_resources {
 
 namespace {
 
-constexpr int LAMP_GREEN = 0x00FF00;
-constexpr int LAMP_RED = 0xFF0000;
-constexpr int LAMP_OFF = 0x404040;
-
 const std::vector<ItemDef> HANDLER_ITEMS = {{"запрещено", 0}, {"разрешено", 1}};
 
 PanelDef about()
@@ -49,13 +45,7 @@ PanelDef mainPanel()
     PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
     p.controls = {
         // session
-        KRU_CTRL(Numeric, MP, I, "Инт.").at(18, 8).size(20, 40).indicator(),
-        KRU_CTRL(Numeric, MP, K, "КрЛА").at(18, 54).size(20, 40).indicator(),
-        KRU_CTRL(Numeric, MP, S, "Сл.").at(18, 100).size(20, 40).indicator(),
-        lampColours(KRU_CTRL(Lamp, MP, LED, "Связь").at(20, 152).size(16, 16), LAMP_GREEN,
-                    LAMP_OFF),
-        lampColours(KRU_CTRL(Lamp, MP, LED2, "Неисправность").at(20, 214).size(16, 16), LAMP_RED,
-                    LAMP_OFF),
+        KRU_SESSION_STRIP(MP),
         KRU_CTRL(CommandButton, MP, REGISTR, "Регистры")
             .at(16, 920)
             .size(24, 100)

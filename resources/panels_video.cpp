@@ -7,10 +7,6 @@ namespace kru_resources {
 
 namespace {
 
-constexpr int LAMP_GREEN = 0x00FF00;
-constexpr int LAMP_RED = 0xFF0000;
-constexpr int LAMP_OFF = 0x404040;
-
 ControlDef closeButton(ControlDef c)
 {
     return c.size(26, 80).on(UI_CALLBACK(ClosePanel));
@@ -89,13 +85,7 @@ PanelDef videoMain()
     PanelDef p = KRU_PANEL(VR, "  КРЮ.   Видео-ВЫДАЧА  ", 30, 10, 600, 1010);
     p.controls = {
         // session
-        KRU_CTRL(Numeric, VR, I, "Инт.").at(18, 8).size(20, 40).indicator(),
-        KRU_CTRL(Numeric, VR, K, "КрЛА").at(18, 54).size(20, 40).indicator(),
-        KRU_CTRL(Numeric, VR, S, "Сл.").at(18, 100).size(20, 40).indicator(),
-        lampColours(KRU_CTRL(Lamp, VR, LED, "Связь").at(20, 152).size(16, 16), LAMP_GREEN,
-                    LAMP_OFF),
-        lampColours(KRU_CTRL(Lamp, VR, LED2, "Неисправность").at(20, 214).size(16, 16), LAMP_RED,
-                    LAMP_OFF),
+        KRU_SESSION_STRIP(VR),
         KRU_CTRL(CommandButton, VR, CLOSE, "Выход")
             .at(16, 900)
             .size(24, 100)

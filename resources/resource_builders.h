@@ -94,6 +94,10 @@ inline ControlDef lampColours(ControlDef c, int on, int off)
     return c;
 }
 
+constexpr int LAMP_GREEN = 0x00FF00;
+constexpr int LAMP_RED = 0xFF0000;
+constexpr int LAMP_OFF = 0x404040;
+
 // The panels of each group, in resource-id order within the group.
 std::vector<PanelDef> mainPanels();      // ABOUT, MP, MS, PR, SI
 std::vector<PanelDef> videoPanels();     // CREATE, CREATE2, NF, PRM, SOO, SOO2, VR, WYD
@@ -111,3 +115,16 @@ std::vector<MenuBarDef> menuBars();      // MENU, MENU2
 #define KRU_ITEM(bar, itemName, ...) ::kru_resources::item(bar##_##itemName, #itemName, __VA_ARGS__)
 #define KRU_SEPARATOR(bar, itemName) ::kru_resources::separator(bar##_##itemName, #itemName)
 #define KRU_MENU(bar, menuName, ...) ::kru_resources::menu(bar##_##menuName, #menuName, __VA_ARGS__)
+
+// The session strip both main panels carry at their top left: the address of the open
+// module, the connection lamp and the fault lamp. Expands to five table entries.
+#define KRU_SESSION_STRIP(panelName)                                                               \
+    KRU_CTRL(Numeric, panelName, I, "Инт.").at(18, 8).size(20, 40).indicator(),                    \
+        KRU_CTRL(Numeric, panelName, K, "КрЛА").at(18, 54).size(20, 40).indicator(),               \
+        KRU_CTRL(Numeric, panelName, S, "Сл.").at(18, 100).size(20, 40).indicator(),               \
+        ::kru_resources::lampColours(                                                              \
+            KRU_CTRL(Lamp, panelName, LED, "Связь").at(20, 152).size(16, 16),                      \
+            ::kru_resources::LAMP_GREEN, ::kru_resources::LAMP_OFF),                               \
+        ::kru_resources::lampColours(                                                              \
+            KRU_CTRL(Lamp, panelName, LED2, "Неисправность").at(20, 214).size(16, 16),             \
+            ::kru_resources::LAMP_RED, ::kru_resources::LAMP_OFF)

@@ -398,30 +398,34 @@ int setCellDimmed(int panel, int control, int column, int row, bool dimmed)
     return 0;
 }
 
-int setColumnLabel(int panel, int control, int column, const std::string &text)
+// A column (horizontal) or row header label, 1-based; the header is shown once labelled.
+static int setHeaderLabel(int panel, int control, Qt::Orientation orientation, int index,
+                          const std::string &text)
 {
     Control *c;
     QTableWidget *table;
     if (int rc = tableOf(panel, control, &c, &table))
         return rc;
-    if (column < 1 || column > table->columnCount())
+    const bool columns = orientation == Qt::Horizontal;
+    if (index < 1 || index > (columns ? table->columnCount() : table->rowCount()))
         return UIE_BAD_ARGUMENT;
-    table->setHorizontalHeaderItem(column - 1, new QTableWidgetItem(qs(text)));
-    table->horizontalHeader()->setVisible(true);
+    auto *item = new QTableWidgetItem(qs(text));
+    if (columns)
+        table->setHorizontalHeaderItem(index - 1, item);
+    else
+        table->setVerticalHeaderItem(index - 1, item);
+    (columns ? table->horizontalHeader() : table->verticalHeader())->setVisible(true);
     return 0;
+}
+
+int setColumnLabel(int panel, int control, int column, const std::string &text)
+{
+    return setHeaderLabel(panel, control, Qt::Horizontal, column, text);
 }
 
 int setRowLabel(int panel, int control, int row, const std::string &text)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
-    if (row < 1 || row > table->rowCount())
-        return UIE_BAD_ARGUMENT;
-    table->setVerticalHeaderItem(row - 1, new QTableWidgetItem(qs(text)));
-    table->verticalHeader()->setVisible(true);
-    return 0;
+    return setHeaderLabel(panel, control, Qt::Vertical, row, text);
 }
 
 } // namespace ui

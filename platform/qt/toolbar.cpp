@@ -286,24 +286,24 @@ int toolbarItemPanelCtrl(int toolbar, const std::string &description, int *panel
     return 0;
 }
 
-int toolbarShow(int toolbar)
+static int setToolbarShown(int toolbar, bool shown)
 {
     Toolbar *tb = findToolbar(toolbar);
     if (!tb)
         return UIE_BAD_ARGUMENT;
-    tb->shown = true;
+    tb->shown = shown;
     layout(*tb);
     return 0;
 }
 
+int toolbarShow(int toolbar)
+{
+    return setToolbarShown(toolbar, true);
+}
+
 int toolbarHide(int toolbar)
 {
-    Toolbar *tb = findToolbar(toolbar);
-    if (!tb)
-        return UIE_BAD_ARGUMENT;
-    tb->shown = false;
-    layout(*tb);
-    return 0;
+    return setToolbarShown(toolbar, false);
 }
 
 int toolbarPanel(int toolbar)

@@ -87,6 +87,33 @@ bool isFlag(uint16_t value)
     return value <= 1;
 }
 
+// A query of one module-wide setting.
+template <class T>
+int32_t queryModuleSetting(const char *function, int32_t handle, T *out,
+                           T sim::ModuleSettings::*setting)
+{
+    return onUniversal(function, args(handle, Out{out}), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!out)
+                               return KRUDRV_ERROR_NULL_POINTER;
+                           *out = universal.module.*setting;
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
+// A module-wide on/off setting; anything but 0 or 1 is refused with refusal.
+int32_t setModuleFlag(const char *function, int32_t handle, uint16_t value,
+                      int16_t sim::ModuleSettings::*setting, int32_t refusal)
+{
+    return onUniversal(function, args(handle, value), handle,
+                       [&](UniversalState &universal, Module &) -> int32_t {
+                           if (!isFlag(value))
+                               return refusal;
+                           universal.module.*setting = static_cast<int16_t>(value);
+                           return KRUDRV_SUCCESS;
+                       });
+}
+
 // The generator's increments in picoseconds: 5 ns in range 0 and in range 2 below
 // 327.68 us, 1.28 us in range 1 and in range 2 from 327.68 us up.
 constexpr long long kFineStepPs = 5000;
@@ -440,35 +467,20 @@ int32_t krudrv_config_inpExt(int32_t handle, uint16_t input, uint16_t state)
 
 int32_t krudrv_config_inpExt_Q(int32_t handle, uint32_t *word)
 {
-    return onUniversal("krudrv_config_inpExt_Q", args(handle, Out{word}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!word)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           *word = universal.module.inputTermination;
-                           return KRUDRV_SUCCESS;
-                       });
+    return queryModuleSetting("krudrv_config_inpExt_Q", handle, word,
+                              &sim::ModuleSettings::inputTermination);
 }
 
 int32_t krudrv_config_preTrig(int32_t handle, uint16_t preTrigger)
 {
-    return onUniversal("krudrv_config_preTrig", args(handle, preTrigger), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!isFlag(preTrigger))
-                               return KRUDRV_ERROR_FLAG;
-                           universal.module.preTrigger = static_cast<int16_t>(preTrigger);
-                           return KRUDRV_SUCCESS;
-                       });
+    return setModuleFlag("krudrv_config_preTrig", handle, preTrigger,
+                         &sim::ModuleSettings::preTrigger, KRUDRV_ERROR_FLAG);
 }
 
 int32_t krudrv_config_preTrig_Q(int32_t handle, int16_t *preTrigger)
 {
-    return onUniversal("krudrv_config_preTrig_Q", args(handle, Out{preTrigger}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!preTrigger)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           *preTrigger = universal.module.preTrigger;
-                           return KRUDRV_SUCCESS;
-                       });
+    return queryModuleSetting("krudrv_config_preTrig_Q", handle, preTrigger,
+                              &sim::ModuleSettings::preTrigger);
 }
 
 namespace {
@@ -567,24 +579,14 @@ int32_t krudrv_config_Uout_Q(int32_t handle, double *levels)
 
 int32_t krudrv_set_synhro_mode(int32_t handle, uint16_t syncMode)
 {
-    return onUniversal("krudrv_set_synhro_mode", args(handle, syncMode), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!isFlag(syncMode))
-                               return KRUDRV_ERROR_SYNC_MODE;
-                           universal.module.syncMode = static_cast<int16_t>(syncMode);
-                           return KRUDRV_SUCCESS;
-                       });
+    return setModuleFlag("krudrv_set_synhro_mode", handle, syncMode, &sim::ModuleSettings::syncMode,
+                         KRUDRV_ERROR_SYNC_MODE);
 }
 
 int32_t krudrv_set_synhro_mode_Q(int32_t handle, int16_t *syncMode)
 {
-    return onUniversal("krudrv_set_synhro_mode_Q", args(handle, Out{syncMode}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!syncMode)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           *syncMode = universal.module.syncMode;
-                           return KRUDRV_SUCCESS;
-                       });
+    return queryModuleSetting("krudrv_set_synhro_mode_Q", handle, syncMode,
+                              &sim::ModuleSettings::syncMode);
 }
 
 int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource,
