@@ -84,8 +84,14 @@ PanelDef mainPanel()
 
         // operator messages
         KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),
-        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 910).size(24, 105),
-        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 1030).size(24, 105),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка")
+            .at(392, 910)
+            .size(24, 105)
+            .on(UI_CALLBACK(EkranButtonCallback)),
+        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние")
+            .at(392, 1030)
+            .size(24, 105)
+            .on(UI_CALLBACK(SostCallback)),
 
         // service
         KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 910).size(24, 105),
