@@ -51,6 +51,11 @@ constexpr int32_t KRUDRV_ERROR_SYNC_MODE = static_cast<int32_t>(0xBFFC0818u);
 constexpr int32_t KRUDRV_ERROR_EVENT_MASK = static_cast<int32_t>(0xBFFC0819u);
 constexpr int32_t KRUDRV_ERROR_RAM_RANGE = static_cast<int32_t>(0xBFFC081Au);
 constexpr int32_t KRUDRV_ERROR_NULL_POINTER = static_cast<int32_t>(0xBFFC081Bu);
+// Settings of the video personality.
+constexpr int32_t KRUDRV_ERROR_VIDEO_SUBMODE = static_cast<int32_t>(0xBFFC0830u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_FREQUENCY = static_cast<int32_t>(0xBFFC0831u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_FRAME_COUNT = static_cast<int32_t>(0xBFFC0832u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_EXT_CODE = static_cast<int32_t>(0xBFFC0833u);
 // Warning of krudrv_error_message: the status is not one of the driver's.
 constexpr int32_t KRUDRV_WARN_UNKNOWN_STATUS = static_cast<int32_t>(0x3FFC0800u);
 

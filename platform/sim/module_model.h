@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/sim/video_settings.h"
 
 namespace sim {
 
@@ -117,6 +118,7 @@ struct Module {
     Personality personality;
     Cabling cabling;
     UniversalState universal;
+    VideoSettings video;
     HandlerConfig handler;
     krudrv_video_event_handler outputHandler = nullptr;
     krudrv_video_event_handler receptionHandler = nullptr;
