@@ -9,3 +9,4 @@ int panelHeight[2] = {375, 375};
 int fileLines[2] = {0, 0};
 int scrollDir = 0;
 int scrollUp = 0;
+int activeCellCol = 0, activeCellRow = 0;

@@ -1,4 +1,5 @@
-// The view state of the two data panels and their geometry.
+// The view state of the two data panels (the universal-mode build and the packet table set
+// the first line and the file lines too) and their geometry.
 #pragma once
 
 extern int topLine[2];     // first visible line
@@ -10,6 +11,9 @@ extern int panelHeight[2];
 extern int fileLines[2]; // lines loaded from a data text file (forming only)
 extern int scrollDir;    // direction of the panel whose scroll bar moved last
 extern int scrollUp;     // the vertical bar's last code was "line up"
+// The table cell that had the keyboard focus at the last key press in the hex view or in
+// the 16-channel popup.
+extern int activeCellCol, activeCellRow;
 
 // Geometry (pixels).
 constexpr int ROW_HEIGHT = 16;

@@ -134,6 +134,7 @@ void Simulator::setBus(BusDescription bus)
         instrument.module =
             std::make_unique<Module>(description.personality, description.cabling,
                                      idRegisterOf(description), description.modelCode);
+        instrument.module->flash = description.flash;
         instrument.description = std::move(description);
         instruments.push_back(std::move(instrument));
     }

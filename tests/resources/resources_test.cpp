@@ -142,6 +142,8 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CloseCallbackVR", &CloseCallbackVR},
         {"ClosePanel", &ClosePanel},
         {"OpenPanelReg", &OpenPanelReg},
+        {"EkranButtonCallback", &EkranButtonCallback},
+        {"SostCallback", &SostCallback},
     };
     return known;
 }
