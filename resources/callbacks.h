@@ -4,3 +4,6 @@
 
 #include "app/session.h" // instrument selection, session, close commands, ClosePanel
 #include "platform/ui_resources.h"
+#include "universal/channels.h"     // channel buttons, end state, strip buttons
+#include "universal/packet_table.h" // packet count, "Задать", table cells
+#include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
