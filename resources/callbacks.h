@@ -5,3 +5,6 @@
 #include "app/session.h" // instrument selection, session, close commands, ClosePanel
 #include "platform/ui_resources.h"
 #include "universal/operator_messages.h" // operator message lists
+#include "universal/channels.h"     // channel buttons, end state, strip buttons
+#include "universal/packet_table.h" // packet count, "Задать", table cells
+#include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"

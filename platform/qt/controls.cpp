@@ -525,7 +525,7 @@ void showLabel(Control &c)
     }
     if (c.caption) {
         c.caption->setText(text);
-        c.caption->adjustSize();
+        placeControl(c); // a caption of another number of lines stands elsewhere
     }
 }
 
@@ -614,7 +614,8 @@ void placeControl(Control &c)
         if (c.kind == CtrlKind::Lamp)
             c.caption->move(c.left + c.width + 4, c.top + (c.height - c.caption->height()) / 2);
         else
-            c.caption->move(c.left, c.top - captionHeight);
+            // A caption of several lines ends where a one-line caption ends, above the control.
+            c.caption->move(c.left, c.top - std::max(captionHeight, c.caption->height()));
     }
 }
 

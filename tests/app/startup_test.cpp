@@ -128,10 +128,14 @@ TEST_F(ProgramTest, DefaultModuleIsOpenedWithoutChoosing)
     EXPECT_EQ(ui::getInt(panelMP, MP_I), 0);
     EXPECT_EQ(ui::getInt(panelMP, MP_S), sim::instruments()[1].slot);
     EXPECT_EQ(ui::getInt(panelMP, MP_K), sim::instruments()[1].mainframeLA);
+    // The module is opened and asked for its personality; the universal-mode build follows.
+    const std::vector<std::string> calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_THAT(
-        journalOf("krudrv_"),
+        std::vector<std::string>(calls.begin(), calls.begin() + 2),
         ElementsAre("krudrv_init(\"VXI0::24::INSTR\", 1, 1, <out>)",
                     "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+    EXPECT_TRUE(calls[2].starts_with("krudrv_config_trigger(")) << calls[2];
 }
 
 TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)

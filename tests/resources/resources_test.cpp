@@ -144,6 +144,19 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"OpenPanelReg", &OpenPanelReg},
         {"EkranButtonCallback", &EkranButtonCallback},
         {"SostCallback", &SostCallback},
+        {"CollbackKanal", &CollbackKanal},
+        {"CollbackKanalCH", &CollbackKanalCH},
+        {"CollbackKanal22", &CollbackKanal22},
+        {"CollbackPaket", &CollbackPaket},
+        {"NumPeriodCallback", &NumPeriodCallback},
+        {"NumPeriod2Callback", &NumPeriod2Callback},
+        {"CollbackSinchrZap", &CollbackSinchrZap},
+        {"CollbakVvodKod", &CollbakVvodKod},
+        {"CollbakKod11", &CollbakKod11},
+        {"CollbakKod00", &CollbakKod00},
+        {"CollbakKod10", &CollbakKod10},
+        {"CollbakKod01", &CollbakKod01},
+        {"ZapuskrCollback", &ZapuskrCollback},
     };
     return known;
 }
