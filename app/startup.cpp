@@ -267,6 +267,8 @@ int StartProgram(int argc, char **argv)
         OpenUniversalMode();
     } else if (modules == 1) {
         if (instrumentHandle != 0) {
+            // A failed query leaves this preset: the video panel is built.
+            programMode = PROGRAM_VIDEO_OUTPUT;
             QueryModuleType();
             EnterProgramMode();
         } else {

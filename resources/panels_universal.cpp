@@ -14,6 +14,7 @@ PanelDef syncCode()
 {
     // The title names the direction and the slot and is set by code.
     PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 300, 900);
+    p.closeControl = EKR_CLOSE;
     p.controls = {
         KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
             .at(264, 810)

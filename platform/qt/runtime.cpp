@@ -114,6 +114,15 @@ QFont applicationFont()
     return font;
 }
 
+QFont fixedPitchFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(8);
+    return font;
+}
+
 int storeBitmap(const QPixmap &pixmap)
 {
     const int handle = rt().nextBitmap++;

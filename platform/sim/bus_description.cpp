@@ -183,14 +183,15 @@ private:
         return fail("unknown statement \"" + words[0] + "\" (expected instrument or fault)");
     }
 
+    template <class T>
     bool number(const std::string &key, const std::string &value, int64_t low, int64_t high,
-                uint16_t &into)
+                T &into)
     {
         const auto parsed = parseNumber(value);
         if (!parsed || *parsed < low || *parsed > high)
             return fail(key + "=" + value + " is not a number in " + std::to_string(low) + ".." +
                         std::to_string(high));
-        into = static_cast<uint16_t>(*parsed);
+        into = static_cast<T>(*parsed);
         return true;
     }
 
@@ -235,7 +236,7 @@ private:
                 return fail("key " + key + " given twice");
             seen.push_back(key);
             if (key == "slot") {
-                if (!number(key, value, 0, 255, instrument.slot))
+                if (!number(key, value, -1, 255, instrument.slot))
                     return false;
                 hasSlot = true;
             } else if (key == "la") {

@@ -281,5 +281,15 @@ TEST_F(ProgramTest, ScreenshotsOfTheMainPanels)
     }
 }
 
+TEST_F(ProgramTest, ScreenshotOfTheSelectionListWithThreeModules)
+{
+    ASSERT_EQ(start(std::string(CONTROLLER) + "instrument VXI0::24::INSTR slot=4 mainframe=0\n"
+                                              "instrument VXI12::40::INSTR slot=12 mainframe=3\n"
+                                              "instrument VXI0::255::INSTR slot=-1\n"),
+              0);
+    ui::testing::markItem(panelSI, SI_LIST, 1);
+    EXPECT_TRUE(ui::testing::grabPanel(panelSI, screenshotDirectory() + "/si_modules.png"));
+}
+
 } // namespace
 } // namespace kru::testing

@@ -25,8 +25,9 @@ TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
         {"instrument GPIB0::5::INSTR slot=1",
          "bus:1: resource name \"GPIB0::5::INSTR\" is not of the form VXI<n>::<la>::INSTR"},
         {"instrument VXI0::24::INSTR", "bus:1: instrument VXI0::24::INSTR has no slot="},
-        {"instrument VXI0::24::INSTR slot=256", "bus:1: slot=256 is not a number in 0..255"},
-        {"instrument VXI0::24::INSTR slot=x", "bus:1: slot=x is not a number in 0..255"},
+        {"instrument VXI0::24::INSTR slot=256", "bus:1: slot=256 is not a number in -1..255"},
+        {"instrument VXI0::24::INSTR slot=-2", "bus:1: slot=-2 is not a number in -1..255"},
+        {"instrument VXI0::24::INSTR slot=x", "bus:1: slot=x is not a number in -1..255"},
         {"instrument VXI0::24::INSTR slot=2 slot=3", "bus:1: key slot given twice"},
         {"instrument VXI0::24::INSTR slot=2 la=25",
          "bus:1: la=25 differs from the logical address 24 of the resource name"},
@@ -110,7 +111,7 @@ TEST(BusDescription, RefusedDescriptionLeavesNoInstrumentsAndKeepsTheMessage)
 {
     sim::resetSimulator();
     EXPECT_FALSE(sim::loadBusDescription("instrument VXI0::24::INSTR slot=99x", "test.bus"));
-    EXPECT_EQ(sim::lastDescriptionError(), "test.bus:1: slot=99x is not a number in 0..255");
+    EXPECT_EQ(sim::lastDescriptionError(), "test.bus:1: slot=99x is not a number in -1..255");
     EXPECT_TRUE(sim::instruments().empty());
     ViSession rm = 0;
     ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
