@@ -61,6 +61,9 @@ struct ParseResult {
 };
 
 ParseResult parseBusDescription(std::string_view text, const std::string &sourceName);
+// The text with every byte that is not printable UTF-8 written as \xHH, so that a message
+// quoting a binary file is safe to print and to show.
+std::string printableText(std::string_view text);
 BusDescription defaultBus();
 // Every driver and VISA function the simulator implements, by name.
 std::span<const char *const> functionNames();

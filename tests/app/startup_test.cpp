@@ -2,6 +2,8 @@
 // demo popup, and the panels that must be there.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
@@ -172,6 +174,27 @@ TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)
     EXPECT_THAT(popupSummaries(), ElementsAre(NOT_FOUND));
     EXPECT_EQ(RM, 0u);
     EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+}
+
+TEST_F(ProgramTest, ARefusedBusDescriptionIsShownBeforeDemoMode)
+{
+    const std::string folder = ::testing::TempDir();
+    ::setenv("KRU_SIM", folder.c_str(), 1);
+    sim::resetSimulator(); // the bus is read from KRU_SIM at the first call
+    answer(1);
+    answer(1);
+    ::testing::internal::CaptureStderr();
+    const int started = launch();
+    ::testing::internal::GetCapturedStderr();
+    ::unsetenv("KRU_SIM");
+    ASSERT_EQ(started, 0);
+    EXPECT_THAT(popupSummaries(),
+                ElementsAre("Управляющая панель инструмента КРЮ | KRU_SIM: " + folder +
+                                ": the bus description cannot be read; the simulated bus has "
+                                "no instruments",
+                            NOT_FOUND));
+    EXPECT_TRUE(demoMode);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
 }
 
 TEST_F(ProgramTest, ResourceThatCannotBeOpenedDropsTheWholeSearch)
