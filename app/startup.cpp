@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
@@ -226,7 +227,12 @@ int StartProgram(int argc, char **argv)
         return -1;
 
     demoMode = 0;
-    if (FindVISAinstruments() < 1) {
+    const int resources = FindVISAinstruments();
+    // What the platform layers found wrong with their own set-up (a bus description that was
+    // refused) comes before the consequences, such as demo mode.
+    for (const std::string &notice : platform::takeNotices())
+        ui::messagePopup(PANEL_TITLE, notice);
+    if (resources < 1) {
         demoMode = 1;
         showNotFoundPopup();
     }
@@ -267,6 +273,8 @@ int StartProgram(int argc, char **argv)
         OpenUniversalMode();
     } else if (modules == 1) {
         if (instrumentHandle != 0) {
+            // A failed query leaves this preset: the video panel is built.
+            programMode = PROGRAM_VIDEO_OUTPUT;
             QueryModuleType();
             EnterProgramMode();
         } else {

@@ -110,6 +110,8 @@ constexpr int IMAGES_RING1 = 9;
 constexpr int IMAGES_RING2 = 10;
 constexpr int IMAGES_NumKADR = 11;
 constexpr int IMAGES_KolKADR = 12;
+constexpr int IMAGES_OZU_READ = 13;  // "Чтение из ОЗУ" of the data panels' toolbars
+constexpr int IMAGES_OZU_WRITE = 14; // "Запись в ОЗУ"
 
 // ---- M: bit grid ----------------------------------------------------------------------
 constexpr int M_CANVAS = 2;

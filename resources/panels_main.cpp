@@ -12,6 +12,7 @@ const std::vector<ItemDef> HANDLER_ITEMS = {{"запрещено", 0}, {"раз�
 PanelDef about()
 {
     PanelDef p = KRU_PANEL(ABOUT, "  О панели  ", 120, 240, 210, 380);
+    p.closeControl = ABOUT_CLOSE;
     p.controls = {
         KRU_CTRL(TextMessage, ABOUT, TEXTMSG)
             .at(12, 14)
@@ -44,6 +45,7 @@ PanelDef mainPanel()
     // left, 900 wide; the message list and the service controls stand to their right.
     PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
     p.menuBar = MENU;
+    p.closeControl = MP_CLOSE; // the close box leaves as "Выход" does
     p.controls = {
         // session
         KRU_SESSION_STRIP(MP),
@@ -105,6 +107,7 @@ PanelDef mainPanel()
 PanelDef waitMessage()
 {
     PanelDef p = KRU_PANEL(MS, " КРЮ ", 300, 380, 100, 360);
+    p.closeControl = MS_CLOSE;
     p.controls = {
         KRU_CTRL(TextMessage, MS, TEXTMSG)
             .at(20, 20)
@@ -122,6 +125,7 @@ PanelDef registers()
 {
     // The register fields and their write buttons come with the register map.
     PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
+    p.closeControl = PR_CLOSE;
     p.controls = {
         KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
             .at(8, 670)
@@ -138,15 +142,26 @@ PanelDef registers()
     return p;
 }
 
+// The selection list: its lines are formatted in fixed columns, and the header above them,
+// spaced out in the same font, stands over those columns.
+ControlDef moduleList(ControlDef c)
+{
+    c.checkMarks = true;
+    c.fixedPitch = true;
+    c.captionSpacing = 200;
+    return c;
+}
+
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
+    p.closeControl = SI_CLOSE;
     p.controls = {
         // The label stands above the list as its column header.
-        withCheckMarks(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
-                           .at(28, 10)
-                           .size(140, 420)
-                           .on(UI_CALLBACK(CollbakcSI))),
+        moduleList(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
+                       .at(28, 10)
+                       .size(140, 420)
+                       .on(UI_CALLBACK(CollbakcSI))),
         KRU_CTRL(CommandButton, SI, OK, "Выбрать").at(186, 90).size(28, 100).on(UI_CALLBACK(SI_ok)),
         KRU_CTRL(CommandButton, SI, CLOSE, "Закрыть")
             .at(186, 250)

@@ -22,6 +22,8 @@ PanelDef images()
         picture(KRU_CTRL(Picture, IMAGES, MM_39).at(8, 32).size(16, 16), xpmDriveC),
         picture(KRU_CTRL(Picture, IMAGES, MM_40).at(8, 56).size(16, 16), xpmDriveD),
         picture(KRU_CTRL(Picture, IMAGES, MM_41).at(8, 80).size(16, 16), xpmNewFolder),
+        picture(KRU_CTRL(Picture, IMAGES, OZU_READ).at(8, 104).size(16, 16), xpmReadRam),
+        picture(KRU_CTRL(Picture, IMAGES, OZU_WRITE).at(8, 128).size(16, 16), xpmWriteRam),
         picture(KRU_CTRL(Picture, IMAGES, OSN1).at(40, 8).size(22, 755),
                 xpmCreateToolbarBackground()),
         picture(KRU_CTRL(Picture, IMAGES, OSN2).at(70, 8).size(99, 22), xpmFolderStripBackground()),

@@ -92,6 +92,7 @@ PanelDef syncCode()
     // The title names the direction and the slot and is set by code; so are the frame
     // texts of the stop slots.
     PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 370, 900);
+    p.closeControl = EKR_CLOSE;
     addSyncFrame(p.controls, 14, false);
     addSyncFrame(p.controls, 182, true);
     p.controls.push_back(KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")

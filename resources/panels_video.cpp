@@ -17,6 +17,7 @@ PanelDef frameFiles()
     // The toolbar with the "Режим" and "Тип" rings is built across the top by code.
     PanelDef p =
         KRU_PANEL(CREATE, "  Создание файлов для записи в ОЗУ модуля  ", 60, 120, 470, 760);
+    p.closeControl = CREATE_CLOSE;
     p.controls = {
         withTreeMarks(KRU_CTRL(Tree, CREATE, TREE22).at(30, 6).size(380, 370)),
         KRU_CTRL(Tree, CREATE, TREE23).at(30, 384).size(380, 370),
@@ -31,6 +32,7 @@ PanelDef frameFiles()
 PanelDef folderChooser()
 {
     PanelDef p = KRU_PANEL(CREATE2, " Выбор папки", 80, 140, 420, 760);
+    p.closeControl = CREATE2_CLOSE;
     p.controls = {
         KRU_CTRL(Tree, CREATE2, TREE).at(26, 4).size(350, 752),
         closeButton(KRU_CTRL(CommandButton, CREATE2, CLOSE, "Закрыть").at(386, 670)),
@@ -41,6 +43,7 @@ PanelDef folderChooser()
 PanelDef newFolder()
 {
     PanelDef p = KRU_PANEL(NF, " Новая папка", 200, 300, 150, 420);
+    p.closeControl = NF_CLOSE;
     p.controls = {
         KRU_CTRL(TextBox, NF, TEXTBOX2, "Введите имя новой папки").at(24, 10).size(60, 400),
         KRU_CTRL(CommandButton, NF, CL2, "Создать").at(106, 90).size(26, 80),
@@ -83,6 +86,8 @@ PanelDef videoMain()
     // WYD or PRM fills the area below the top strip (from top 114) on the left; the
     // message list and the service controls stand to its right.
     PanelDef p = KRU_PANEL(VR, "  КРЮ.   Видео-ВЫДАЧА  ", 30, 10, 600, 1010);
+    p.menuBar = MENU;
+    p.closeControl = VR_CLOSE; // the close box leaves as "Выход" does
     p.controls = {
         // session
         KRU_SESSION_STRIP(VR),
