@@ -6,3 +6,14 @@ extern int panelMP, panelSI, panelABOUT, panelPR, panelHINT, panelMS, panelFF, p
 extern int panelCREATE2[2]; // folder choosers of frame output [0] and frame reception [1]
 extern int panelVR, soo, panelNF, panelPRM, panelWYD, panelSOO2[2], panelIMAGES;
 extern int panelDAN[2], panelWW[2], panelWWW[2], panelRED[2], panelSRAVN[2], panelDanFF[2];
+
+// The control copies in toolbar placeholders (start-up places them), each known by its host
+// panel and its id.
+struct PlacedControl {
+    int panel;
+    int control;
+};
+extern PlacedControl createModeRing; // "Режим" of the CREATE toolbar (copy of RING1)
+extern PlacedControl createTypeRing; // "Тип" (copy of RING2)
+extern PlacedControl prmFirstFrame; // "Номер первого кадра" of the PRM toolbar (NumKADR)
+extern PlacedControl prmFrameCount; // "Количество читаемых кадров" (KolKADR)

@@ -4,3 +4,7 @@
 
 #include "app/session.h" // instrument selection, session, close commands, ClosePanel
 #include "platform/ui_resources.h"
+#include "video/folder_trees.h"       // folder choosers, file trees, new folders
+#include "video/frame_creation.h"     // frame-file preparation
+#include "video/reception_settings.h" // reception frequency and frame count
+#include "video/video_mode.h"         // video panels, sub-mode, technology functions

@@ -142,6 +142,20 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CloseCallbackVR", &CloseCallbackVR},
         {"ClosePanel", &ClosePanel},
         {"OpenPanelReg", &OpenPanelReg},
+        {"CollbakWydPrijomVR", &CollbakWydPrijomVR},
+        {"CollbakReiimWYD", &CollbakReiimWYD},
+        {"CollbakTexnFunktii", &CollbakTexnFunktii},
+        {"CollbakWydRB", &CollbakWydRB},
+        {"CollbakPrmRB", &CollbakPrmRB},
+        {"CollbakPKI", &CollbakPKI},
+        {"CollbakFregPRM", &CollbakFregPRM},
+        {"CollbakKolKadrPRM", &CollbakKolKadrPRM},
+        {"CollbakTreeNP333", &CollbakTreeNP333},
+        {"CollbakTree22", &CollbakTree22},
+        {"CollbakTree23", &CollbakTree23},
+        {"CreateNeuFolder2", &CreateNeuFolder2},
+        {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
+        {"CollbakCreateFile", &CollbakCreateFile},
     };
     return known;
 }
