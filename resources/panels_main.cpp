@@ -18,7 +18,13 @@ PanelDef about()
             .at(12, 14)
             .size(20, 300)
             .withText("Управляющая панель инструмента КРЮ"),
-        KRU_CTRL(Canvas, ABOUT, CANVAS).at(8, 330).size(32, 36),
+        // The entrance to the technology functions, shown only while phase manipulation is
+        // off in video mode.
+        KRU_CTRL(Canvas, ABOUT, CANVAS)
+            .at(8, 330)
+            .size(32, 36)
+            .hidden()
+            .on(UI_CALLBACK(CollbakTexnFunktii)),
         KRU_CTRL(String, ABOUT, DRVR_VERSION, "Версия драйвера")
             .at(60, 14)
             .size(20, 350)

@@ -36,7 +36,8 @@ PanelDef images()
             .at(190, 8)
             .size(20, 70)
             .withItems({{"ШПК", 1}, {"УПК", 2}, {"ФРУК", 3}})
-            .withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakReiimSozdFILE)),
         KRU_CTRL(Ring, IMAGES, RING2)
             .at(190, 90)
             .size(20, 70)

@@ -157,6 +157,20 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakKod10", &CollbakKod10},
         {"CollbakKod01", &CollbakKod01},
         {"ZapuskrCollback", &ZapuskrCollback},
+        {"CollbakWydPrijomVR", &CollbakWydPrijomVR},
+        {"CollbakReiimWYD", &CollbakReiimWYD},
+        {"CollbakTexnFunktii", &CollbakTexnFunktii},
+        {"CollbakWydRB", &CollbakWydRB},
+        {"CollbakPrmRB", &CollbakPrmRB},
+        {"CollbakPKI", &CollbakPKI},
+        {"CollbakFregPRM", &CollbakFregPRM},
+        {"CollbakKolKadrPRM", &CollbakKolKadrPRM},
+        {"CollbakTreeNP333", &CollbakTreeNP333},
+        {"CollbakTree22", &CollbakTree22},
+        {"CollbakTree23", &CollbakTree23},
+        {"CreateNeuFolder2", &CreateNeuFolder2},
+        {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
+        {"CollbakCreateFile", &CollbakCreateFile},
     };
     return known;
 }
