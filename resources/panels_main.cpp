@@ -111,26 +111,6 @@ PanelDef waitMessage()
     return p;
 }
 
-PanelDef registers()
-{
-    // The register fields and their write buttons come with the register map.
-    PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
-    p.controls = {
-        KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
-            .at(8, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-        KRU_CTRL(CommandButton, PR, CLOSE_2, "Считать состояния регистров")
-            .at(524, 10)
-            .size(26, 220),
-        KRU_CTRL(CommandButton, PR, CLOSE, "Закрыть")
-            .at(524, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
-    return p;
-}
-
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
@@ -153,7 +133,7 @@ PanelDef instrumentSelection()
 
 std::vector<PanelDef> mainPanels()
 {
-    return {about(), mainPanel(), waitMessage(), registers(), instrumentSelection()};
+    return {about(), mainPanel(), waitMessage(), registerPanel(), instrumentSelection()};
 }
 
 } // namespace kru_resources

@@ -142,6 +142,9 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CloseCallbackVR", &CloseCallbackVR},
         {"ClosePanel", &ClosePanel},
         {"OpenPanelReg", &OpenPanelReg},
+        {"CollbakRegister", &CollbakRegister},
+        {"CollbakRegisterSave1", &CollbakRegisterSave1},
+        {"CollbakRegisterSave", &CollbakRegisterSave},
     };
     return known;
 }
