@@ -86,6 +86,8 @@ constexpr int IMAGES_RING1 = 9;
 constexpr int IMAGES_RING2 = 10;
 constexpr int IMAGES_NumKADR = 11;
 constexpr int IMAGES_KolKADR = 12;
+constexpr int IMAGES_TEST_FAILED = 13; // result mark of a failed check (test tree picture 0)
+constexpr int IMAGES_TEST_PASSED = 14; // result mark of a passed check (test tree picture 1)
 
 // ---- M: bit grid ----------------------------------------------------------------------
 constexpr int M_CANVAS = 2;

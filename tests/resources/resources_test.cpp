@@ -375,8 +375,9 @@ TEST(KruUir, XpmCheckRejectsMalformedImages)
 
 TEST(KruUir, ImagesPicturesAreValidXpmOfTheirControlSize)
 {
-    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39, IMAGES_MM_40, IMAGES_MM_41,
-                            IMAGES_OSN1,  IMAGES_OSN2,  IMAGES_OSN22};
+    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,       IMAGES_MM_40,
+                            IMAGES_MM_41, IMAGES_OSN1,        IMAGES_OSN2,
+                            IMAGES_OSN22, IMAGES_TEST_FAILED, IMAGES_TEST_PASSED};
     for (int id : pictures) {
         const ControlDef *c = findControl(IMAGES, id);
         ASSERT_NE(c, nullptr) << "IMAGES control " << id;
