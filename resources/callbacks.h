@@ -5,3 +5,4 @@
 #include "app/session.h" // instrument selection, session, close commands, ClosePanel
 #include "platform/ui_resources.h"
 #include "registers/register_panel.h" // the register panel
+#include "universal/operator_messages.h" // operator message lists

@@ -43,6 +43,7 @@ PanelDef mainPanel()
     // The two work panels OSN are placed by code below the top strip (from top 77) on the
     // left, 900 wide; the message list and the service controls stand to their right.
     PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
+    p.menuBar = MENU;
     p.controls = {
         // session
         KRU_SESSION_STRIP(MP),
@@ -83,8 +84,14 @@ PanelDef mainPanel()
 
         // operator messages
         KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),
-        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 910).size(24, 105),
-        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 1030).size(24, 105),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка")
+            .at(392, 910)
+            .size(24, 105)
+            .on(UI_CALLBACK(EkranButtonCallback)),
+        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние")
+            .at(392, 1030)
+            .size(24, 105)
+            .on(UI_CALLBACK(SostCallback)),
 
         // service
         KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 910).size(24, 105),

@@ -889,49 +889,9 @@ int32_t krudrv_mReset_DDR(int32_t handle, uint16_t group)
     return videoNotImplemented("krudrv_mReset_DDR", args(handle, group), handle);
 }
 
-int32_t krudrv_mSet_modeKF(int32_t handle, uint16_t subMode)
-{
-    return videoNotImplemented("krudrv_mSet_modeKF", args(handle, subMode), handle);
-}
-
-int32_t krudrv_mSet_modeKF_Q(int32_t handle, int16_t *subMode)
-{
-    return videoNotImplemented("krudrv_mSet_modeKF_Q", args(handle, Out{subMode}), handle);
-}
-
-int32_t krudrv_mSet_freqKR(int32_t handle, uint16_t frequency)
-{
-    return videoNotImplemented("krudrv_mSet_freqKR", args(handle, frequency), handle);
-}
-
-int32_t krudrv_mSet_freqKR_Q(int32_t handle, int16_t *frequency)
-{
-    return videoNotImplemented("krudrv_mSet_freqKR_Q", args(handle, Out{frequency}), handle);
-}
-
 int32_t krudrv_mConfig_modeKF(int32_t handle, uint32_t frameCount)
 {
     return videoNotImplemented("krudrv_mConfig_modeKF", args(handle, frameCount), handle);
-}
-
-int32_t krudrv_mConfig_modeKR(int32_t handle, uint32_t frameCount)
-{
-    return videoNotImplemented("krudrv_mConfig_modeKR", args(handle, frameCount), handle);
-}
-
-int32_t krudrv_mSynhro_triggerKF(int32_t handle, uint16_t mode)
-{
-    return videoNotImplemented("krudrv_mSynhro_triggerKF", args(handle, mode), handle);
-}
-
-int32_t krudrv_mGener_ext_code(int32_t handle, uint32_t value, uint16_t on)
-{
-    return videoNotImplemented("krudrv_mGener_ext_code", args(handle, value, on), handle);
-}
-
-int32_t krudrv_mModulation(int32_t handle, uint16_t flag)
-{
-    return videoNotImplemented("krudrv_mModulation", args(handle, flag), handle);
 }
 
 int32_t krudrv_mWrite_dataKF(int32_t handle, const char *path, uint32_t *counter)
@@ -953,16 +913,6 @@ int32_t krudrv_mPacksKF_Q(int32_t handle, int32_t *frames)
 int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)
 {
     return videoNotImplemented("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle);
-}
-
-int32_t krudrv_TPO_KF(int32_t handle, uint16_t which, uint16_t value)
-{
-    return videoNotImplemented("krudrv_TPO_KF", args(handle, which, value), handle);
-}
-
-int32_t krudrv_TPO_KR(int32_t handle, uint16_t which, uint16_t value)
-{
-    return videoNotImplemented("krudrv_TPO_KR", args(handle, which, value), handle);
 }
 
 } // extern "C"

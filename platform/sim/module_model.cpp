@@ -157,6 +157,7 @@ Module::Module(Personality personality_, Cabling cabling_, uint16_t idRegister, 
 void Module::resetSettings()
 {
     universal = UniversalState{};
+    video = VideoSettings{};
     handler = HandlerConfig{};
     outputHandler = nullptr;
     receptionHandler = nullptr;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/sim/video_settings.h"
 
 namespace sim {
 
@@ -134,6 +135,7 @@ struct Module {
     Cabling cabling;
     FlashImage flash;
     UniversalState universal;
+    VideoSettings video;
     HandlerConfig handler;
     krudrv_video_event_handler outputHandler = nullptr;
     krudrv_video_event_handler receptionHandler = nullptr;

@@ -145,6 +145,8 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakRegister", &CollbakRegister},
         {"CollbakRegisterSave1", &CollbakRegisterSave1},
         {"CollbakRegisterSave", &CollbakRegisterSave},
+        {"EkranButtonCallback", &EkranButtonCallback},
+        {"SostCallback", &SostCallback},
     };
     return known;
 }
