@@ -226,6 +226,38 @@ TEST_F(RegisterPanel, OpensWithoutReadingShowingZerosThatAreNoReadings)
     EXPECT_THAT(journal(), IsEmpty());
 }
 
+TEST_F(RegisterPanel, ReopeningShowsTheLastRefreshWithoutReading)
+{
+    startAndOpen();
+    fillModule(0x0F0F0F0Fu);
+    ASSERT_EQ(refresh(), 0);
+    std::vector<uint32_t> values;
+    for (const Reg &r : registers())
+        values.push_back(shown(r));
+    ASSERT_EQ(ui::testing::press(panelPR, PR_CLOSE), 0);
+    fillModule(0xF0F0F0F0u);
+    ASSERT_EQ(ui::testing::press(panelMP, MP_REGISTR), 0);
+    EXPECT_THAT(journal(), IsEmpty());
+    std::size_t i = 0;
+    for (const Reg &r : registers()) {
+        EXPECT_EQ(shown(r), values[i++]) << r.name;
+        EXPECT_TRUE(current(r) || r.readWidth == 0) << r.name;
+    }
+}
+
+TEST_F(RegisterPanel, AWarningOfAReadDoesNotEndTheRefresh)
+{
+    startAndOpen();
+    fillModule(0x33333333u);
+    const int32_t warning = 0x3FFF0001;
+    sim::injectFault("viIn32", warning, 5);
+    EXPECT_EQ(refresh(), 0);
+    EXPECT_EQ(journal().size(), readable().size());
+    EXPECT_EQ(ui::getInt(panelPR, PR_Rg5_KR), 0x333333);
+    EXPECT_TRUE(current(readable().back()));
+    EXPECT_THAT(popups(), IsEmpty());
+}
+
 TEST_F(RegisterPanel, RefreshReadsEveryReadableRegisterInOrderAndShowsItMasked)
 {
     startAndOpen();
