@@ -4,6 +4,7 @@
 
 #include "app/session.h" // instrument selection, session, close commands, ClosePanel
 #include "platform/ui_resources.h"
+#include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
 #include "universal/channels.h"     // channel buttons, end state, strip buttons
 #include "universal/packet_table.h" // packet count, "Задать", table cells

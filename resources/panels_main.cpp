@@ -127,37 +127,6 @@ PanelDef waitMessage()
     return p;
 }
 
-PanelDef registers()
-{
-    // The register fields and their write buttons come with the register map.
-    PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
-    p.closeControl = PR_CLOSE;
-    p.controls = {
-        KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
-            .at(8, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-        KRU_CTRL(CommandButton, PR, CLOSE_2, "Считать состояния регистров")
-            .at(524, 10)
-            .size(26, 220),
-        KRU_CTRL(CommandButton, PR, CLOSE, "Закрыть")
-            .at(524, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
-    return p;
-}
-
-// The selection list: its lines are formatted in fixed columns, and the header above them,
-// spaced out in the same font, stands over those columns.
-ControlDef moduleList(ControlDef c)
-{
-    c.checkMarks = true;
-    c.fixedPitch = true;
-    c.captionSpacing = 200;
-    return c;
-}
-
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
@@ -181,7 +150,7 @@ PanelDef instrumentSelection()
 
 std::vector<PanelDef> mainPanels()
 {
-    return {about(), mainPanel(), waitMessage(), registers(), instrumentSelection()};
+    return {about(), mainPanel(), waitMessage(), registerPanel(), instrumentSelection()};
 }
 
 } // namespace kru_resources

@@ -142,6 +142,9 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CloseCallbackVR", &CloseCallbackVR},
         {"ClosePanel", &ClosePanel},
         {"OpenPanelReg", &OpenPanelReg},
+        {"CollbakRegister", &CollbakRegister},
+        {"CollbakRegisterSave1", &CollbakRegisterSave1},
+        {"CollbakRegisterSave", &CollbakRegisterSave},
         {"EkranButtonCallback", &EkranButtonCallback},
         {"SostCallback", &SostCallback},
         {"CollbackKanal", &CollbackKanal},
@@ -433,9 +436,10 @@ TEST(KruUir, XpmCheckRejectsMalformedImages)
 
 TEST(KruUir, ImagesPicturesAreValidXpmOfTheirControlSize)
 {
-    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,    IMAGES_MM_40,
-                            IMAGES_MM_41, IMAGES_OSN1,     IMAGES_OSN2,
-                            IMAGES_OSN22, IMAGES_OZU_READ, IMAGES_OZU_WRITE};
+    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,       IMAGES_MM_40,
+                            IMAGES_MM_41, IMAGES_OSN1,        IMAGES_OSN2,
+                            IMAGES_OSN22, IMAGES_OZU_READ,     IMAGES_OZU_WRITE,
+                            IMAGES_TEST_FAILED, IMAGES_TEST_PASSED};
     for (int id : pictures) {
         const ControlDef *c = findControl(IMAGES, id);
         ASSERT_NE(c, nullptr) << "IMAGES control " << id;
