@@ -6,6 +6,8 @@
 //
 //   instrument <resource> slot=<n> [la=<n>] [mainframe=<n>] [model=<n>]
 //              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
+//              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
+//              [faults=<n>]
 //   fault <resource> <function|*> <status> [call=<n>]
 //
 // <resource> is a VISA name VXI<interface>::<logical address>::INSTR; la defaults to the
@@ -14,7 +16,10 @@
 // 0..0xFFF. A fault line names an instrument described above it and a driver or VISA
 // function (or * for every call on that instrument): that call returns <status> (decimal,
 // may be negative, or a 32-bit hexadecimal pattern such as 0xBFFF0038) on every use, or
-// only on its n-th use with call=<n>. A negative status makes the call do nothing; a
+// only on its n-th use with call=<n>. extclock is the period of the external clock in
+// nanoseconds (1..1000000000, default 100); undriven says what an undriven or disabled channel
+// reads (default low); pattern what registration reads with cabling=none (default low);
+// faults the fault word (0..0xFFFF) the module reports from its first start event on. A negative status makes the call do nothing; a
 // positive one (a warning) is returned after the call has done its work.
 #pragma once
 
@@ -38,6 +43,7 @@ struct InstrumentDescription {
     uint16_t manufacturer = 0xF7B;
     Personality personality = Personality::Universal;
     Cabling cabling = Cabling::Loopback;
+    RunEnvironment environment;
 
     bool isKru() const { return (modelCode & 0x0FFF) == KRUDRV_MODEL_CODE; }
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/sim/run_engine.h"
 
 namespace sim {
 
@@ -126,6 +127,7 @@ struct Module {
     Ram formingData;
     Ram formingMask;
     Registers registers;
+    ModuleRun run;
 };
 
 } // namespace sim

@@ -316,7 +316,7 @@ TEST_F(Calls, NotImplementedFunctionsSayWhy)
 {
     char text[KRUDRV_TEXT_SIZE] = {};
     int16_t result = 0;
-    EXPECT_EQ(krudrv_trigger(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
+    EXPECT_EQ(krudrv_loadPLD(handle), KRUDRV_ERROR_NOT_IMPLEMENTED);
     EXPECT_EQ(krudrv_self_test(handle, &result, text), KRUDRV_ERROR_NOT_IMPLEMENTED);
     EXPECT_EQ(krudrv_mPrgPLD(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
     ASSERT_EQ(krudrv_error_message(handle, KRUDRV_ERROR_NOT_IMPLEMENTED, text), 0);
