@@ -49,6 +49,9 @@ constexpr int ABOUT_CANVAS = 6;
 constexpr int ABOUT_TEXTMSG = 7;
 
 // ---- CH: channel strip of the bit grid ------------------------------------------------
+constexpr int CH_STRING = 2;      // the channel's name
+constexpr int CH_TEXTMSG = 3;     // the channel's number, 1..64
+constexpr int CH_RADIOBUTTON = 4; // enables the channel in the strip's direction
 
 // ---- CREATE: frame-file preparation ---------------------------------------------------
 constexpr int CREATE_CLOSE = 2;
@@ -66,6 +69,27 @@ constexpr int CREATE2_CLOSE = 3;
 
 // ---- EKR: synchronisation code --------------------------------------------------------
 constexpr int EKR_CLOSE = 2;
+// the frame texts " Код ЗАПУСКА" / " Код ОСТАНОВА" and " Маска ЗАПУСКА" / " Маска ОСТАНОВА"
+constexpr int EKR_TEXTMSG = 3;
+constexpr int EKR_TEXTMSG_2 = 4;
+// code bits, code digits, mask bits, mask digits
+constexpr int EKR_TABLE_1 = 5;
+constexpr int EKR_TABLE_2 = 6;
+constexpr int EKR_TABLE_3 = 7;
+constexpr int EKR_TABLE_4 = 8;
+// pattern buttons: 1..4 of the code, 5..8 of the mask; COMMANDBUTTON_n is
+// EKR_COMMANDBUTTON_1 + n - 1
+constexpr int EKR_COMMANDBUTTON_1 = 9;
+constexpr int EKR_COMMANDBUTTON_2 = 10;
+constexpr int EKR_COMMANDBUTTON_3 = 11;
+constexpr int EKR_COMMANDBUTTON_4 = 12;
+constexpr int EKR_COMMANDBUTTON_5 = 13;
+constexpr int EKR_COMMANDBUTTON_6 = 14;
+constexpr int EKR_COMMANDBUTTON_7 = 15;
+constexpr int EKR_COMMANDBUTTON_8 = 16;
+// the frames of the code and of the mask
+constexpr int EKR_DECORATION = 17;
+constexpr int EKR_DECORATION_2 = 18;
 
 // ---- FF: progress ---------------------------------------------------------------------
 constexpr int FF_NUM = 2;

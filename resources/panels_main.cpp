@@ -43,6 +43,7 @@ PanelDef mainPanel()
     // The two work panels OSN are placed by code below the top strip (from top 77) on the
     // left, 900 wide; the message list and the service controls stand to their right.
     PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
+    p.menuBar = MENU;
     p.controls = {
         // session
         KRU_SESSION_STRIP(MP),

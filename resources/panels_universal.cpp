@@ -10,16 +10,88 @@ namespace kru_resources {
 
 namespace {
 
+// One frame of the code panel: its text, the bit table, the digit table and the four
+// pattern buttons. Bit 63 stands leftmost; every fourth bit column is followed by a narrow
+// spacer, and the bit columns carry the channel numbers 61, 57 ... 1 over their group's
+// rightmost bit (bit k is channel k + 1).
+void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
+{
+    constexpr int bitWidth = 12, spacerWidth = 5, digitWidth = 22, digitSpacer = 6;
+    constexpr int bitTableWidth = 64 * bitWidth + 16 * spacerWidth + bitWidth + 2;
+    constexpr int digitTableWidth = 16 * digitWidth + 17 * digitSpacer + 2;
+    const int frame = mask ? EKR_DECORATION_2 : EKR_DECORATION;
+    const int text = mask ? EKR_TEXTMSG_2 : EKR_TEXTMSG;
+    const int bits = mask ? EKR_TABLE_3 : EKR_TABLE_1;
+    const int digits = mask ? EKR_TABLE_4 : EKR_TABLE_2;
+    c.push_back(
+        kru_resources::control(CtrlKind::Decoration, frame, mask ? "DECORATION_2" : "DECORATION")
+            .at(top, 8)
+            .size(150, 884));
+    c.push_back(kru_resources::control(CtrlKind::TextMessage, text, mask ? "TEXTMSG_2" : "TEXTMSG")
+                    .at(top - 8, 20)
+                    .size(16, 130)
+                    .withText(mask ? " Маска ЗАПУСКА" : " Код ЗАПУСКА"));
+    c.back().bold = true;
+
+    std::vector<std::string> labels(81);
+    for (int i = 0; i < 64; ++i) {
+        const int bit = 63 - i;
+        if (bit % 4 == 0)
+            labels[i + i / 4] = std::to_string(bit + 1);
+    }
+    ControlDef bitTable =
+        tableOf(kru_resources::control(CtrlKind::Table, bits, mask ? "TABLE_3" : "TABLE_1")
+                    .at(top + 14, 16)
+                    .size(46, bitTableWidth),
+                1, 81, ui::CellType::Integer)
+            .range(0, 1);
+    bitTable.columnLabels = labels;
+    c.push_back(bitTable);
+
+    std::vector<std::string> digitLabels(33);
+    for (int j = 0; j < 16; ++j)
+        digitLabels[2 * j] = std::to_string(64 - 4 * j - 3) + "-" + std::to_string(64 - 4 * j);
+    ControlDef digitTable =
+        tableOf(kru_resources::control(CtrlKind::Table, digits, mask ? "TABLE_4" : "TABLE_2")
+                    .at(top + 70, 16)
+                    .size(46, digitTableWidth),
+                1, 33, ui::CellType::Text);
+    digitTable.columnLabels = digitLabels;
+    c.push_back(digitTable);
+
+    // Code: "1111....", "0000....", "1010....", "0101...."; mask: "1111....", "....0001",
+    // "1010....", "0101....".
+    struct Pattern {
+        int id;
+        const char *name, *label;
+    };
+    const Pattern codePatterns[] = {{EKR_COMMANDBUTTON_1, "COMMANDBUTTON_1", "1111...."},
+                                    {EKR_COMMANDBUTTON_2, "COMMANDBUTTON_2", "0000...."},
+                                    {EKR_COMMANDBUTTON_3, "COMMANDBUTTON_3", "1010...."},
+                                    {EKR_COMMANDBUTTON_4, "COMMANDBUTTON_4", "0101...."}};
+    const Pattern maskPatterns[] = {{EKR_COMMANDBUTTON_8, "COMMANDBUTTON_8", "1111...."},
+                                    {EKR_COMMANDBUTTON_7, "COMMANDBUTTON_7", "....0001"},
+                                    {EKR_COMMANDBUTTON_6, "COMMANDBUTTON_6", "1010...."},
+                                    {EKR_COMMANDBUTTON_5, "COMMANDBUTTON_5", "0101...."}};
+    const Pattern *patterns = mask ? maskPatterns : codePatterns;
+    for (int k = 0; k < 4; ++k)
+        c.push_back(kru_resources::control(CtrlKind::CommandButton, patterns[k].id,
+                                           patterns[k].name, patterns[k].label)
+                        .at(top + 122, digitTableWidth + 40 + k * 112)
+                        .size(22, 100));
+}
+
 PanelDef syncCode()
 {
-    // The title names the direction and the slot and is set by code.
-    PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 300, 900);
-    p.controls = {
-        KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
-            .at(264, 810)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
+    // The title names the direction and the slot and is set by code; so are the frame
+    // texts of the stop slots.
+    PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 370, 900);
+    addSyncFrame(p.controls, 14, false);
+    addSyncFrame(p.controls, 182, true);
+    p.controls.push_back(KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
+                             .at(338, 810)
+                             .size(26, 80)
+                             .on(UI_CALLBACK(ClosePanel)));
     return p;
 }
 

@@ -228,6 +228,8 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
         maxId = std::max(maxId, cd.id);
     }
     p.nextControlId = maxId + 1;
+    if (def->movable)
+        setPanelMovable(p.handle, true);
     return p.handle;
 }
 

@@ -9,6 +9,8 @@
 //              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
 //              [faults=<n>]
 //   fault <resource> <function|*> <status> [call=<n>]
+//   cabling <resource> none | <cable> ...
+//   flash <resource> [image=universal|video] [mismatch=<address>]
 //
 // <resource> is a VISA name VXI<interface>::<logical address>::INSTR; la defaults to the
 // name's logical address and must agree with it. Numbers are decimal or 0x hexadecimal;
@@ -21,6 +23,15 @@
 // reads (default low); pattern what registration reads with cabling=none (default low);
 // faults the fault word (0..0xFFFF) the module reports from its first start event on. A negative status makes the call do nothing; a
 // positive one (a warning) is returned after the call has done its work.
+//
+// A cabling line names exactly what is connected to an instrument described above it, for the
+// cabled checks and registration: sync (the КРЮ-СИНХРО cable on "Контроль", "ЗАПУСК" and
+// "СИНХР."), loopback (КРЮ-3 joining the two channel connectors: registration captures what
+// forming drives), receiver-1-32 and receiver-33-64 (the КРЮ-R device through КРЮ-3 on the
+// channel connector), or none. Without one, cabling=loopback (the default) is the bench every
+// check asks for, cabling=none nothing at all. A flash line sets what the module's flash memory
+// holds: the controllers' code of image= (default: the instrument's personality), corrupted
+// at mismatch=<address> (0..0x3FFFFF), so that verification, loading and the self-test find it.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +55,8 @@ struct InstrumentDescription {
     Personality personality = Personality::Universal;
     Cabling cabling = Cabling::Loopback;
     RunEnvironment environment;
+    Cables cables;
+    FlashImage flash;
 
     bool isKru() const { return (modelCode & 0x0FFF) == KRUDRV_MODEL_CODE; }
 };

@@ -136,6 +136,7 @@ void Simulator::setBus(BusDescription bus)
                                      idRegisterOf(description), description.modelCode);
         instrument.module->run.environment = description.environment;
         instrument.module->run.reset(description.environment.undrivenHigh);
+        instrument.module->flash = description.flash;
         instrument.description = std::move(description);
         instruments.push_back(std::move(instrument));
     }

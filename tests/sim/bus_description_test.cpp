@@ -19,8 +19,8 @@ struct BadCase {
 TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
 {
     const BadCase cases[] = {
-        {"instrument VXI0::24::INSTR slot=3\nmodule x", "bus:2: unknown statement \"module\" "
-                                                        "(expected instrument or fault)"},
+        {"instrument VXI0::24::INSTR slot=3\nmodule x",
+         "bus:2: unknown statement \"module\" (expected instrument, fault, cabling or flash)"},
         {"instrument", "bus:1: instrument without a resource name"},
         {"instrument GPIB0::5::INSTR slot=1",
          "bus:1: resource name \"GPIB0::5::INSTR\" is not of the form VXI<n>::<la>::INSTR"},
