@@ -355,12 +355,13 @@ void beginRun(Simulator &s, Module &m, int d, int64_t t)
                 writeRegistration(m, i, linesAt(m, at, i), overflowNow);
             }
         }
-        raise(s, m, d, EVENT_START);
         if (!m.run.faultsRaised && m.run.environment.faultWord) {
             m.run.faultsRaised = true;
             raiseModuleEvents(s, m, 0, 0, m.run.environment.faultWord);
         }
     }
+    // Every start, also one that resumes after a packet or a step, is a start event.
+    raise(s, m, d, EVENT_START);
     if (d == FORMING)
         openSegment(m, t);
 }
