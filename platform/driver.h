@@ -13,7 +13,9 @@
 #include <stdint.h>
 
 // ---------------------------------------------------------------------------------------
-// Statuses (append only; every status has a text, see krudrv_error_message).
+// Statuses (append only; every status has a text, see krudrv_error_message). Blocks of the
+// driver's own errors: 0xBFFC0800.. universal settings and common, 0xBFFC0830.. video
+// settings, 0xBFFC0840.. controllers and flash, 0xBFFC0850.. runs and frame engines.
 // ---------------------------------------------------------------------------------------
 constexpr int32_t KRUDRV_SUCCESS = 0;
 // The VISA bus-error code: the module no longer answers.
@@ -60,8 +62,8 @@ constexpr int32_t KRUDRV_ERROR_VIDEO_EXT_CODE = static_cast<int32_t>(0xBFFC0833u
 constexpr int32_t KRUDRV_WARN_UNKNOWN_STATUS = static_cast<int32_t>(0x3FFC0800u);
 // Controllers and flash memory: the flash differs from the driver's code of the personality
 // asked for (a corrupted image), or holds the code of the other personality.
-constexpr int32_t KRUDRV_ERROR_FLASH_MISMATCH = static_cast<int32_t>(0xBFFC0830u);
-constexpr int32_t KRUDRV_ERROR_FLASH_OTHER_MODE = static_cast<int32_t>(0xBFFC0831u);
+constexpr int32_t KRUDRV_ERROR_FLASH_MISMATCH = static_cast<int32_t>(0xBFFC0840u);
+constexpr int32_t KRUDRV_ERROR_FLASH_OTHER_MODE = static_cast<int32_t>(0xBFFC0841u);
 
 // Capacity of each RAM of the module: periods and 32-bit words (two words per period).
 constexpr uint32_t KRUDRV_RAM_PERIODS = 2097152u;

@@ -32,7 +32,10 @@ PanelDef channelStrip()
     p.controls = {
         KRU_CTRL(String, CH, STRING).at(0, 0).size(STRIP_HEIGHT - 32, COLUMN_WIDTH).indicator(),
         KRU_CTRL(TextMessage, CH, TEXTMSG).at(STRIP_HEIGHT - 32, 0).size(16, COLUMN_WIDTH),
-        KRU_CTRL(CheckBox, CH, RADIOBUTTON).at(STRIP_HEIGHT - 15, 0).size(14, COLUMN_WIDTH),
+        KRU_CTRL(CheckBox, CH, RADIOBUTTON)
+            .at(STRIP_HEIGHT - 15, 0)
+            .size(14, COLUMN_WIDTH)
+            .on(UI_CALLBACK(CollbackKanalCH)),
     };
     return p;
 }
@@ -175,6 +178,7 @@ PanelDef editing()
     // The title names the direction and is set by code, and so is which of the cycle and
     // mask rows are shown.
     PanelDef p = KRU_PANEL(RED, "   РЕГИСТРАЦИЯ.  Редактирование данных", 80, 260, 560, 560);
+    p.closeControl = RED_CLOSE;
     std::vector<ControlDef> &c = p.controls;
     c.push_back(KRU_CTRL(CommandButton, RED, CLOSE, "Закрыть")
                     .at(524, 470)
@@ -228,6 +232,7 @@ PanelDef editing()
 PanelDef comparison()
 {
     PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 150, 330);
+    p.closeControl = SRAVN_CLOSE;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
             .at(24, 10)
