@@ -291,3 +291,38 @@ TEST_F(DataTextFile, NoChannelLeavesAnExistingFileAndMakesANewOneEmpty)
 }
 
 } // namespace
+
+namespace {
+
+using namespace data_test;
+
+class UsualLines : public ::testing::Test {};
+
+TEST_F(UsualLines, ContiguousChannelsReadAsTheGeneralReaderReadsThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / "kru_usual_lines.txt";
+    formNoMask = 1;
+    enableChannels(DIR_FORMING, {9, 10, 11, 12, 13, 14, 15, 16});
+    std::fill(dirData[1].data, dirData[1].data + 8, 0x00000001u); // channel 1, outside
+    std::fill(formMask, formMask + 8, 0x80000000u);              // channel 32, outside
+    std::ofstream(file, std::ios::binary) << "h\n1,0,Z,1,0,Z,1,0\r\n1,1,1,1,1,1,1,1\n"
+                                          << "0,0,0,0,Q,0,0,0\n";
+    DataTextReader reader;
+    ASSERT_EQ(reader.open(file.string()), LoadStatus::Ok);
+    reader.readHeader(DIR_FORMING);
+    const LoadOutcome outcome = reader.readLines(DIR_FORMING, 1, nullptr);
+    EXPECT_EQ(outcome.status, LoadStatus::BadData);
+    EXPECT_EQ(outcome.lines, 2);
+    EXPECT_EQ(outcome.badLine, 3);
+    EXPECT_EQ(outcome.badChannel, 13);
+    // Channels 9..16 are bits 8..15.
+    EXPECT_EQ(dirData[1].data[0], 0x00004901u);
+    EXPECT_EQ(formMask[0], 0x8000DB00u);
+    EXPECT_EQ(dirData[1].data[2], 0x0000FF01u);
+    EXPECT_EQ(formMask[2], 0x8000FF00u);
+    EXPECT_EQ(dirData[1].data[4], 0x00000001u); // the bad line is not taken
+    fs::remove(file);
+}
+
+} // namespace
