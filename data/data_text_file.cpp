@@ -192,6 +192,19 @@ bool DataTextWriter::writeLines(int d, int entries, int every,
     const char registers[4] = {'L', 'H', 'L', 'H'};
     const char *chars = forming ? forms : registers;
     const std::size_t lineBytes = 2 * channels.size();
+    // Contiguous channels in fours: eight characters of four channels at once from a table
+    // of (mask nibble, data nibble).
+    const bool fours = channels.size() % 4 == 0 &&
+                       channels.back() - channels.front() + 1 == static_cast<int>(channels.size());
+    std::uint64_t table[256];
+    for (int i = 0; i < 256 && fours; ++i) {
+        char text[8];
+        for (int c = 0; c < 4; ++c) {
+            text[2 * c] = chars[((i >> (4 + c)) & 1) << 1 | ((i >> c) & 1)];
+            text[2 * c + 1] = ',';
+        }
+        std::memcpy(&table[i], text, 8);
+    }
     for (int e = 0; e < entries; ++e) {
         if (WRITE_BUFFER - used_ < lineBytes && !flush())
             return false;
@@ -201,9 +214,19 @@ bool DataTextWriter::writeLines(int d, int entries, int every,
             forming ? (std::uint64_t{formMask[2 * e]} | std::uint64_t{formMask[2 * e + 1]} << 32)
                     : ~std::uint64_t{0};
         char *out = buffer_.get() + used_;
-        for (const int n : channels) {
-            *out++ = chars[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
-            *out++ = ',';
+        if (fours) {
+            const int first = channels.front();
+            for (std::size_t c = 0; c < channels.size(); c += 4, out += 8) {
+                const unsigned shift = static_cast<unsigned>(first) + static_cast<unsigned>(c);
+                const unsigned index = static_cast<unsigned>((bits >> shift) & 0xF) |
+                                       static_cast<unsigned>((mask >> shift) & 0xF) << 4;
+                std::memcpy(out, &table[index], 8);
+            }
+        } else {
+            for (const int n : channels) {
+                *out++ = chars[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
+                *out++ = ',';
+            }
         }
         out[-1] = '\n';
         used_ += lineBytes;

@@ -95,6 +95,13 @@ TEST_F(DataTextFile, FormingWritesOneZAndNamesOfTheEnabledChannels)
     dirData[0].data[3] = 0x80000000u;
     ASSERT_TRUE(save(DIR_REGISTRATION, path("r.txt")));
     EXPECT_EQ(read(path("r.txt")), "Line 2,Line 64\nH,L\nL,H\n");
+
+    // Four contiguous channels are written four at a time.
+    enableChannels(DIR_FORMING, {5, 6, 7, 8});
+    dirData[1].data[0] = 0b0101'0000;
+    formMask[0] = 0b0111'0000;
+    ASSERT_TRUE(save(DIR_FORMING, path("f4.txt")));
+    EXPECT_EQ(read(path("f4.txt")), "Line 5,Line 6,Line 7,Line 8\n1,0,1,Z\n");
 }
 
 TEST_F(DataTextFile, FullCapacityRoundTripGivesTheSameImage)
