@@ -158,12 +158,13 @@ void BM_CompareWholeRam(benchmark::State &state)
     fillRegistration();
     const auto pairs = PairChannels().pairs;
     for (auto _ : state) {
-        const CompareResult result = CompareData(1, MAX_PERIODS, pairs, nullptr,
-                                                 MAX_PERIODS / 23, [] {});
+        const CompareResult result =
+            CompareData(1, MAX_PERIODS, pairs, nullptr, MAX_PERIODS / 23, [] {});
         if (result.mismatch || result.rowsCompared != MAX_PERIODS)
             std::abort();
     }
-    state.SetBytesProcessed(state.iterations() * 2 * static_cast<std::int64_t>(sizeof(dirData[0].data)));
+    state.SetBytesProcessed(state.iterations() * 2 *
+                            static_cast<std::int64_t>(sizeof(dirData[0].data)));
 }
 BENCHMARK(BM_CompareWholeRam)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
@@ -174,7 +175,8 @@ void BM_MemcmpSameBytes(benchmark::State &state)
         const int r = std::memcmp(dirData[0].data, dirData[1].data, sizeof(dirData[0].data));
         benchmark::DoNotOptimize(r);
     }
-    state.SetBytesProcessed(state.iterations() * 2 * static_cast<std::int64_t>(sizeof(dirData[0].data)));
+    state.SetBytesProcessed(state.iterations() * 2 *
+                            static_cast<std::int64_t>(sizeof(dirData[0].data)));
 }
 BENCHMARK(BM_MemcmpSameBytes)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 

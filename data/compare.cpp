@@ -138,8 +138,8 @@ CompareResult CompareData(int start, int count, const std::vector<ChannelPair> &
                             if (fbit == rbit)
                                 continue;
                             result.mismatch = true;
-                            const Mismatch m{static_cast<int>(r + i), static_cast<int>(f + i),
-                                             pair, fbit, rbit};
+                            const Mismatch m{static_cast<int>(r + i), static_cast<int>(f + i), pair,
+                                             fbit, rbit};
                             if (onMismatch && onMismatch(m) == CompareAnswer::Stop) {
                                 result.stopped = true;
                                 result.rowsCompared += static_cast<int>(i);

@@ -583,9 +583,11 @@ int CollbacCanvas(int panel, int control, int event, void *, int eventData1, int
         OpenPopup4(row, s);
         return 0;
     }
+    // The forming grid loses the edit colour of a 4-channel popup that was open.
+    if (d == DIR_FORMING || (panelDM2 > 0 && ui::isPanelVisible(panelDM2)))
+        ColourGridForm();
     HideHint();
     HideDataPopups();
-    ColourGridForm();
     if (!inside)
         return 0;
     ActivateDataViews(d);
