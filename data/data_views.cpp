@@ -442,6 +442,8 @@ int CollbakDan(int panel, int, int event, void *, int, int)
     PlaceScrollBars(d);
     placeGrid(d);
     RedrawDataPanel(d);
+    ui::displayPanel(panelWW[d]);
+    ui::displayPanel(panelWWW[d]);
     ui::displayPanel(panelDAN[d]);
     ActivateDataViews(d);
     return 0;
