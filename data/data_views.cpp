@@ -508,7 +508,9 @@ void ApplyVScroll(void *)
     if (panelDAN[d] <= 0 || vScrollBar[d] <= 0)
         return;
     topLine[d] = ui::scrollValue(panelDAN[d], vScrollBar[d]);
-    if (d == DIR_FORMING && scrollUp)
+    // A line up on the mask shown lands on the mask line of the period above; two more
+    // take it to that period's data line (rounded below). One line per period moves one.
+    if (maskShown(d) && scrollUp)
         topLine[d] -= 2;
     clampTopLine(d);
     ui::setScrollValue(panelDAN[d], vScrollBar[d], topLine[d]);

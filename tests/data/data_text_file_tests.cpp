@@ -312,7 +312,7 @@ TEST_F(UsualLines, ContiguousChannelsReadAsTheGeneralReaderReadsThem)
     formNoMask = 1;
     enableChannels(DIR_FORMING, {9, 10, 11, 12, 13, 14, 15, 16});
     std::fill(dirData[1].data, dirData[1].data + 8, 0x00000001u); // channel 1, outside
-    std::fill(formMask, formMask + 8, 0x80000000u);              // channel 32, outside
+    std::fill(formMask, formMask + 8, 0x80000000u);               // channel 32, outside
     std::ofstream(file, std::ios::binary) << "h\n1,0,Z,1,0,Z,1,0\r\n1,1,1,1,1,1,1,1\n"
                                           << "0,0,0,0,Q,0,0,0\n";
     DataTextReader reader;
