@@ -96,8 +96,8 @@ void prepareSyncPanel(int slot)
     const int panel = panelEKR[slot];
     for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
         for (int column = 1; column <= SYNC_BIT_COLUMNS; ++column) {
-            const bool spacer = column % 5 == 0 || column == SYNC_SPARE_COLUMN;
-            ui::setColumnWidth(panel, table, column, column % 5 == 0 ? 5 : 12);
+            const bool spacer = column % 5 == 0;
+            ui::setColumnWidth(panel, table, column, spacer ? 4 : 14);
             ui::setCellDimmed(panel, table, column, 1, spacer);
         }
     }
@@ -107,6 +107,12 @@ void prepareSyncPanel(int slot)
             ui::setColumnWidth(panel, table, column, digit ? 22 : 6);
             ui::setCellDimmed(panel, table, column, 1, !digit);
         }
+    }
+    // The spare cell, where the active cell waits between clicks, shows no bit.
+    for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
+        ui::setCellColours(panel, table, SYNC_SPARE_COLUMN, 1, COLOUR_LIGHT_GRAY,
+                           COLOUR_LIGHT_GRAY);
+        ui::setActiveCell(panel, table, SYNC_SPARE_COLUMN, 1);
     }
     if (slot % 2 == SYNC_KIND_STOP) {
         ui::setText(panel, EKR_TEXTMSG, " Код ОСТАНОВА");

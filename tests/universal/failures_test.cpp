@@ -1,0 +1,1 @@
+#include "tests/universal/universal_fixture.h"
