@@ -1,5 +1,7 @@
 #include "tests/universal/universal_fixture.h"
 
+#include "universal/readback.h"
+
 namespace kru::testing {
 
 void UniversalTest::startUniversal(const std::string &bus)
@@ -9,6 +11,21 @@ void UniversalTest::startUniversal(const std::string &bus)
     ASSERT_GT(panelOSN[0], 0);
     ASSERT_GT(panelOSN[1], 0);
     clearPopups();
+    clearJournal();
+}
+
+void UniversalTest::usePacketMode(int d)
+{
+    if (demoMode) {
+        dirData[d].exchangeMode = 2;
+    } else {
+        sim::UniversalState state = moduleState();
+        state.direction[d].exchangeMode = 2;
+        state.direction[d].infiniteRun = 0;
+        state.direction[d].stepRun = 0;
+        setModuleState(state);
+    }
+    ASSERT_EQ(ReadBackSettings(d, READBACK_EXCHANGE), 0);
     clearJournal();
 }
 

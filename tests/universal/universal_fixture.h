@@ -31,6 +31,10 @@ protected:
         sim::setUniversalState(DEFAULT_MODULE, state);
     }
 
+    // Puts direction d into packet mode as the module reports it, so that its packet count
+    // can be changed (single mode holds one packet), and clears the journal.
+    static void usePacketMode(int d);
+
     // The driver calls since the last clear, without the error-text look-ups.
     static std::vector<std::string> driverCalls();
     // The calls of one driver function since the last clear.
