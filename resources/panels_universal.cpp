@@ -92,6 +92,7 @@ PanelDef syncCode()
     // The title names the direction and the slot and is set by code; so are the frame
     // texts of the stop slots.
     PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 100, 370, 1000);
+    p.closeControl = EKR_CLOSE;
     addSyncFrame(p.controls, 14, false);
     addSyncFrame(p.controls, 182, true);
     p.controls.push_back(KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
@@ -164,7 +165,10 @@ PanelDef workPanel()
             .size(20, 150)
             .withItems({{"с маской", 0}, {"без маски", 1}})
             .withValue(1),
-        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные").at(1, 640).size(20, 100),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные")
+            .at(1, 640)
+            .size(20, 100)
+            .on(UI_CALLBACK(CollbakDan)),
         timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2),
     };
     c.front().bold = true;
