@@ -43,13 +43,14 @@ const char *const SYNC_TITLES[4] = {
     "   ФОРМИРОВАНИЕ.  Синхронизация останова",
 };
 
-// The module RAM toolbar of each data panel.
+// The module RAM toolbar of each data panel, with its pictures from IMAGES.
 struct OzuButton {
     const char *description;
     CtrlCallback callback;
+    int picture;
 };
-constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU},
-                                      {"Запись в ОЗУ", CollbakWriteOZU}};
+constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU, IMAGES_OZU_READ},
+                                      {"Запись в ОЗУ", CollbakWriteOZU, IMAGES_OZU_WRITE}};
 
 bool loadChild(int &handle, int parent, int resource)
 {
@@ -159,9 +160,13 @@ void buildOzuToolbar(int d)
     ui::setPanelPos(panelPTB[d], 0, 0);
     ui::setPanelSize(panelPTB[d], 24, DATA_PANEL_WIDTH);
     toolbarDAN[d] = ui::toolbarNew(panelPTB[d], 0, 0, false, false);
-    for (const OzuButton &button : OZU_BUTTONS)
-        ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
-                              button.description, button.callback);
+    for (const OzuButton &button : OZU_BUTTONS) {
+        const int index = ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
+                                                button.description, button.callback);
+        if (panelIMAGES > 0)
+            ui::toolbarSetItemImage(toolbarDAN[d], index,
+                                    ui::getCtrlBitmap(panelIMAGES, button.picture));
+    }
     ozuToolbarPanel[d] = ui::toolbarPanel(toolbarDAN[d]);
     ui::toolbarShow(toolbarDAN[d]);
     ui::displayPanel(panelPTB[d]);

@@ -12,6 +12,7 @@
 #include "universal/readback.h"
 #include "universal/universal_mode.h"
 #include "universal/universal_state.h"
+#include "video/video_mode.h"
 
 using ::testing::ElementsAre;
 
@@ -236,6 +237,40 @@ TEST_F(UniversalTest, ScreenshotsOfTheWorkPanelsAndACodePanel)
     ui::displayPanel(panelEKR[2]);
     EXPECT_TRUE(ui::testing::grabPanel(panelMP, screenshotDirectory() + "/universal_mp.png"));
     EXPECT_TRUE(ui::testing::grabPanel(panelEKR[2], screenshotDirectory() + "/universal_ekr.png"));
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+TEST_F(UniversalTest, EnteringFromVideoOutputRestoresTheUniversalMenus)
+{
+    answer(1); // "Инструмент не найден": the menus without a module
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
+    clearPopups();
+    ASSERT_EQ(OpenVideoOutput(), 0);
+    const int videoBar = ui::menuBarOfPanel(panelVR);
+    const int mainBar = ui::menuBarOfPanel(panelMP);
+    ASSERT_GT(videoBar, 0);
+    ASSERT_GT(mainBar, 0);
+    const int ownItems = ui::menuItemCount(mainBar, MENU_EXE);
+    ASSERT_GT(ui::menuItemCount(videoBar, MENU_EXE), ownItems);
+    ASSERT_EQ(OpenUniversalMode(), 0);
+    EXPECT_EQ(programMode, PROGRAM_UNIVERSAL);
+    EXPECT_EQ(ui::menuItemCount(videoBar, MENU_EXE), ownItems);
+    for (int bar : {mainBar, videoBar}) {
+        EXPECT_TRUE(ui::isMenuChecked(bar, MENU_INSTR_SELECT_REJIM0));
+        EXPECT_FALSE(ui::isMenuChecked(bar, MENU_INSTR_SELECT_REJIM1));
+        EXPECT_FALSE(ui::isMenuChecked(bar, MENU_INSTR_SELECT_REJIM2));
+        EXPECT_TRUE(ui::isMenuChecked(bar, MENU_EXE_UNIV));
+        EXPECT_FALSE(ui::isMenuChecked(bar, MENU_EXE_VID));
+    }
+    // Video output adds its items again, once.
+    ASSERT_EQ(OpenVideoOutput(), 0);
+    EXPECT_EQ(ui::menuItemCount(videoBar, MENU_EXE), ownItems + 2);
+    clearPopups();
 }
 
 } // namespace
