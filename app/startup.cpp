@@ -19,8 +19,8 @@ namespace {
 constexpr const char *UIR = "kru.uir";
 }
 
-// The callbacks of the folder and file-chooser buttons belong to the frame-file layer and
-// are bound when it arrives; until then the buttons are shown without a command.
+// The callbacks of the folder and file-chooser buttons belong to the frame-file layer; they
+// are filled in from the installed commands when the toolbars are built.
 ToolbarItemDef toolbarItemsFolder[6] = {
     {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск С:", IMAGES_MM_39, 0, 0, 0, 0},
     {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
@@ -52,7 +52,6 @@ ToolbarItemDef toolbarItemsPrmFrames[2] = {
 
 int toolbar3 = 0, toolbar7 = 0, toolbar9 = 0, toolbar5 = 0, toolbar55 = 0;
 char projectDir[261] = "";
-PlacedControl createModeRing{0, 0}, createTypeRing{0, 0}, prmFirstFrame{0, 0}, prmFrameCount{0, 0};
 
 namespace {
 
@@ -109,8 +108,22 @@ PlacedControl placeTemplate(int templateCtrl, const ToolbarItemDef &slot)
     return {slot.itemPanel, copy};
 }
 
+FolderToolbarCommands folderCommands;
+
+void bindFolderCommands()
+{
+    for (ToolbarItemDef *items : {toolbarItemsFolder, toolbarItemsCreate + 4}) {
+        items[0].callback = folderCommands.diskC;
+        items[2].callback = folderCommands.diskD;
+    }
+    toolbarItemsFolder[4].callback = folderCommands.newFolder;
+    toolbarItemsWydFolder[0].callback = folderCommands.folderChooser;
+    toolbarItemsPrmFolder[0].callback = folderCommands.folderChooser;
+}
+
 void buildToolbars()
 {
+    bindFolderCommands();
     // Both folder choosers get the folder toolbar; the reception chooser (the second, whose
     // toolbar the variable keeps) has the new-folder button too.
     const BuiltToolbar output = buildToolbar(
@@ -220,6 +233,11 @@ bool loadDirectionPanels(int d)
 }
 
 } // namespace
+
+void InstallFolderToolbarCommands(const FolderToolbarCommands &commands)
+{
+    folderCommands = commands;
+}
 
 int StartProgram(int argc, char **argv)
 {

@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -78,8 +81,7 @@ std::string programDirectoryNative()
 {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string dir = error ? std::filesystem::current_path().string()
-                            : exe.parent_path().string();
+    std::string dir = error ? std::filesystem::current_path().string() : exe.parent_path().string();
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     return dir;
@@ -91,6 +93,73 @@ std::string programDirectory()
     if (dir.back() != '\\')
         dir += '\\';
     return dir;
+}
+
+namespace {
+
+FolderEntry entryOfNative(const std::string &native)
+{
+    FolderEntry entry;
+    struct stat st {};
+    if (::stat(native.c_str(), &st) != 0) {
+        entry.kind = EntryKind::Unreadable;
+        return entry;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        entry.kind = EntryKind::Directory;
+        return entry;
+    }
+    entry.kind = EntryKind::File;
+    entry.size = static_cast<uint64_t>(st.st_size);
+    std::tm local{};
+    const std::time_t when = st.st_mtime;
+    if (::localtime_r(&when, &local)) {
+        entry.stamp = {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
+                       local.tm_hour, local.tm_min,     local.tm_sec};
+    }
+    return entry;
+}
+
+} // namespace
+
+std::vector<FolderEntry> listFolder(const std::string &operatorFolder)
+{
+    std::string native = nativePath(operatorFolder);
+    if (native.empty() || native.back() != '/')
+        native += '/';
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    std::filesystem::directory_iterator it(native, error), end;
+    for (; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.')
+            continue;
+        FolderEntry entry = entryOfNative(native + name);
+        entry.name = std::move(name);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry &a, const FolderEntry &b) { return a.name < b.name; });
+    return entries;
+}
+
+FolderEntry entryOf(const std::string &operatorPath)
+{
+    return entryOfNative(nativePath(operatorPath));
+}
+
+bool createFolder(const std::string &operatorPath)
+{
+    std::string native = nativePath(operatorPath);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    return ::mkdir(native.c_str(), 0777) == 0;
+}
+
+bool pathExists(const std::string &operatorPath)
+{
+    struct stat st {};
+    return ::stat(nativePath(operatorPath).c_str(), &st) == 0;
 }
 
 } // namespace files

@@ -5,7 +5,9 @@
 // user's home directory and "d:\" the file-system root, and separators are converted.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace files {
 
@@ -17,5 +19,34 @@ std::string operatorPath(const std::string &nativePath);
 std::string programDirectory();
 // The same directory in native form, ending with "/".
 std::string programDirectoryNative();
+
+// What a folder listing knows of one entry.
+enum class EntryKind {
+    File,
+    Directory,
+    Unreadable, // the entry's attributes could not be read
+};
+
+struct FileStamp {
+    int day = 0, month = 0, year = 0, hour = 0, minute = 0, second = 0; // local time
+};
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind = EntryKind::File;
+    uint64_t size = 0; // bytes, files only
+    FileStamp stamp;   // last change, files only
+};
+
+// The entries of a folder (operator form, with or without the trailing ""), ordered by
+// name; hidden entries (names beginning with ".") are left out. A folder that cannot be
+// searched lists nothing.
+std::vector<FolderEntry> listFolder(const std::string &operatorFolder);
+// Kind, size and stamp of one path (operator form); the name is left empty.
+FolderEntry entryOf(const std::string &operatorPath);
+// Creates the folder (its parent must exist); true when it was created.
+bool createFolder(const std::string &operatorPath);
+// Whether anything exists at the path (operator form).
+bool pathExists(const std::string &operatorPath);
 
 } // namespace files

@@ -133,6 +133,7 @@ struct PanelDef {
     int menuBar = 0;         // id of the menu bar loaded with each instance (0: none);
                              // ui::menuBarOfPanel gives its handle
     std::vector<ControlDef> controls;
+    bool movable = false;    // a child panel the operator can drag (ui::setPanelMovable)
 };
 
 struct MenuItemDef {

@@ -63,6 +63,9 @@ int chooseMenuItem(int menuBar, int item);
 int closePanel(int panel);
 int resizePanel(int panel, int height, int width);
 int firePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+// Drags a movable child panel to (top, left) as the operator's mouse would and drops it:
+// EVENT_PANEL_MOVE follows. A panel that is not movable: UIE_BAD_ARGUMENT, nothing moves.
+int dragPanel(int panel, int top, int left);
 // Any event on any control, exactly as given.
 int fireEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
 

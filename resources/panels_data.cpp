@@ -22,9 +22,19 @@ constexpr int STRIP_HEIGHT = VIEW_TOP - GRID_TOP - 10;
 
 PanelDef channelStrip()
 {
-    // One per channel inside the bit grid; its name, number and enable button come with
-    // the channel configuration.
-    return KRU_PANEL(CH, "", 10, 0, STRIP_HEIGHT, COLUMN_WIDTH);
+    // One per channel inside the bit grid, 13 pixels wide: the enable button at the bottom,
+    // the number above it and the name above that.
+    PanelDef p = KRU_PANEL(CH, "", 10, 0, STRIP_HEIGHT, COLUMN_WIDTH);
+    p.closeable = false;
+    p.controls = {
+        KRU_CTRL(String, CH, STRING).at(0, 0).size(STRIP_HEIGHT - 32, COLUMN_WIDTH).indicator(),
+        KRU_CTRL(TextMessage, CH, TEXTMSG).at(STRIP_HEIGHT - 32, 0).size(16, COLUMN_WIDTH),
+        KRU_CTRL(CheckBox, CH, RADIOBUTTON)
+            .at(STRIP_HEIGHT - 15, 0)
+            .size(14, COLUMN_WIDTH)
+            .on(UI_CALLBACK(CollbackKanalCH)),
+    };
+    return p;
 }
 
 PanelDef dataPanel()

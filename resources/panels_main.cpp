@@ -18,7 +18,13 @@ PanelDef about()
             .at(12, 14)
             .size(20, 300)
             .withText("Управляющая панель инструмента КРЮ"),
-        KRU_CTRL(Canvas, ABOUT, CANVAS).at(8, 330).size(32, 36),
+        // The entrance to the technology functions, shown only while phase manipulation is
+        // off in video mode.
+        KRU_CTRL(Canvas, ABOUT, CANVAS)
+            .at(8, 330)
+            .size(32, 36)
+            .hidden()
+            .on(UI_CALLBACK(CollbakTexnFunktii)),
         KRU_CTRL(String, ABOUT, DRVR_VERSION, "Версия драйвера")
             .at(60, 14)
             .size(20, 350)
@@ -86,8 +92,14 @@ PanelDef mainPanel()
 
         // operator messages
         KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),
-        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 910).size(24, 105),
-        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 1030).size(24, 105),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка")
+            .at(392, 910)
+            .size(24, 105)
+            .on(UI_CALLBACK(EkranButtonCallback)),
+        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние")
+            .at(392, 1030)
+            .size(24, 105)
+            .on(UI_CALLBACK(SostCallback)),
 
         // service
         KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 910).size(24, 105),
@@ -115,37 +127,6 @@ PanelDef waitMessage()
     return p;
 }
 
-PanelDef registers()
-{
-    // The register fields and their write buttons come with the register map.
-    PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
-    p.closeControl = PR_CLOSE;
-    p.controls = {
-        KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
-            .at(8, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-        KRU_CTRL(CommandButton, PR, CLOSE_2, "Считать состояния регистров")
-            .at(524, 10)
-            .size(26, 220),
-        KRU_CTRL(CommandButton, PR, CLOSE, "Закрыть")
-            .at(524, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
-    return p;
-}
-
-// The selection list: its lines are formatted in fixed columns, and the header above them,
-// spaced out in the same font, stands over those columns.
-ControlDef moduleList(ControlDef c)
-{
-    c.checkMarks = true;
-    c.fixedPitch = true;
-    c.captionSpacing = 200;
-    return c;
-}
-
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
@@ -169,7 +150,7 @@ PanelDef instrumentSelection()
 
 std::vector<PanelDef> mainPanels()
 {
-    return {about(), mainPanel(), waitMessage(), registers(), instrumentSelection()};
+    return {about(), mainPanel(), waitMessage(), registerPanel(), instrumentSelection()};
 }
 
 } // namespace kru_resources

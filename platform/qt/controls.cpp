@@ -544,7 +544,7 @@ void showLabel(Control &c)
     }
     if (c.caption) {
         c.caption->setText(text);
-        c.caption->adjustSize();
+        placeControl(c); // a caption of another number of lines stands elsewhere
     }
 }
 
@@ -635,7 +635,8 @@ void placeControl(Control &c)
         else if (c.def.fixedPitch)
             c.caption->move(c.left + listTextIndent(c), c.top - c.caption->height());
         else
-            c.caption->move(c.left, c.top - captionHeight);
+            // A caption of several lines ends where a one-line caption ends, above the control.
+            c.caption->move(c.left, c.top - std::max(captionHeight, c.caption->height()));
     }
 }
 

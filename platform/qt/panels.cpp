@@ -264,6 +264,8 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
         maxId = std::max(maxId, cd.id);
     }
     p.nextControlId = maxId + 1;
+    if (def->movable)
+        setPanelMovable(p.handle, true);
     if (def->menuBar != 0) {
         // Each instance carries its own copy of the definition's menu bar.
         const int bar = loadMenuBar(p.handle, resourceFile, def->menuBar);

@@ -6,7 +6,11 @@
 //
 //   instrument <resource> slot=<n> [la=<n>] [mainframe=<n>] [model=<n>]
 //              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
+//              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
+//              [faults=<n>]
 //   fault <resource> <function|*> <status> [call=<n>]
+//   cabling <resource> none | <cable> ...
+//   flash <resource> [image=universal|video] [mismatch=<address>]
 //
 // <resource> is a VISA name VXI<interface>::<logical address>::INSTR; la defaults to the
 // name's logical address and must agree with it. Numbers are decimal or 0x hexadecimal;
@@ -16,6 +20,19 @@
 // call returns <status> (decimal, may be negative, or a 32-bit hexadecimal pattern such as
 // 0xBFFF0038) on every use, or only on its n-th use with call=<n>. A negative status makes the call
 // do nothing; a positive one (a warning) is returned after the call has done its work.
+// extclock is the period of the external clock in nanoseconds (1..1000000000, default 100);
+// undriven says what an undriven or disabled channel reads (default low); pattern what
+// registration reads with cabling=none (default low); faults the fault word (0..0xFFFF) the
+// module reports from its first start event on.
+//
+// A cabling line names exactly what is connected to an instrument described above it, for the
+// cabled checks and registration: sync (the КРЮ-СИНХРО cable on "Контроль", "ЗАПУСК" and
+// "СИНХР."), loopback (КРЮ-3 joining the two channel connectors: registration captures what
+// forming drives), receiver-1-32 and receiver-33-64 (the КРЮ-R device through КРЮ-3 on the
+// channel connector), or none. Without one, cabling=loopback (the default) is the bench every
+// check asks for, cabling=none nothing at all. A flash line sets what the module's flash memory
+// holds: the controllers' code of image= (default: the instrument's personality), corrupted
+// at mismatch=<address> (0..0x3FFFFF), so that verification, loading and the self-test find it.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +55,9 @@ struct InstrumentDescription {
     uint16_t manufacturer = 0xF7B;
     Personality personality = Personality::Universal;
     Cabling cabling = Cabling::Loopback;
+    RunEnvironment environment;
+    Cables cables;
+    FlashImage flash;
 
     bool isKru() const { return (modelCode & 0x0FFF) == KRUDRV_MODEL_CODE; }
 };

@@ -87,6 +87,7 @@ std::chrono::nanoseconds now();
 UniversalState universalState(const std::string &resource);
 void setUniversalState(const std::string &resource, const UniversalState &state);
 HandlerConfig handlerConfig(const std::string &resource);
+VideoSettings videoSettings(const std::string &resource);
 Personality personality(const std::string &resource);
 void setPersonality(const std::string &resource, Personality personality);
 // The module's RAMs, whole (4,194,304 words each). Use them only while no call runs.

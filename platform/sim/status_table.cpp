@@ -62,6 +62,14 @@ constexpr StatusText kStatuses[] = {
      "Обращение за пределы ОЗУ модуля (2097152 периода)"},
     {KRUDRV_ERROR_NULL_POINTER, "KRUDRV_ERROR_NULL_POINTER",
      "Нулевой указатель в параметрах функции"},
+    {KRUDRV_ERROR_VIDEO_SUBMODE, "KRUDRV_ERROR_VIDEO_SUBMODE",
+     "Недопустимый режим выдачи кадров (допустимы 0, 1 и 2)"},
+    {KRUDRV_ERROR_VIDEO_FREQUENCY, "KRUDRV_ERROR_VIDEO_FREQUENCY",
+     "Недопустимая частота приёма кадров (допустимы 0 и 1)"},
+    {KRUDRV_ERROR_VIDEO_FRAME_COUNT, "KRUDRV_ERROR_VIDEO_FRAME_COUNT",
+     "Недопустимое количество кадров приёма (допустимы 1..150)"},
+    {KRUDRV_ERROR_VIDEO_EXT_CODE, "KRUDRV_ERROR_VIDEO_EXT_CODE",
+     "Недопустимое значение внешнего кода (допустимы 0..2147483647)"},
     {KRUDRV_WARN_UNKNOWN_STATUS, "KRUDRV_WARN_UNKNOWN_STATUS", "Неизвестный код состояния"},
     {VI_ERROR_INV_OBJECT, "VI_ERROR_INV_OBJECT", "Недействительный сеанс VISA"},
     {VI_ERROR_INV_EXPR, "VI_ERROR_INV_EXPR", "Недопустимое выражение поиска ресурсов VISA"},
@@ -71,6 +79,10 @@ constexpr StatusText kStatuses[] = {
      "Недопустимое смещение регистра (вне области модуля или не выровнено)"},
     {VI_ERROR_NSUP_WIDTH, "VI_ERROR_NSUP_WIDTH", "Регистр не допускает обращения такой ширины"},
     {VI_ERROR_NULL_POINTER, "VI_ERROR_NULL_POINTER", "Нулевой указатель в параметрах функции"},
+    {KRUDRV_ERROR_FLASH_MISMATCH, "KRUDRV_ERROR_FLASH_MISMATCH",
+     "Коды контроллеров в РПЗУ не совпадают с кодами драйвера"},
+    {KRUDRV_ERROR_FLASH_OTHER_MODE, "KRUDRV_ERROR_FLASH_OTHER_MODE",
+     "РПЗУ содержит коды контроллеров другого режима работы модуля"},
 };
 
 } // namespace

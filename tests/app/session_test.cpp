@@ -114,10 +114,14 @@ TEST_F(ProgramTest, MarkingASecondModuleUnmarksTheFirstAndOpensIt)
 
     clearJournal();
     ui::testing::press(panelSI, SI_OK);
+    // The module is opened and asked for its personality; the universal-mode build follows.
+    const std::vector<std::string> calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_THAT(
-        journalOf("krudrv_"),
+        std::vector<std::string>(calls.begin(), calls.begin() + 2),
         ElementsAre("krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)",
                     "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+    EXPECT_TRUE(calls[2].starts_with("krudrv_config_trigger(")) << calls[2];
     EXPECT_FALSE(ui::isPanelVisible(panelSI));
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
     EXPECT_EQ(ui::getInt(panelMP, MP_S), 6);

@@ -130,10 +130,14 @@ TEST_F(ProgramTest, DefaultModuleIsOpenedWithoutChoosing)
     EXPECT_EQ(ui::getInt(panelMP, MP_I), 0);
     EXPECT_EQ(ui::getInt(panelMP, MP_S), sim::instruments()[1].slot);
     EXPECT_EQ(ui::getInt(panelMP, MP_K), sim::instruments()[1].mainframeLA);
+    // The module is opened and asked for its personality; the universal-mode build follows.
+    const std::vector<std::string> calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_THAT(
-        journalOf("krudrv_"),
+        std::vector<std::string>(calls.begin(), calls.begin() + 2),
         ElementsAre("krudrv_init(\"VXI0::24::INSTR\", 1, 1, <out>)",
                     "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+    EXPECT_TRUE(calls[2].starts_with("krudrv_config_trigger(")) << calls[2];
 }
 
 TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)
@@ -152,16 +156,24 @@ TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)
 
 TEST_F(ProgramTest, ModuleTypeQueryFailureBuildsTheVideoPanel)
 {
-    answer(1);
+    // The failed query, then each video-mode setting that the universal module refuses.
+    for (int i = 0; i < 32; ++i)
+        answer(1);
     ASSERT_EQ(start(std::string(CONTROLLER) +
                     "instrument VXI0::24::INSTR slot=4\n"
                     "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
               0);
+    ui::testing::clearAnswers();
     EXPECT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
     EXPECT_TRUE(ui::isPanelVisible(panelVR));
     EXPECT_FALSE(ui::isPanelVisible(panelMP));
-    ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    ASSERT_GE(popups().size(), 1u);
+    for (const PopupRecord &p : popups())
+        EXPECT_EQ(p.title, "Предупреждение");
+    const auto video = journalOf("krudrv_m");
+    EXPECT_TRUE(std::any_of(video.begin(), video.end(), [](const std::string &call) {
+        return call.starts_with("krudrv_mSet_modeKF(") && call.ends_with(", 0)");
+    }));
 }
 
 TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)

@@ -142,6 +142,38 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CloseCallbackVR", &CloseCallbackVR},
         {"ClosePanel", &ClosePanel},
         {"OpenPanelReg", &OpenPanelReg},
+        {"CollbakRegister", &CollbakRegister},
+        {"CollbakRegisterSave1", &CollbakRegisterSave1},
+        {"CollbakRegisterSave", &CollbakRegisterSave},
+        {"EkranButtonCallback", &EkranButtonCallback},
+        {"SostCallback", &SostCallback},
+        {"CollbackKanal", &CollbackKanal},
+        {"CollbackKanalCH", &CollbackKanalCH},
+        {"CollbackKanal22", &CollbackKanal22},
+        {"CollbackPaket", &CollbackPaket},
+        {"NumPeriodCallback", &NumPeriodCallback},
+        {"NumPeriod2Callback", &NumPeriod2Callback},
+        {"CollbackSinchrZap", &CollbackSinchrZap},
+        {"CollbakVvodKod", &CollbakVvodKod},
+        {"CollbakKod11", &CollbakKod11},
+        {"CollbakKod00", &CollbakKod00},
+        {"CollbakKod10", &CollbakKod10},
+        {"CollbakKod01", &CollbakKod01},
+        {"ZapuskrCollback", &ZapuskrCollback},
+        {"CollbakWydPrijomVR", &CollbakWydPrijomVR},
+        {"CollbakReiimWYD", &CollbakReiimWYD},
+        {"CollbakTexnFunktii", &CollbakTexnFunktii},
+        {"CollbakWydRB", &CollbakWydRB},
+        {"CollbakPrmRB", &CollbakPrmRB},
+        {"CollbakPKI", &CollbakPKI},
+        {"CollbakFregPRM", &CollbakFregPRM},
+        {"CollbakKolKadrPRM", &CollbakKolKadrPRM},
+        {"CollbakTreeNP333", &CollbakTreeNP333},
+        {"CollbakTree22", &CollbakTree22},
+        {"CollbakTree23", &CollbakTree23},
+        {"CreateNeuFolder2", &CreateNeuFolder2},
+        {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
+        {"CollbakCreateFile", &CollbakCreateFile},
     };
     return known;
 }
@@ -404,9 +436,10 @@ TEST(KruUir, XpmCheckRejectsMalformedImages)
 
 TEST(KruUir, ImagesPicturesAreValidXpmOfTheirControlSize)
 {
-    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,    IMAGES_MM_40,
-                            IMAGES_MM_41, IMAGES_OSN1,     IMAGES_OSN2,
-                            IMAGES_OSN22, IMAGES_OZU_READ, IMAGES_OZU_WRITE};
+    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,       IMAGES_MM_40,
+                            IMAGES_MM_41, IMAGES_OSN1,        IMAGES_OSN2,
+                            IMAGES_OSN22, IMAGES_OZU_READ,     IMAGES_OZU_WRITE,
+                            IMAGES_TEST_FAILED, IMAGES_TEST_PASSED};
     for (int id : pictures) {
         const ControlDef *c = findControl(IMAGES, id);
         ASSERT_NE(c, nullptr) << "IMAGES control " << id;

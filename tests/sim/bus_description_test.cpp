@@ -20,8 +20,8 @@ struct BadCase {
 TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
 {
     const BadCase cases[] = {
-        {"instrument VXI0::24::INSTR slot=3\nmodule x", "bus:2: unknown statement \"module\" "
-                                                        "(expected instrument or fault)"},
+        {"instrument VXI0::24::INSTR slot=3\nmodule x",
+         "bus:2: unknown statement \"module\" (expected instrument, fault, cabling or flash)"},
         {"instrument", "bus:1: instrument without a resource name"},
         {"instrument GPIB0::5::INSTR slot=1",
          "bus:1: resource name \"GPIB0::5::INSTR\" is not of the form VXI<n>::<la>::INSTR"},
@@ -34,7 +34,7 @@ TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
          "bus:1: la=25 differs from the logical address 24 of the resource name"},
         {"instrument VXI0::24::INSTR slot=2 colour=red",
          "bus:1: unknown key colour (expected slot, la, mainframe, model, manufacturer, "
-         "personality, cabling)"},
+         "personality, cabling, extclock, undriven, pattern, faults)"},
         {"instrument VXI0::24::INSTR slot=2 personality=mixed",
          "bus:1: personality=mixed is not universal or video"},
         {"instrument VXI0::24::INSTR slot=2 cabling=fibre",

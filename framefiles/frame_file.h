@@ -1,0 +1,37 @@
+// Converting one source frame file into its output frame file, with the system's messages.
+// Paths are native; the output appears beside the source only once it is complete.
+#pragma once
+
+#include <string>
+
+namespace framefiles {
+
+constexpr const char *NAMING_TITLE = "Создание VEC-файла";
+constexpr const char *NAMING_MESSAGE =
+    "Файл с расширением \"q10\" должен иметь вид: \"rs<XXXX>.q10\", или \"ru<XXXX>.q10\", или "
+    "\"rf<XXXX>.q10\" ";
+constexpr const char *ERROR_TITLE = "ОШИБКА";
+constexpr const char *OPEN_MESSAGE = "Ошибка при открытии файла!";
+constexpr const char *READ_MESSAGE = "Ошибка чтения из файла!";
+constexpr const char *WRITE_MESSAGE = "Ошибка записи в файл!";
+
+struct FileConversion {
+    int result = 0;    // 0 written, -1 a file could not be opened, read or written, 1 not
+                       // the name of a source frame file
+    std::string title; // what to tell the operator: empty when nothing
+    std::string message;
+    std::string outputPath; // native path of the written file (result 0)
+    unsigned long long words = 0;
+};
+
+// Converts the source at sourcePath through the table of its channel kind found in
+// tableFolder (native, ending with "/"), or through tableFile when it is not empty. A source
+// shorter than the table consumes is completed with zero samples; the result is then 0 with
+// a message that says so.
+FileConversion convertFrameFile(const std::string &sourcePath, const std::string &tableFolder,
+                                const std::string &tableFile = {});
+
+// The text of the short-source notice.
+std::string shortSourceMessage(const std::string &sourceName, unsigned long long missing);
+
+} // namespace framefiles

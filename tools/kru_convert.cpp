@@ -1,0 +1,73 @@
+// kru_convert: source frame files into output frame files, as the panel's "Создать файлы
+// для записи в ОЗУ" does, for scripts. One line per file; exit status 0 only when every
+// file was converted.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framefiles/frame_file.h"
+#include "platform/files.h"
+
+namespace {
+
+void usage(std::FILE *to)
+{
+    std::fputs("usage: kru_convert [--table FILE] SOURCE.q10...\n"
+               "Writes \"U\" + the source's name beside each source frame file "
+               "(rs<XXXX>.q10, ru<XXXX>.q10, rf<XXXX>.q10),\n"
+               "laying its samples into the timing table of its channel: kru_m_1.tbl, "
+               "kru_m_2.tbl or kru_m_3.tbl\n"
+               "from the program's directory, or FILE for every source.\n",
+               to);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::string table;
+    std::vector<std::string> sources;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (arg == "--table") {
+            if (i + 1 >= argc) {
+                usage(stderr);
+                return 2;
+            }
+            table = argv[++i];
+        } else if (arg.starts_with("--table=")) {
+            table = arg.substr(8);
+        } else if (arg.starts_with("--") && arg != "--") {
+            std::fprintf(stderr, "kru_convert: unknown option %s\n", arg.c_str());
+            usage(stderr);
+            return 2;
+        } else if (arg != "--") {
+            sources.push_back(arg);
+        }
+    }
+    if (sources.empty()) {
+        usage(stderr);
+        return 2;
+    }
+
+    const std::string tableFolder = files::programDirectoryNative();
+    int failed = 0;
+    for (const std::string &source : sources) {
+        const framefiles::FileConversion c =
+            framefiles::convertFrameFile(source, tableFolder, table);
+        if (c.result == 0) {
+            std::printf("%s -> %s (%llu words)%s%s\n", source.c_str(), c.outputPath.c_str(),
+                        c.words, c.message.empty() ? "" : ": ", c.message.c_str());
+        } else {
+            ++failed;
+            std::printf("%s: %s: %s\n", source.c_str(), c.title.c_str(), c.message.c_str());
+        }
+    }
+    std::fflush(stdout);
+    return failed == 0 ? 0 : 1;
+}
