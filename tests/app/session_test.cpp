@@ -403,6 +403,40 @@ TEST_F(ProgramTest, QuitInDemoModeMakesNoDriverCall)
     EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
 }
 
+TEST_F(ProgramTest, TheWindowCloseBoxTakesThePathOfThePanelsOwnButton)
+{
+    ASSERT_EQ(start(), 0);
+    // The main panels: the question of "Выход"; "Отмена" and "Отменить" leave all as it was.
+    answer(3);
+    EXPECT_EQ(ui::testing::closePanel(panelMP), 0);
+    answer(2);
+    ui::displayPanel(panelVR);
+    EXPECT_EQ(ui::testing::closePanel(panelVR), 0);
+    ASSERT_EQ(popups().size(), 2u);
+    EXPECT_EQ(popups()[0].text, "Завершение работы с Инструментом.");
+    EXPECT_THAT(popups()[0].buttons,
+                ElementsAre("С сохранением конфигурации", "Без сохранения конфигурации", "Отмена"));
+    EXPECT_THAT(popups()[1].buttons, ElementsAre("Завершить", "Отменить", ""));
+    EXPECT_FALSE(quitFlag);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    // "Без сохранения конфигурации" from the close box ends the program.
+    answer(2);
+    ui::testing::closePanel(panelMP);
+    EXPECT_TRUE(quitFlag);
+    EXPECT_EQ(instrumentHandle, 0);
+}
+
+TEST_F(ProgramTest, TheCloseBoxOfAPanelWithAClosingButtonHidesIt)
+{
+    ASSERT_EQ(start(), 0);
+    for (int panel : {panelABOUT, panelSI, panelMS, panelPR, panelCREATE, panelCREATE2[0],
+                      panelCREATE2[1], panelNF, panelRED[0], panelSRAVN[1]}) {
+        ui::displayPanel(panel);
+        EXPECT_EQ(ui::testing::closePanel(panel), 0);
+        EXPECT_FALSE(ui::isPanelVisible(panel)) << ui::panelTitle(panel);
+    }
+}
+
 TEST_F(ProgramTest, CloseButtonsHideTheirPanelAndRegistersOpensPR)
 {
     ASSERT_EQ(start(), 0);

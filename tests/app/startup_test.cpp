@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "app/app_state.h"
 #include "app/panels.h"
@@ -274,6 +275,21 @@ TEST_F(ProgramTest, LoadsEveryPanelAndBuildsTheToolbars)
     EXPECT_EQ(toolbarItemsWydFolder[0].itemIndex, 1);
     EXPECT_GT(toolbarItemsWydFolder[0].bitmap, 0);
     EXPECT_EQ(toolbarItemsFolder[4].itemIndex, 5);
+}
+
+TEST_F(ProgramTest, MainAndDataPanelsEachCarryTheirOwnMenuBar)
+{
+    ASSERT_EQ(start(), 0);
+    const int bars[] = {ui::menuBarOfPanel(panelMP), ui::menuBarOfPanel(panelVR),
+                        ui::menuBarOfPanel(panelDAN[0]), ui::menuBarOfPanel(panelDAN[1])};
+    for (int bar : bars)
+        EXPECT_GT(bar, 0);
+    EXPECT_EQ(std::set<int>(std::begin(bars), std::end(bars)).size(), 4u);
+    EXPECT_EQ(ui::menuLabel(bars[0], MENU_FILE_EXIT), "Выход");
+    EXPECT_EQ(ui::menuLabel(bars[1], MENU_FILE_EXIT), "Выход");
+    EXPECT_EQ(ui::menuLabel(bars[2], MENU2_FILE_EXIT), "Закрыть панель");
+    EXPECT_EQ(ui::menuLabel(bars[3], MENU2_FILE_EXIT), "Закрыть панель");
+    EXPECT_EQ(ui::menuBarOfPanel(panelSI), 0);
 }
 
 TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
