@@ -47,9 +47,10 @@ const char *const SYNC_TITLES[4] = {
 struct OzuButton {
     const char *description;
     CtrlCallback callback;
+    int picture; // of IMAGES
 };
-constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU},
-                                      {"Запись в ОЗУ", CollbakWriteOZU}};
+constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU, IMAGES_OZU_READ},
+                                      {"Запись в ОЗУ", CollbakWriteOZU, IMAGES_OZU_WRITE}};
 
 bool loadChild(int &handle, int parent, int resource)
 {
@@ -153,9 +154,12 @@ void buildOzuToolbar(int d)
     ui::setPanelPos(panelPTB[d], 0, 0);
     ui::setPanelSize(panelPTB[d], 24, DATA_PANEL_WIDTH);
     toolbarDAN[d] = ui::toolbarNew(panelPTB[d], 0, 0, false, false);
-    for (const OzuButton &button : OZU_BUTTONS)
-        ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
-                              button.description, button.callback);
+    for (const OzuButton &button : OZU_BUTTONS) {
+        const int item = ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
+                                               button.description, button.callback);
+        ui::toolbarSetItemImage(toolbarDAN[d], item,
+                                ui::getCtrlBitmap(panelIMAGES, button.picture));
+    }
     ozuToolbarPanel[d] = ui::toolbarPanel(toolbarDAN[d]);
     ui::toolbarShow(toolbarDAN[d]);
     ui::displayPanel(panelPTB[d]);

@@ -292,6 +292,22 @@ TEST_F(ProgramTest, MainAndDataPanelsEachCarryTheirOwnMenuBar)
     EXPECT_EQ(ui::menuBarOfPanel(panelSI), 0);
 }
 
+TEST_F(ProgramTest, DataPanelRamButtonsShowTheirPictures)
+{
+    ASSERT_EQ(start(), 0);
+    for (int d = 0; d < 2; ++d) {
+        for (const char *description : {"Чтение из ОЗУ", "Запись в ОЗУ"}) {
+            SCOPED_TRACE(description);
+            int panel = 0, control = 0;
+            ASSERT_EQ(ui::toolbarItemPanelCtrl(toolbarDAN[d], description, &panel, &control), 0);
+            const int bitmap = ui::getCtrlBitmap(panel, control);
+            ASSERT_GT(bitmap, 0);
+            EXPECT_EQ(ui::bitmapWidth(bitmap), 16);
+            EXPECT_EQ(ui::bitmapHeight(bitmap), 16);
+        }
+    }
+}
+
 TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
 {
     ASSERT_EQ(start(), 0);
@@ -322,11 +338,12 @@ TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
 TEST_F(ProgramTest, ScreenshotsOfTheMainPanels)
 {
     ASSERT_EQ(start(), 0);
-    for (int panel : {panelVR, panelSI, panelCREATE, panelCREATE2[1]})
+    for (int panel : {panelVR, panelSI, panelCREATE, panelCREATE2[1], panelDAN[0]})
         ui::displayPanel(panel);
     for (const auto &[panel, name] :
          {std::pair{panelMP, "mp"}, std::pair{panelVR, "vr"}, std::pair{panelSI, "si"},
-          std::pair{panelCREATE, "create"}, std::pair{panelCREATE2[1], "create2"}}) {
+          std::pair{panelCREATE, "create"}, std::pair{panelCREATE2[1], "create2"},
+          std::pair{panelDAN[0], "dan"}}) {
         const std::string path = screenshotDirectory() + "/" + name + ".png";
         EXPECT_TRUE(ui::testing::grabPanel(panel, path)) << path;
     }
