@@ -2,12 +2,18 @@
 // the error reporter's reactions, driven through the panels.
 #include <gmock/gmock.h>
 
+#include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
 #include <cstring>
 
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
 #include "platform/driver.h"
+#include "platform/qt/toolkit_state.h"
 #include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
@@ -144,6 +150,36 @@ TEST_F(ProgramTest, TheHighlightedLineIsTheMarkedOne)
     clearJournal();
     ui::testing::press(panelSI, SI_OK);
     EXPECT_EQ(journalOf("krudrv_init").front(), "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
+}
+
+TEST_F(ProgramTest, ClicksOnTheListsBoxesAndLinesMoveMarkAndHighlightTogether)
+{
+    ASSERT_EQ(start(std::string(TWO_MODULES) + "instrument VXI0::50::INSTR slot=7\n"), 0);
+    auto *list = qobject_cast<QListWidget *>(ui::qt::findControl(panelSI, SI_LIST)->widget.data());
+    ASSERT_NE(list, nullptr);
+    auto click = [&](int row, bool onTheBox) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(list->item(row));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        const QPoint at =
+            onTheBox ? box.center() : QPoint(option.rect.right() - 20, box.center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        ui::processSystemEvents();
+    };
+    for (const auto &[row, onTheBox] :
+         {std::pair{2, true}, std::pair{1, false}, std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(std::to_string(row) + (onTheBox ? " box" : " text"));
+        click(row, onTheBox);
+        EXPECT_EQ(ui::checkedCount(panelSI, SI_LIST), 1);
+        EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, row));
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Checked);
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(markedLine, row + 1);
+    }
 }
 
 TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
