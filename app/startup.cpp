@@ -6,12 +6,16 @@
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
+#include "data/data_views.h"
+#include "data/module_ram.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
 #include "universal/universal_mode.h"
+#include "universal/view_hooks.h"
 #include "video/video_mode.h"
 
 namespace {
@@ -244,10 +248,19 @@ int StartProgram(int argc, char **argv)
         return -1;
 
     demoMode = 0;
-    if (FindVISAinstruments() < 1) {
+    const int resources = FindVISAinstruments();
+    // What the platform layers found wrong with their own set-up (a bus description that was
+    // refused) comes before the consequences, such as demo mode.
+    for (const std::string &notice : platform::takeNotices())
+        ui::messagePopup(PANEL_TITLE, notice);
+    if (resources < 1) {
         demoMode = 1;
         showNotFoundPopup();
     }
+
+    // The data panels' views, as the module RAM transfers and the universal mode reach them.
+    InstallDataViewsRedraw(RedrawGridAndHex);
+    InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
 
     if (!loadPanels())
         return -1;
@@ -285,6 +298,8 @@ int StartProgram(int argc, char **argv)
         OpenUniversalMode();
     } else if (modules == 1) {
         if (instrumentHandle != 0) {
+            // A failed query leaves this preset: the video panel is built.
+            programMode = PROGRAM_VIDEO_OUTPUT;
             QueryModuleType();
             EnterProgramMode();
         } else {

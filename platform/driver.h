@@ -13,7 +13,9 @@
 #include <stdint.h>
 
 // ---------------------------------------------------------------------------------------
-// Statuses (append only; every status has a text, see krudrv_error_message).
+// Statuses (append only; every status has a text, see krudrv_error_message). Blocks of the
+// driver's own errors: 0xBFFC0800.. universal settings and common, 0xBFFC0830.. video
+// settings, 0xBFFC0840.. controllers and flash, 0xBFFC0850.. runs and frame engines.
 // ---------------------------------------------------------------------------------------
 constexpr int32_t KRUDRV_SUCCESS = 0;
 // The VISA bus-error code: the module no longer answers.
@@ -58,6 +60,10 @@ constexpr int32_t KRUDRV_ERROR_VIDEO_FRAME_COUNT = static_cast<int32_t>(0xBFFC08
 constexpr int32_t KRUDRV_ERROR_VIDEO_EXT_CODE = static_cast<int32_t>(0xBFFC0833u);
 // Warning of krudrv_error_message: the status is not one of the driver's.
 constexpr int32_t KRUDRV_WARN_UNKNOWN_STATUS = static_cast<int32_t>(0x3FFC0800u);
+// Controllers and flash memory: the flash differs from the driver's code of the personality
+// asked for (a corrupted image), or holds the code of the other personality.
+constexpr int32_t KRUDRV_ERROR_FLASH_MISMATCH = static_cast<int32_t>(0xBFFC0840u);
+constexpr int32_t KRUDRV_ERROR_FLASH_OTHER_MODE = static_cast<int32_t>(0xBFFC0841u);
 
 // Capacity of each RAM of the module: periods and 32-bit words (two words per period).
 constexpr uint32_t KRUDRV_RAM_PERIODS = 2097152u;
@@ -92,7 +98,9 @@ int32_t krudrv_error_message(int32_t handle, int32_t status, char *text);
 // Driver and instrument revision texts (KRUDRV_TEXT_SIZE bytes each); handle 0 gives the
 // driver's text and leaves the instrument text empty.
 int32_t krudrv_revision_query(int32_t handle, char *driverRevision, char *instrumentRevision);
-// Runs the module's self-test; on failure (KRUDRV_ERROR_SELF_TEST) text explains it.
+// Runs the module's self-test (power supplies, RAMs, flash image): result 0 and a report in
+// text when it passes; on failure KRUDRV_ERROR_SELF_TEST, result non-zero and text names
+// what failed.
 int32_t krudrv_self_test(int32_t handle, int16_t *result, char *text);
 // The module's personality: 0 universal, 1 video.
 int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality);
@@ -251,15 +259,19 @@ int32_t krudrv_TPO_KR(int32_t handle, uint16_t which, uint16_t value);
 // ---------------------------------------------------------------------------------------
 // Controllers and flash memory
 // ---------------------------------------------------------------------------------------
-// Loads the controllers from the flash memory.
+// Loads the controllers from the flash memory: the module takes the personality the flash
+// holds, its settings back at power-on; KRUDRV_ERROR_FLASH_MISMATCH for a corrupted image
+// (nothing changes).
 int32_t krudrv_loadPLD(int32_t handle);
-// Programs flash memory and controllers with the personality 0 universal / 1 video.
+// Programs flash memory and controllers with the personality 0 universal / 1 video; the
+// module then works in it (krudrv_mModuleType_Q reports it), its settings at power-on.
 int32_t krudrv_mPrgPLD(int32_t handle, uint16_t personality);
-// Compares the flash memory with the driver's code of the personality.
+// Compares the flash memory with the driver's code of the personality: 0 when they agree.
 int32_t krudrv_mVrfPLD(int32_t handle, uint16_t personality);
 
 // ---------------------------------------------------------------------------------------
-// Cabled tests ("ОК отключен"); on failure text explains it
+// Cabled tests ("ОК отключен"): checks 1 and 2 in the universal personality, 3 and 4 in the
+// video one. The result is 0 when the check passed; text gets the check's report either way.
 // ---------------------------------------------------------------------------------------
 int32_t krudrv_testOK_off_1(int32_t handle, int16_t *result, char *text);
 int32_t krudrv_testOK_off_2(int32_t handle, int16_t *result, char *text);

@@ -171,6 +171,20 @@ bool panelExists(int panel);
 // Every panel handle currently loaded, in load order.
 std::vector<int> loadedPanels();
 
+// ---- dragging, activation and the redraw pass ------------------------------------------
+
+// Lets the operator drag a child panel inside its parent with the left button held on its
+// client area. The drop fires EVENT_PANEL_MOVE once to the panel's callback; panelTop and
+// panelLeft then give the new position. Panels defined movable start so.
+int setPanelMovable(int panel, bool movable);
+bool isPanelMovable(int panel);
+// Makes the panel the active one: it comes to the front and takes the keyboard focus.
+int setActivePanel(int panel);
+int activePanel(); // the panel made active last, 0 when none (or it is gone)
+// Repaints what changed since the last pass and nothing else: no operator input, timer
+// tick or deferred call is handled, so no callback runs inside it.
+void processDrawEvents();
+
 // ---- controls: values -----------------------------------------------------------------
 // Numeric, ring, switch, check box, toggle, lamp, slide, scroll bar: the value.
 // Ring and list box: the value of the current item. String, text message, text box: text.

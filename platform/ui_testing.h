@@ -58,10 +58,14 @@ int tickTimer(int panel, int control); // one EVENT_TIMER_TICK; a disabled timer
 int toolbarPress(int toolbar, const std::string &description);
 // Menu item chosen on the panel that carries the bar.
 int chooseMenuItem(int menuBar, int item);
-// Panel events: the close box, a resize by the operator, any event.
+// Panel events: the close box (the panel's close control is committed, or the panel gets
+// EVENT_CLOSE), a resize by the operator, any event.
 int closePanel(int panel);
 int resizePanel(int panel, int height, int width);
 int firePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);
+// Drags a movable child panel to (top, left) as the operator's mouse would and drops it:
+// EVENT_PANEL_MOVE follows. A panel that is not movable: UIE_BAD_ARGUMENT, nothing moves.
+int dragPanel(int panel, int top, int left);
 // Any event on any control, exactly as given.
 int fireEvent(int panel, int control, int event, int eventData1 = 0, int eventData2 = 0);
 

@@ -12,6 +12,7 @@ const std::vector<ItemDef> HANDLER_ITEMS = {{"запрещено", 0}, {"раз�
 PanelDef about()
 {
     PanelDef p = KRU_PANEL(ABOUT, "  О панели  ", 120, 240, 210, 380);
+    p.closeControl = ABOUT_CLOSE;
     p.controls = {
         KRU_CTRL(TextMessage, ABOUT, TEXTMSG)
             .at(12, 14)
@@ -49,6 +50,8 @@ PanelDef mainPanel()
     // The two work panels OSN are placed by code below the top strip (from top 77) on the
     // left, 900 wide; the message list and the service controls stand to their right.
     PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
+    p.menuBar = MENU;
+    p.closeControl = MP_CLOSE; // the close box leaves as "Выход" does
     p.controls = {
         // session
         KRU_SESSION_STRIP(MP),
@@ -89,8 +92,14 @@ PanelDef mainPanel()
 
         // operator messages
         KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),
-        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка").at(392, 910).size(24, 105),
-        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние").at(392, 1030).size(24, 105),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка")
+            .at(392, 910)
+            .size(24, 105)
+            .on(UI_CALLBACK(EkranButtonCallback)),
+        KRU_CTRL(CommandButton, MP, RESET_3, "Состояние")
+            .at(392, 1030)
+            .size(24, 105)
+            .on(UI_CALLBACK(SostCallback)),
 
         // service
         KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 910).size(24, 105),
@@ -104,6 +113,7 @@ PanelDef mainPanel()
 PanelDef waitMessage()
 {
     PanelDef p = KRU_PANEL(MS, " КРЮ ", 300, 380, 100, 360);
+    p.closeControl = MS_CLOSE;
     p.controls = {
         KRU_CTRL(TextMessage, MS, TEXTMSG)
             .at(20, 20)
@@ -117,35 +127,26 @@ PanelDef waitMessage()
     return p;
 }
 
-PanelDef registers()
+// The selection list: its lines are formatted in fixed columns, and the header above them,
+// spaced out in the same font, stands over those columns.
+ControlDef moduleList(ControlDef c)
 {
-    // The register fields and their write buttons come with the register map.
-    PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
-    p.controls = {
-        KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
-            .at(8, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-        KRU_CTRL(CommandButton, PR, CLOSE_2, "Считать состояния регистров")
-            .at(524, 10)
-            .size(26, 220),
-        KRU_CTRL(CommandButton, PR, CLOSE, "Закрыть")
-            .at(524, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
-    return p;
+    c.checkMarks = true;
+    c.fixedPitch = true;
+    c.captionSpacing = 200;
+    return c;
 }
 
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
+    p.closeControl = SI_CLOSE;
     p.controls = {
         // The label stands above the list as its column header.
-        withCheckMarks(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
-                           .at(28, 10)
-                           .size(140, 420)
-                           .on(UI_CALLBACK(CollbakcSI))),
+        moduleList(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
+                       .at(28, 10)
+                       .size(140, 420)
+                       .on(UI_CALLBACK(CollbakcSI))),
         KRU_CTRL(CommandButton, SI, OK, "Выбрать").at(186, 90).size(28, 100).on(UI_CALLBACK(SI_ok)),
         KRU_CTRL(CommandButton, SI, CLOSE, "Закрыть")
             .at(186, 250)
@@ -159,7 +160,7 @@ PanelDef instrumentSelection()
 
 std::vector<PanelDef> mainPanels()
 {
-    return {about(), mainPanel(), waitMessage(), registers(), instrumentSelection()};
+    return {about(), mainPanel(), waitMessage(), registerPanel(), instrumentSelection()};
 }
 
 } // namespace kru_resources

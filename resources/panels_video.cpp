@@ -89,6 +89,7 @@ PanelDef frameFiles()
     // The toolbar with the "Режим" and "Тип" rings is built across the top by code.
     PanelDef p =
         KRU_PANEL(CREATE, "  Создание файлов для записи в ОЗУ модуля  ", 60, 120, 470, 760);
+    p.closeControl = CREATE_CLOSE;
     p.controls = {
         withTreeMarks(fileColumns(KRU_CTRL(Tree, CREATE, TREE22).at(30, 252).size(380, 250)))
             .on(UI_CALLBACK(CollbakTree22)),
@@ -111,6 +112,7 @@ PanelDef frameFiles()
 PanelDef folderChooser()
 {
     PanelDef p = KRU_PANEL(CREATE2, " Выбор папки", 80, 140, 420, 760);
+    p.closeControl = CREATE2_CLOSE;
     p.controls = {
         KRU_CTRL(Tree, CREATE2, TREE).at(26, 4).size(350, 752).on(UI_CALLBACK(CollbakTreeNP333)),
         closeButton(KRU_CTRL(CommandButton, CREATE2, CLOSE, "Закрыть").at(386, 670)),
@@ -121,6 +123,7 @@ PanelDef folderChooser()
 PanelDef newFolder()
 {
     PanelDef p = KRU_PANEL(NF, " Новая папка", 200, 300, 150, 420);
+    p.closeControl = NF_CLOSE;
     p.controls = {
         KRU_CTRL(TextBox, NF, TEXTBOX2, "Введите имя новой папки").at(24, 10).size(60, 400),
         KRU_CTRL(CommandButton, NF, CL2, "Создать")
@@ -197,6 +200,7 @@ PanelDef videoMain()
     // message list and the service controls stand to its right.
     PanelDef p = KRU_PANEL(VR, "  КРЮ.   Видео-ВЫДАЧА  ", 30, 10, 600, 1010);
     p.menuBar = MENU;
+    p.closeControl = VR_CLOSE; // the close box leaves as "Выход" does
     p.controls = {
         // session
         KRU_SESSION_STRIP(VR),

@@ -1,5 +1,62 @@
-// The operator message lists of the two main panels.
+// The operator message lists of the two main panels (MP LIST in universal mode, VR LIST in
+// video mode): appending with wrapping, the shared line counter and its scroll rule, the
+// texts of the module's status words, "Очистка" and "Состояние".
 #pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 extern int msgVisibleLines; // visible lines of the universal list (MP LIST)
 extern int msgLineCount;    // lines written into the list that is being scrolled
+extern char msgText[1024];  // where composed messages are formatted
+
+constexpr int faultColour = 0xFF0000;
+
+// Longest line the lists take as it is, and the indent of a wrapped text's continuation.
+constexpr int MESSAGE_LINE_CHARS = 390;
+constexpr int MESSAGE_INDENT = 9;
+
+// The lines a text is shown as: itself when it has at most 390 characters; otherwise cut at
+// the last space at positions 391..1 (0-based, in characters), the rest indented by nine
+// spaces and cut again while longer than 390. A text without such a space is cut at 390
+// characters. Cuts fall only between whole UTF-8 characters.
+std::vector<std::string> wrapMessage(const std::string &text);
+
+// Append text to MP LIST / VR LIST and return the number of lines added (1 or more).
+int PechStr(const std::string &text);
+int PechStr22(const std::string &text);
+
+// The scroll rule every writer applies after counting its lines: when msgLineCount exceeds
+// msgVisibleLines the list's first visible line becomes their difference.
+void scrollMessages();      // MP LIST
+void scrollVideoMessages(); // VR LIST
+
+// PechStr / PechStr22 with the line counting and the scroll rule.
+void printMessage(const std::string &text);
+void printVideoMessage(const std::string &text);
+
+// A text in the fault colour ("\033fgFF0000" + text).
+std::string faultLine(const std::string &text);
+
+// The texts of the status words (each begins with seven spaces).
+extern const char *const MESSAGE_SEPARATOR;
+const char *stateBitText(int bit, bool set); // bits 0, 1; bit 2 set or clear
+// Event bit texts of a direction (0 registration: bits 0..4; 1 forming: bits 0..3); nullptr
+// for a bit without a text.
+const char *eventBitText(int direction, int bit);
+// Fault bit texts (bits 0, 1, 8, 9); nullptr for other bits.
+const char *faultBitText(int bit);
+
+// The event lines of one direction's event word (every set bit with a text, in bit order),
+// each counting one line, then the scroll rule. Returns the lines added.
+int printEventLines(int direction, uint16_t events);
+// The red supply-fault lines (bits 0 and 1) of a fault word, each counting one line.
+int printSupplyFaultLines(uint16_t faults);
+
+// "Очистка" on MP and VR.
+int EkranButtonCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2);
+// "Состояние" on MP: the three status words of both directions as text.
+int SostCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);

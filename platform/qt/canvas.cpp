@@ -20,10 +20,7 @@ constexpr const char *applicationFontName = "NIAppMetaFont";
 
 class CanvasWidget : public QWidget {
 public:
-    CanvasWidget(int panel, int id, QWidget *parent) : QWidget(parent), panel_(panel), id_(id)
-    {
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
+    CanvasWidget(int panel, int id, QWidget *parent) : QWidget(parent), panel_(panel), id_(id) {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -39,9 +36,23 @@ private:
     int panel_, id_;
 };
 
-int canvasBack(const Control &c)
+// A canvas with the transparent background shows the controls under it where nothing is
+// drawn (a character grid over a table of cell colours).
+bool transparentCanvas(const Control &c)
 {
-    return c.backColour >= 0 ? c.backColour : COLOUR_WHITE;
+    return c.backColour == COLOUR_TRANSPARENT;
+}
+
+QColor canvasBack(const Control &c)
+{
+    if (transparentCanvas(c))
+        return Qt::transparent;
+    return toQColor(c.backColour >= 0 ? c.backColour : COLOUR_WHITE);
+}
+
+QImage::Format canvasFormat(const Control &c)
+{
+    return transparentCanvas(c) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
 int canvasOf(int panel, int control, Control **out)
@@ -71,6 +82,7 @@ QRect toQRect(const Rect &r)
 QWidget *buildCanvas(Control &c, QWidget *parent)
 {
     auto *canvas = new CanvasWidget(c.panel, c.id, parent);
+    canvas->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
     c.image = QImage();
     resizeCanvasImage(c);
     return canvas;
@@ -79,10 +91,12 @@ QWidget *buildCanvas(Control &c, QWidget *parent)
 void resizeCanvasImage(Control &c)
 {
     const QSize size(std::max(1, c.width), std::max(1, c.height));
-    if (c.image.size() == size)
+    if (c.image.size() == size && c.image.format() == canvasFormat(c))
         return;
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(toQColor(canvasBack(c)));
+    if (c.widget)
+        c.widget->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
+    QImage image(size, canvasFormat(c));
+    image.fill(canvasBack(c));
     if (!c.image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, c.image);
@@ -159,9 +173,11 @@ int canvasClear(int panel, int control, Rect area)
     Control *c;
     if (int rc = canvasOf(panel, control, &c))
         return rc;
+    resizeCanvasImage(*c); // the background may have changed to or from transparent
     QPainter painter(&c->image);
     const QRect r = area.width <= 0 ? c->image.rect() : toQRect(area);
-    painter.fillRect(r, toQColor(canvasBack(*c)));
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(r, canvasBack(*c));
     painter.end();
     drawn(*c);
     return 0;

@@ -155,7 +155,8 @@ public:
             if (const std::size_t hash = line.find('#'); hash != std::string::npos)
                 line.erase(hash);
             if (!parseLine(splitWords(line))) {
-                result.error = source_ + ":" + std::to_string(lineNumber_) + ": " + problem_;
+                result.error =
+                    printableText(source_ + ":" + std::to_string(lineNumber_) + ": " + problem_);
                 return result;
             }
             position = end + 1;
@@ -180,23 +181,29 @@ private:
             return parseInstrument(words);
         if (words[0] == "fault")
             return parseFault(words);
-        return fail("unknown statement \"" + words[0] + "\" (expected instrument or fault)");
+        if (words[0] == "cabling")
+            return parseCabling(words);
+        if (words[0] == "flash")
+            return parseFlash(words);
+        return fail("unknown statement \"" + words[0] +
+                    "\" (expected instrument, fault, cabling or flash)");
     }
 
+    template <class T>
     bool number(const std::string &key, const std::string &value, int64_t low, int64_t high,
-                uint16_t &into)
+                T &into)
     {
         const auto parsed = parseNumber(value);
         if (!parsed || *parsed < low || *parsed > high)
             return fail(key + "=" + value + " is not a number in " + std::to_string(low) + ".." +
                         std::to_string(high));
-        into = static_cast<uint16_t>(*parsed);
+        into = static_cast<T>(*parsed);
         return true;
     }
 
-    const InstrumentDescription *findInstrument(const std::string &resource) const
+    InstrumentDescription *findInstrument(const std::string &resource)
     {
-        for (const InstrumentDescription &instrument : bus_.instruments)
+        for (InstrumentDescription &instrument : bus_.instruments)
             if (lower(instrument.resource) == lower(resource))
                 return &instrument;
         return nullptr;
@@ -235,7 +242,7 @@ private:
                 return fail("key " + key + " given twice");
             seen.push_back(key);
             if (key == "slot") {
-                if (!number(key, value, 0, 255, instrument.slot))
+                if (!number(key, value, -1, 255, instrument.slot))
                     return false;
                 hasSlot = true;
             } else if (key == "la") {
@@ -269,14 +276,42 @@ private:
                     instrument.cabling = Cabling::None;
                 else
                     return fail("cabling=" + value + " is not loopback or none");
+            } else if (key == "extclock") {
+                const auto ns = parseNumber(value);
+                if (!ns || *ns < 1 || *ns > 1000000000)
+                    return fail("extclock=" + value + " is not a period in 1..1000000000 ns");
+                instrument.environment.externalClockPs = *ns * 1000;
+            } else if (key == "undriven") {
+                if (value != "low" && value != "high")
+                    return fail("undriven=" + value + " is not low or high");
+                instrument.environment.undrivenHigh = value == "high";
+            } else if (key == "pattern") {
+                if (value == "low")
+                    instrument.environment.pattern = InputPattern::Low;
+                else if (value == "high")
+                    instrument.environment.pattern = InputPattern::High;
+                else if (value == "counter")
+                    instrument.environment.pattern = InputPattern::Counter;
+                else if (value == "walking")
+                    instrument.environment.pattern = InputPattern::Walking;
+                else
+                    return fail("pattern=" + value + " is not low, high, counter or walking");
+            } else if (key == "faults") {
+                uint16_t word = 0;
+                if (!number(key, value, 0, 0xFFFF, word))
+                    return false;
+                instrument.environment.faultWord = word;
             } else {
                 return fail("unknown key " + key +
                             " (expected slot, la, mainframe, model, manufacturer, personality, "
-                            "cabling)");
+                            "cabling, extclock, undriven, pattern, faults)");
             }
         }
         if (!hasSlot)
             return fail("instrument " + instrument.resource + " has no slot=");
+        if (instrument.cabling == Cabling::None)
+            instrument.cables = Cables{false, false, false, false};
+        instrument.flash.image = instrument.personality;
         for (const InstrumentDescription &other : bus_.instruments)
             if (other.mainframeLA == instrument.mainframeLA &&
                 other.logicalAddress == instrument.logicalAddress)
@@ -316,14 +351,129 @@ private:
         return true;
     }
 
+    bool parseCabling(const std::vector<std::string> &words)
+    {
+        if (words.size() < 3)
+            return fail("cabling needs: cabling <resource> none | <cable> ...");
+        InstrumentDescription *instrument = findInstrument(words[1]);
+        if (!instrument)
+            return fail("cabling names " + words[1] + ", which is not described above");
+        if (std::find(cabled_.begin(), cabled_.end(), instrument->resource) != cabled_.end())
+            return fail("cabling of " + instrument->resource + " is described twice");
+        cabled_.push_back(instrument->resource);
+        Cables cables{false, false, false, false};
+        const bool none = words.size() == 3 && words[2] == "none";
+        const std::pair<const char *, bool Cables::*> kinds[] = {
+            {"sync", &Cables::sync},
+            {"loopback", &Cables::loopback},
+            {"receiver-1-32", &Cables::receiverLow},
+            {"receiver-33-64", &Cables::receiverHigh},
+        };
+        for (std::size_t i = 2; i < words.size() && !none; ++i) {
+            const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                           [&](const auto &k) { return words[i] == k.first; });
+            if (kind == std::end(kinds))
+                return fail("unknown cable " + words[i] +
+                            " (expected sync, loopback, receiver-1-32, receiver-33-64 or none)");
+            if (cables.*(kind->second))
+                return fail("cable " + words[i] + " given twice");
+            cables.*(kind->second) = true;
+        }
+        instrument->cables = cables;
+        instrument->cabling = cables.loopback ? Cabling::Loopback : Cabling::None;
+        return true;
+    }
+
+    bool parseFlash(const std::vector<std::string> &words)
+    {
+        if (words.size() < 3 || words.size() > 4)
+            return fail("flash needs: flash <resource> [image=universal|video] "
+                        "[mismatch=<address>]");
+        InstrumentDescription *instrument = findInstrument(words[1]);
+        if (!instrument)
+            return fail("flash names " + words[1] + ", which is not described above");
+        if (std::find(flashed_.begin(), flashed_.end(), instrument->resource) != flashed_.end())
+            return fail("flash of " + instrument->resource + " is described twice");
+        flashed_.push_back(instrument->resource);
+        FlashImage flash = instrument->flash;
+        std::vector<std::string> seen;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            const std::size_t equals = words[i].find('=');
+            if (equals == std::string::npos || equals == 0)
+                return fail("\"" + words[i] + "\" is not of the form key=value");
+            const std::string key = words[i].substr(0, equals);
+            const std::string value = words[i].substr(equals + 1);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end())
+                return fail("key " + key + " given twice");
+            seen.push_back(key);
+            if (key == "image") {
+                if (value == "universal")
+                    flash.image = Personality::Universal;
+                else if (value == "video")
+                    flash.image = Personality::Video;
+                else
+                    return fail("image=" + value + " is not universal or video");
+            } else if (key == "mismatch") {
+                const auto address = parseNumber(value);
+                if (!address || *address < 0 || *address >= FLASH_SIZE)
+                    return fail("mismatch=" + value + " is not an address in 0..0x3FFFFF");
+                flash.mismatchAddress = *address;
+            } else {
+                return fail("unknown key " + key + " (expected image, mismatch)");
+            }
+        }
+        instrument->flash = flash;
+        return true;
+    }
+
     std::string_view text_;
     std::string source_;
     int lineNumber_ = 0;
     std::string problem_;
     BusDescription bus_;
+    std::vector<std::string> cabled_;  // instruments with a cabling line
+    std::vector<std::string> flashed_; // instruments with a flash line
 };
 
 } // namespace
+
+std::string printableText(std::string_view text)
+{
+    static const char *hex = "0123456789ABCDEF";
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char c = byte(i);
+        std::size_t length = 0; // of a well-formed printable sequence at i, 0: none
+        if (c >= 0x20 && c < 0x7F) {
+            length = 1;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            const std::size_t need = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            bool ok = i + need <= text.size();
+            for (std::size_t k = 1; ok && k < need; ++k)
+                ok = (byte(i + k) & 0xC0) == 0x80;
+            if (ok) {
+                const unsigned char second = byte(i + 1);
+                // No overlong forms, surrogates, code points past U+10FFFF or C1 controls.
+                ok = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
+                     !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F) &&
+                     !(c == 0xC2 && second < 0xA0);
+            }
+            length = ok ? need : 0;
+        }
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            ++i;
+        }
+    }
+    return out;
+}
 
 ParseResult parseBusDescription(std::string_view text, const std::string &sourceName)
 {

@@ -59,12 +59,6 @@ int32_t videoNotImplemented(const char *function, std::string arguments, int32_t
     });
 }
 
-int32_t notImplemented(const char *function, std::string arguments, int32_t handle)
-{
-    return onModule(function, std::move(arguments), handle,
-                    [](Module &) -> int32_t { return KRUDRV_ERROR_NOT_IMPLEMENTED; });
-}
-
 DirectionSettings *directionOf(UniversalState &state, uint16_t code)
 {
     if (code == 1 || code == 2)
@@ -165,8 +159,6 @@ void copyText(char *buffer, const std::string &text)
     buffer[length] = '\0';
 }
 
-const char *const kDriverRevision = "Драйвер КРЮ (имитатор) 1.0.0";
-
 } // namespace
 
 extern "C" {
@@ -237,34 +229,6 @@ int32_t krudrv_error_message(int32_t handle, int32_t status, char *text)
                                 copyText(text, unknown);
                                 return KRUDRV_WARN_UNKNOWN_STATUS;
                             });
-}
-
-int32_t krudrv_revision_query(int32_t handle, char *driverRevision, char *instrumentRevision)
-{
-    Simulator &s = simulator();
-    return s.call(
-        "krudrv_revision_query", args(handle, Out{driverRevision}, Out{instrumentRevision}),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!driverRevision || !instrumentRevision)
-                return KRUDRV_ERROR_NULL_POINTER;
-            copyText(driverRevision, kDriverRevision);
-            if (handle == 0) {
-                instrumentRevision[0] = '\0';
-                return KRUDRV_SUCCESS;
-            }
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            copyText(instrumentRevision, instrument->module->personality == Personality::Universal
-                                             ? "КРЮ, универсальный режим, контроллеры 1.0"
-                                             : "КРЮ, видеорежим, контроллеры 1.0");
-            return KRUDRV_SUCCESS;
-        });
-}
-
-int32_t krudrv_self_test(int32_t handle, int16_t *result, char *text)
-{
-    return notImplemented("krudrv_self_test", args(handle, Out{result}, Out{text}), handle);
 }
 
 int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality)
@@ -707,71 +671,6 @@ int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopBy
 }
 
 // ---------------------------------------------------------------------------------------
-// Universal runs: status and stop now; arming and starting come with the run engine.
-// ---------------------------------------------------------------------------------------
-int32_t krudrv_trigger(int32_t handle, uint16_t direction)
-{
-    return notImplemented("krudrv_trigger", args(handle, direction), handle);
-}
-
-int32_t krudrv_trigger_imm(int32_t handle, uint16_t direction)
-{
-    return notImplemented("krudrv_trigger_imm", args(handle, direction), handle);
-}
-
-int32_t krudrv_trigger_ext(int32_t handle)
-{
-    return notImplemented("krudrv_trigger_ext", args(handle), handle);
-}
-
-int32_t krudrv_stop(int32_t handle, uint16_t direction)
-{
-    return onUniversal("krudrv_stop", args(handle, direction), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           const auto directions = groupOf(state, direction);
-                           if (directions.empty())
-                               return KRUDRV_ERROR_DIRECTION;
-                           for (DirectionSettings *d : directions)
-                               d->state = 1;
-                           return KRUDRV_SUCCESS;
-                       });
-}
-
-int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uint16_t *events,
-                        uint16_t *faults)
-{
-    return onUniversal("krudrv_status_Q",
-                       args(handle, direction, Out{state}, Out{events}, Out{faults}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(universal, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
-                           if (state)
-                               *state = d->state;
-                           if (events)
-                               *events = d->events;
-                           if (faults)
-                               *faults = universal.module.faults;
-                           return KRUDRV_SUCCESS;
-                       });
-}
-
-int32_t krudrv_reset_status(int32_t handle, uint16_t direction, uint16_t eventMask, uint16_t where)
-{
-    return onUniversal("krudrv_reset_status", args(handle, direction, eventMask, where), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(universal, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
-                           if ((eventMask & ~0x1Fu) || where < 1 || where > 3)
-                               return KRUDRV_ERROR_EVENT_MASK;
-                           if (where & 1u)
-                               d->events = static_cast<uint16_t>(d->events & ~eventMask);
-                           return KRUDRV_SUCCESS;
-                       });
-}
-
-// ---------------------------------------------------------------------------------------
 // Universal RAM
 // ---------------------------------------------------------------------------------------
 int32_t krudrv_read_allData(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
@@ -943,44 +842,6 @@ int32_t krudrv_mPacksKF_Q(int32_t handle, int32_t *frames)
 int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)
 {
     return videoNotImplemented("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle);
-}
-
-// ---------------------------------------------------------------------------------------
-// Controllers, flash memory and tests: not modelled yet.
-// ---------------------------------------------------------------------------------------
-int32_t krudrv_loadPLD(int32_t handle)
-{
-    return notImplemented("krudrv_loadPLD", args(handle), handle);
-}
-
-int32_t krudrv_mPrgPLD(int32_t handle, uint16_t personality)
-{
-    return notImplemented("krudrv_mPrgPLD", args(handle, personality), handle);
-}
-
-int32_t krudrv_mVrfPLD(int32_t handle, uint16_t personality)
-{
-    return notImplemented("krudrv_mVrfPLD", args(handle, personality), handle);
-}
-
-int32_t krudrv_testOK_off_1(int32_t handle, int16_t *result, char *text)
-{
-    return notImplemented("krudrv_testOK_off_1", args(handle, Out{result}, Out{text}), handle);
-}
-
-int32_t krudrv_testOK_off_2(int32_t handle, int16_t *result, char *text)
-{
-    return notImplemented("krudrv_testOK_off_2", args(handle, Out{result}, Out{text}), handle);
-}
-
-int32_t krudrv_mTestOK_off_3(int32_t handle, int16_t *result, char *text)
-{
-    return notImplemented("krudrv_mTestOK_off_3", args(handle, Out{result}, Out{text}), handle);
-}
-
-int32_t krudrv_mTestOK_off_4(int32_t handle, int16_t *result, char *text)
-{
-    return notImplemented("krudrv_mTestOK_off_4", args(handle, Out{result}, Out{text}), handle);
 }
 
 } // extern "C"

@@ -151,6 +151,7 @@ void Registers::reset()
 Module::Module(Personality personality_, Cabling cabling_, uint16_t idRegister, uint16_t deviceType)
     : personality(personality_), cabling(cabling_), registers(idRegister, deviceType)
 {
+    flash.image = personality_;
 }
 
 void Module::resetSettings()
@@ -163,6 +164,7 @@ void Module::resetSettings()
     outputHandlerMask = 0;
     receptionHandlerMask = 0;
     registers.reset();
+    run.reset(run.environment.undrivenHigh);
 }
 
 } // namespace sim

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/sim/run_engine.h"
 #include "platform/sim/video_settings.h"
 
 namespace sim {
@@ -19,6 +20,22 @@ enum class Personality { Universal, Video };
 enum class Cabling {
     Loopback, // forming outputs reach the registration inputs
     None,     // nothing connected: registration reads low
+};
+
+// What the cabled checks find on the module's connectors.
+struct Cables {
+    bool sync = true; // КРЮ-СИНХРО on "Контроль", "ЗАПУСК" and "СИНХР."
+    bool loopback = true;     // КРЮ-3 joining "КАНАЛЫ 1-32" and "КАНАЛЫ 33-64"
+    bool receiverLow = true;  // the КРЮ-R device through КРЮ-3 on "Каналы 1-32"
+    bool receiverHigh = true; // ... and on "Каналы 33-64"
+};
+
+// The module's flash memory: the controllers' code of one personality, which may be corrupted
+// at one address.
+constexpr int64_t FLASH_SIZE = 0x400000;
+struct FlashImage {
+    Personality image = Personality::Universal;
+    int64_t mismatchAddress = -1; // -1: the image is intact
 };
 
 // Settings of one direction as the module holds them; -1 / -1.0 = not known to the module.
@@ -117,6 +134,7 @@ struct Module {
 
     Personality personality;
     Cabling cabling;
+    FlashImage flash;
     UniversalState universal;
     VideoSettings video;
     HandlerConfig handler;
@@ -128,6 +146,7 @@ struct Module {
     Ram formingData;
     Ram formingMask;
     Registers registers;
+    ModuleRun run;
 };
 
 } // namespace sim

@@ -79,6 +79,10 @@ constexpr StatusText kStatuses[] = {
      "Недопустимое смещение регистра (вне области модуля или не выровнено)"},
     {VI_ERROR_NSUP_WIDTH, "VI_ERROR_NSUP_WIDTH", "Регистр не допускает обращения такой ширины"},
     {VI_ERROR_NULL_POINTER, "VI_ERROR_NULL_POINTER", "Нулевой указатель в параметрах функции"},
+    {KRUDRV_ERROR_FLASH_MISMATCH, "KRUDRV_ERROR_FLASH_MISMATCH",
+     "Коды контроллеров в РПЗУ не совпадают с кодами драйвера"},
+    {KRUDRV_ERROR_FLASH_OTHER_MODE, "KRUDRV_ERROR_FLASH_OTHER_MODE",
+     "РПЗУ содержит коды контроллеров другого режима работы модуля"},
 };
 
 } // namespace

@@ -312,13 +312,9 @@ TEST(CallsInit, DeadModuleAnswersNothing)
     EXPECT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), KRUDRV_ERROR_BUS);
 }
 
-TEST_F(Calls, NotImplementedFunctionsSayWhy)
+TEST_F(Calls, NotImplementedStatusHasItsText)
 {
     char text[KRUDRV_TEXT_SIZE] = {};
-    int16_t result = 0;
-    EXPECT_EQ(krudrv_trigger(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
-    EXPECT_EQ(krudrv_self_test(handle, &result, text), KRUDRV_ERROR_NOT_IMPLEMENTED);
-    EXPECT_EQ(krudrv_mPrgPLD(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
     ASSERT_EQ(krudrv_error_message(handle, KRUDRV_ERROR_NOT_IMPLEMENTED, text), 0);
     EXPECT_STREQ(text, "Функция не реализована данным модулем");
 }
@@ -369,6 +365,8 @@ TEST(CallsStatus, EveryStatusHasATextAndNamedCodesAreInTheTable)
         KRUDRV_ERROR_RAM_RANGE,
         KRUDRV_ERROR_NULL_POINTER,
         KRUDRV_WARN_UNKNOWN_STATUS,
+        KRUDRV_ERROR_FLASH_MISMATCH,
+        KRUDRV_ERROR_FLASH_OTHER_MODE,
         VI_SUCCESS,
         VI_ERROR_INV_OBJECT,
         VI_ERROR_RSRC_NFOUND,

@@ -1,0 +1,157 @@
+// Dragging child panels, the active panel and the redraw pass.
+#include <QApplication>
+#include <QTest>
+
+#include "platform/qt/toolkit_state.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using PanelMotionTest = Toolkit;
+
+const std::string movableUir = "movable.uir";
+constexpr int STRIP = 1;
+
+void registerStrip()
+{
+    ResourceFile file;
+    file.name = movableUir;
+    PanelDef strip;
+    strip.id = STRIP;
+    strip.name = "STRIP";
+    strip.top = 10;
+    strip.left = 30;
+    strip.width = 13;
+    strip.height = 60;
+    strip.movable = true;
+    strip.callback = {&recordPanelEvent, "recordPanelEvent"};
+    file.panels.push_back(strip);
+    ui::registerResourceFile(file);
+}
+
+TEST_F(PanelMotionTest, TheOperatorDragsAMovableChildAndTheDropReportsTheMoveOnce)
+{
+    registerStrip();
+    const int parent = loadMain();
+    const int strip = ui::loadPanel(parent, movableUir, STRIP);
+    ASSERT_GT(strip, 0);
+    EXPECT_TRUE(ui::isPanelMovable(strip));
+    ui::displayPanel(strip);
+    ui::processSystemEvents();
+    QWidget *client = ui::qt::findPanel(strip)->client;
+    events().clear();
+
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, QPoint(5, 20));
+    QMouseEvent move(QEvent::MouseMove, QPointF(5 + 40, 20 + 3),
+                     client->mapToGlobal(QPointF(5 + 40, 20 + 3)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(client, &move);
+    EXPECT_TRUE(eventsOf(EVENT_PANEL_MOVE).empty()); // not before the drop
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, QPoint(5 + 40, 20 + 3));
+
+    EXPECT_EQ(ui::panelLeft(strip), 70);
+    EXPECT_EQ(ui::panelTop(strip), 13);
+    EXPECT_EQ(eventsOf(EVENT_PANEL_MOVE), (std::vector<Event>{{strip, 0, EVENT_PANEL_MOVE, 0, 0}}));
+    EXPECT_EQ(eventsOf(EVENT_LEFT_CLICK).size(), 1u); // the press is still a click
+}
+
+TEST_F(PanelMotionTest, AClickWithoutMovingAndAPanelNotMovableReportNoMove)
+{
+    const int parent = loadMain();
+    const int child = ui::loadPanel(parent, uir, PANEL_CHILD);
+    ui::setPanelCallback(child, recordPanelEvent);
+    ui::displayPanel(child);
+    ui::processSystemEvents();
+    QWidget *client = ui::qt::findPanel(child)->client;
+    events().clear();
+
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_EQ(ui::testing::dragPanel(child, 0, 0), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::panelLeft(child), 400);
+
+    ui::setPanelMovable(child, true);
+    QTest::mouseClick(client, Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+    EXPECT_TRUE(eventsOf(EVENT_PANEL_MOVE).empty());
+
+    EXPECT_EQ(ui::testing::dragPanel(child, 4, 26), 0);
+    EXPECT_EQ(ui::panelLeft(child), 26);
+    EXPECT_EQ(ui::panelTop(child), 4);
+    EXPECT_EQ(eventsOf(EVENT_PANEL_MOVE).size(), 1u);
+
+    ui::setPanelMovable(child, false);
+    EXPECT_FALSE(ui::isPanelMovable(child));
+    EXPECT_EQ(ui::testing::dragPanel(child, 0, 0), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(ui::testing::dragPanel(parent, 0, 0), UIE_BAD_ARGUMENT); // top level
+    EXPECT_EQ(ui::setPanelMovable(9999, true), UIE_NO_SUCH_PANEL);
+}
+
+TEST_F(PanelMotionTest, TheActivePanelIsTheOneMadeActiveLast)
+{
+    const int first = loadMain();
+    const int second = loadMain();
+    EXPECT_EQ(ui::activePanel(), 0);
+    EXPECT_EQ(ui::setActivePanel(first), 0);
+    EXPECT_EQ(ui::activePanel(), first);
+    EXPECT_EQ(ui::setActivePanel(second), 0);
+    EXPECT_EQ(ui::activePanel(), second);
+    ui::discardPanel(second);
+    EXPECT_EQ(ui::activePanel(), 0);
+    EXPECT_EQ(ui::setActivePanel(second), UIE_NO_SUCH_PANEL);
+}
+
+int deferredRuns = 0;
+void countDeferred(void *)
+{
+    ++deferredRuns;
+}
+
+TEST_F(PanelMotionTest, TheRedrawPassRunsNoCallback)
+{
+    const int panel = loadMain();
+    ui::setCallback(panel, MAIN_BUTTON, recordEvent);
+    ui::processSystemEvents();
+    deferredRuns = 0;
+    ui::postDeferred(countDeferred, nullptr);
+    // An operator's click waiting in the queue.
+    QWidget *button = ui::qt::findControl(panel, MAIN_BUTTON)->widget;
+    QApplication::postEvent(button,
+                            new QMouseEvent(QEvent::MouseButtonPress, QPointF(3, 3),
+                                            button->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                                            Qt::LeftButton, Qt::NoModifier));
+    QApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(3, 3),
+                                                    button->mapToGlobal(QPointF(3, 3)),
+                                                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    events().clear();
+    ui::setDouble(panel, MAIN_SLIDE, 25.0);
+
+    ui::processDrawEvents();
+    EXPECT_EQ(deferredRuns, 0);
+    EXPECT_TRUE(events().empty());
+    EXPECT_EQ(ui::testing::deferredCallsPending(), 1);
+
+    ui::processSystemEvents();
+    EXPECT_EQ(deferredRuns, 1);
+    EXPECT_EQ(eventsOf(EVENT_COMMIT).size(), 1u);
+}
+
+TEST_F(PanelMotionTest, ATransparentCanvasShowsWhatLiesUnderIt)
+{
+    const int panel = loadMain();
+    ui::setAttr(panel, MAIN_CANVAS, ui::Attr::BackColour, COLOUR_TRANSPARENT);
+    ui::canvasClear(panel, MAIN_CANVAS, ui::Rect{});
+    ui::setPenColour(panel, MAIN_CANVAS, COLOUR_RED);
+    ui::setFillColour(panel, MAIN_CANVAS, COLOUR_RED);
+    ui::canvasDrawRect(panel, MAIN_CANVAS, ui::Rect{0, 0, 10, 10}, ui::DrawMode::Fill);
+    const ui::qt::Control *c = ui::qt::findControl(panel, MAIN_CANVAS);
+    EXPECT_EQ(qAlpha(c->image.pixel(50, 50)), 0);
+    EXPECT_EQ(c->image.pixel(5, 5) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_FALSE(c->widget->testAttribute(Qt::WA_OpaquePaintEvent));
+    // Clearing a part takes the drawing away again.
+    ui::canvasClear(panel, MAIN_CANVAS, ui::Rect{0, 0, 5, 5});
+    EXPECT_EQ(qAlpha(c->image.pixel(2, 2)), 0);
+    EXPECT_EQ(qAlpha(c->image.pixel(7, 7)), 255);
+}
+
+} // namespace
+} // namespace kru_test
