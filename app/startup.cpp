@@ -261,6 +261,7 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
+    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
 
     if (!loadPanels())
         return -1;

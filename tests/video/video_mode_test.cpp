@@ -7,6 +7,7 @@
 #include "platform/driver.h"
 #include "resources/kru_uir.h"
 #include "tests/video/video_fixture.h"
+#include "universal/universal_mode.h"
 #include "video/video_mode.h"
 #include "video/video_state.h"
 
@@ -342,6 +343,21 @@ TEST_F(VideoMode, InDemoModeThePanelsChangeWithoutDriverCalls)
     EXPECT_EQ(ui::getText(panelVR, VR_TEXT), "Ввод ЦВС");
     EXPECT_EQ(outputSubMode, 3);
     EXPECT_TRUE(ui::isPanelVisible(panelPRM));
+}
+
+TEST_F(VideoMode, UniversalModeTakesTheVideoItemsAwayAndVideoOutputBringsThemBack)
+{
+    answer(1);
+    ASSERT_EQ(start("# nothing on the bus\n"), 0);
+    OpenVideoOutput();
+    const int bar = videoMenuBar();
+    EXPECT_EQ(ui::menuItemCount(bar, MENU_EXE), 7);
+    OpenUniversalMode();
+    EXPECT_EQ(ui::menuItemCount(bar, MENU_EXE), 5);
+    EXPECT_EQ(modulationItem, 0);
+    OpenVideoOutput();
+    EXPECT_EQ(ui::menuItemCount(bar, MENU_EXE), 7);
+    EXPECT_EQ(ui::menuLabel(bar, ui::menuItems(bar, MENU_EXE)[0]), "Создать файл");
 }
 
 } // namespace
