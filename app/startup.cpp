@@ -176,18 +176,6 @@ void buildToolbars()
     finishToolbar(frames);
 }
 
-// Entering universal mode drops the two menu items that only video output has.
-void discardVideoMenuItems()
-{
-    const int bar = videoMenuBar();
-    if (bar > 0 && modulationItem != 0) {
-        ui::discardMenuItem(bar, modulationItem);
-        ui::discardMenuItem(bar, createFileItem);
-    }
-    modulationItem = 0;
-    createFileItem = 0;
-}
-
 void showNotFoundPopup()
 {
     ui::messagePopup(PANEL_TITLE,
@@ -274,7 +262,7 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
-    InstallVideoMenuItemsDiscard(discardVideoMenuItems);
+    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
 
     if (!loadPanels())
         return -1;
