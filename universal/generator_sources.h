@@ -1,0 +1,25 @@
+// The work panels' controls that set how a direction runs: generator, start and stop
+// sources, exchange mode, output levels and pre-history; and MP's input terminations and the
+// external-generator switch F.
+#pragma once
+
+// Gives PERIOD of a work panel the limits of a period range (the automatic range with its
+// fine increment); a value outside the new limits takes the range's initial period.
+void applyPeriodLimits(int panel, int periodRange);
+
+int GeneratorCollback(int panel, int control, int event, void *callbackData, int eventData1,
+                      int eventData2);
+int SoursTriggerCollback(int panel, int control, int event, void *callbackData, int eventData1,
+                         int eventData2);
+int SoursStopCollback(int panel, int control, int event, void *callbackData, int eventData1,
+                      int eventData2);
+int RejimObmenaCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                        int eventData2);
+int UroveniCollback(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+int PredCollback(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+int Collback50(int panel, int control, int event, void *callbackData, int eventData1,
+               int eventData2);
+int CollbackF(int panel, int control, int event, void *callbackData, int eventData1,
+              int eventData2);
