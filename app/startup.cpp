@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
+#include "universal/run_control.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
 #include "video/video_mode.h"
@@ -261,6 +262,8 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
+    // The bus error puts the universal runs to idle.
+    InstallRunStateReset(resetRunStates);
 
     if (!loadPanels())
         return -1;

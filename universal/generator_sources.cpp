@@ -34,8 +34,8 @@ void showPeriod(int panel, int clockSource, int stepRun)
     ui::setVisible(panel, OSN_PERIOD, clockSource == 0 && stepRun == 0);
 }
 
-} // namespace
-
+// Gives PERIOD the limits of a period range (the automatic range with its fine increment); a
+// value outside the new limits takes the range's initial period.
 void applyPeriodLimits(int panel, int periodRange)
 {
     if (periodRange < RANGE_1 || periodRange > RANGE_AUTO)
@@ -48,6 +48,8 @@ void applyPeriodLimits(int panel, int periodRange)
     if (period < limits.minimum || period > limits.maximum)
         ui::setDouble(panel, OSN_PERIOD, limits.initial);
 }
+
+} // namespace
 
 int GeneratorCollback(int panel, int control, int event, void *, int, int)
 {

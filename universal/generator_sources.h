@@ -3,10 +3,6 @@
 // external-generator switch F.
 #pragma once
 
-// Gives PERIOD of a work panel the limits of a period range (the automatic range with its
-// fine increment); a value outside the new limits takes the range's initial period.
-void applyPeriodLimits(int panel, int periodRange);
-
 int GeneratorCollback(int panel, int control, int event, void *callbackData, int eventData1,
                       int eventData2);
 int SoursTriggerCollback(int panel, int control, int event, void *callbackData, int eventData1,

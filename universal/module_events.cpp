@@ -6,6 +6,7 @@
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
 #include "universal/run_control.h"
+#include "universal/universal_state.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include "universal/universal_state.h"
 
 int runState[2] = {0, 0};
-int startCount = 1;
 
 namespace {
 

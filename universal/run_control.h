@@ -5,8 +5,6 @@
 // 0 nothing to watch; 1 armed, waiting to see the module wait for its start; 2 started and
 // polled for the end events (when the event handler is not installed).
 extern int runState[2];
-// MP KolZapuck: in synchronous mode, how many program starts are issued in all.
-extern int startCount;
 
 // Dims (dim != 0) or undims the run-lock lists: which 0 both directions, 1 registration,
 // 2 forming (anything else: no direction); ALL_0 on MP in every case.
