@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
@@ -18,8 +19,8 @@ namespace {
 constexpr const char *UIR = "kru.uir";
 }
 
-// The callbacks of the folder and file-chooser buttons belong to the frame-file layer and
-// are bound when it arrives; until then the buttons are shown without a command.
+// The callbacks of the folder and file-chooser buttons belong to the frame-file layer; they
+// are filled in from the installed commands when the toolbars are built.
 ToolbarItemDef toolbarItemsFolder[6] = {
     {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск С:", IMAGES_MM_39, 0, 0, 0, 0},
     {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
@@ -51,7 +52,6 @@ ToolbarItemDef toolbarItemsPrmFrames[2] = {
 
 int toolbar3 = 0, toolbar7 = 0, toolbar9 = 0, toolbar5 = 0, toolbar55 = 0;
 char projectDir[261] = "";
-PlacedControl createModeRing{0, 0}, createTypeRing{0, 0}, prmFirstFrame{0, 0}, prmFrameCount{0, 0};
 
 namespace {
 
@@ -108,8 +108,22 @@ PlacedControl placeTemplate(int templateCtrl, const ToolbarItemDef &slot)
     return {slot.itemPanel, copy};
 }
 
+FolderToolbarCommands folderCommands;
+
+void bindFolderCommands()
+{
+    for (ToolbarItemDef *items : {toolbarItemsFolder, toolbarItemsCreate + 4}) {
+        items[0].callback = folderCommands.diskC;
+        items[2].callback = folderCommands.diskD;
+    }
+    toolbarItemsFolder[4].callback = folderCommands.newFolder;
+    toolbarItemsWydFolder[0].callback = folderCommands.folderChooser;
+    toolbarItemsPrmFolder[0].callback = folderCommands.folderChooser;
+}
+
 void buildToolbars()
 {
+    bindFolderCommands();
     // Both folder choosers get the folder toolbar; the reception chooser (the second, whose
     // toolbar the variable keeps) has the new-folder button too.
     const BuiltToolbar output = buildToolbar(
@@ -220,13 +234,23 @@ bool loadDirectionPanels(int d)
 
 } // namespace
 
+void InstallFolderToolbarCommands(const FolderToolbarCommands &commands)
+{
+    folderCommands = commands;
+}
+
 int StartProgram(int argc, char **argv)
 {
     if (!ui::initRuntime(argc, argv))
         return -1;
 
     demoMode = 0;
-    if (FindVISAinstruments() < 1) {
+    const int resources = FindVISAinstruments();
+    // What the platform layers found wrong with their own set-up (a bus description that was
+    // refused) comes before the consequences, such as demo mode.
+    for (const std::string &notice : platform::takeNotices())
+        ui::messagePopup(PANEL_TITLE, notice);
+    if (resources < 1) {
         demoMode = 1;
         showNotFoundPopup();
     }
@@ -267,6 +291,8 @@ int StartProgram(int argc, char **argv)
         OpenUniversalMode();
     } else if (modules == 1) {
         if (instrumentHandle != 0) {
+            // A failed query leaves this preset: the video panel is built.
+            programMode = PROGRAM_VIDEO_OUTPUT;
             QueryModuleType();
             EnterProgramMode();
         } else {

@@ -6,3 +6,10 @@
 #include "platform/ui_resources.h"
 #include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
+#include "universal/channels.h"     // channel buttons, end state, strip buttons
+#include "universal/packet_table.h" // packet count, "Задать", table cells
+#include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
+#include "video/folder_trees.h"       // folder choosers, file trees, new folders
+#include "video/frame_creation.h"     // frame-file preparation
+#include "video/reception_settings.h" // reception frequency and frame count
+#include "video/video_mode.h"         // video panels, sub-mode, technology functions

@@ -58,6 +58,8 @@ constexpr int CREATE_CLOSE = 2;
 constexpr int CREATE_COMMANDBUTTON = 3;
 constexpr int CREATE_TREE22 = 4;
 constexpr int CREATE_TREE23 = 5;
+constexpr int CREATE_TREE = 6;     // folder tree
+constexpr int CREATE_CHECKBOX = 7; // "Создание дополнительных файлов"
 
 // ---- CREATE2: folder chooser ----------------------------------------------------------
 constexpr int CREATE2_TREE = 2;
@@ -110,8 +112,10 @@ constexpr int IMAGES_RING1 = 9;
 constexpr int IMAGES_RING2 = 10;
 constexpr int IMAGES_NumKADR = 11;
 constexpr int IMAGES_KolKADR = 12;
-constexpr int IMAGES_TEST_FAILED = 13; // result mark of a failed check (test tree picture 0)
-constexpr int IMAGES_TEST_PASSED = 14; // result mark of a passed check (test tree picture 1)
+constexpr int IMAGES_OZU_READ = 13;  // "Чтение из ОЗУ" of the data panels' toolbars
+constexpr int IMAGES_OZU_WRITE = 14; // "Запись в ОЗУ"
+constexpr int IMAGES_TEST_FAILED = 15; // result mark of a failed check (test tree picture 0)
+constexpr int IMAGES_TEST_PASSED = 16; // result mark of a passed check (test tree picture 1)
 
 // ---- M: bit grid ----------------------------------------------------------------------
 constexpr int M_CANVAS = 2;
@@ -459,6 +463,27 @@ constexpr int PR_DECORATION_3 = 171;
 constexpr int PR_DECORATION_4 = 172;
 
 // ---- PRM: frame reception -------------------------------------------------------------
+// settings and technology switches
+constexpr int PRM_FREG = 2;
+constexpr int PRM_KADR = 3;
+constexpr int PRM_RB1 = 4;
+constexpr int PRM_RB2 = 5;
+// files and run
+constexpr int PRM_TREE22 = 6;
+constexpr int PRM_ZAPUSK22 = 7;
+constexpr int PRM_RADIOBUTTON1 = 8;
+constexpr int PRM_RADIOBUTTON2 = 9;
+constexpr int PRM_NUMERIC = 10;
+constexpr int PRM_NUM = 11;
+constexpr int PRM_NUM2 = 12;
+constexpr int PRM_NUM22 = 13;
+constexpr int PRM_NUM23 = 14;
+constexpr int PRM_NumTekKADR = 15;
+constexpr int PRM_TEXTMSG = 16;
+constexpr int PRM_LEDost = 17;
+constexpr int PRM_LEDojd = 18;
+constexpr int PRM_LEDrab = 19;
+constexpr int PRM_TIMER = 20;
 
 // ---- PTB, PTB5: toolbar hosts (the toolbar kit fills them) ----------------------------
 
@@ -516,6 +541,30 @@ constexpr int WW_CANVAS = 4;
 constexpr int WWW_TABLE_2 = 2;
 
 // ---- WYD: frame output ----------------------------------------------------------------
+// sub-mode and technology switches
+constexpr int WYD_RADIOGROUP = 2;
+constexpr int WYD_RING2 = 3;
+constexpr int WYD_CHASTOTA = 4;
+constexpr int WYD_PKI = 5;
+constexpr int WYD_RB1 = 6;
+constexpr int WYD_RB2 = 7;
+// files and run
+constexpr int WYD_TREE22 = 8;
+constexpr int WYD_ZAPUSK22 = 9;
+constexpr int WYD_RADIOBUTTON1 = 10;
+constexpr int WYD_RADIOBUTTON2 = 11;
+constexpr int WYD_KADR = 12;
+constexpr int WYD_NUMERIC = 13;
+constexpr int WYD_NUM = 14;
+constexpr int WYD_NUM2 = 15;
+constexpr int WYD_NUM22 = 16;
+constexpr int WYD_NUM23 = 17;
+constexpr int WYD_NumTekKADR = 18;
+constexpr int WYD_TEXTMSG = 19;
+constexpr int WYD_LEDost = 20;
+constexpr int WYD_LEDojd = 21;
+constexpr int WYD_LEDrab = 22;
+constexpr int WYD_TIMER = 23;
 
 // ---- menu bar MENU (on MP and on VR) --------------------------------------------------
 constexpr int MENU = 1;

@@ -29,7 +29,10 @@ PanelDef channelStrip()
     p.controls = {
         KRU_CTRL(String, CH, STRING).at(0, 0).size(STRIP_HEIGHT - 32, COLUMN_WIDTH).indicator(),
         KRU_CTRL(TextMessage, CH, TEXTMSG).at(STRIP_HEIGHT - 32, 0).size(16, COLUMN_WIDTH),
-        KRU_CTRL(CheckBox, CH, RADIOBUTTON).at(STRIP_HEIGHT - 15, 0).size(14, COLUMN_WIDTH),
+        KRU_CTRL(CheckBox, CH, RADIOBUTTON)
+            .at(STRIP_HEIGHT - 15, 0)
+            .size(14, COLUMN_WIDTH)
+            .on(UI_CALLBACK(CollbackKanalCH)),
     };
     return p;
 }
@@ -37,7 +40,9 @@ PanelDef channelStrip()
 PanelDef dataPanel()
 {
     // The title names the direction and is set by code; so are the two scroll bars.
-    return KRU_PANEL(DAN, "   РЕГИСТРАЦИЯ. Данные   ", 60, 200, 375, 700);
+    PanelDef p = KRU_PANEL(DAN, "   РЕГИСТРАЦИЯ. Данные   ", 60, 200, 375, 700);
+    p.menuBar = MENU2;
+    return p;
 }
 
 PanelDef popup16()
@@ -102,6 +107,7 @@ PanelDef editing()
 {
     // The title names the direction and is set by code.
     PanelDef p = KRU_PANEL(RED, "   РЕГИСТРАЦИЯ.  Редактирование данных", 80, 260, 420, 560);
+    p.closeControl = RED_CLOSE;
     p.controls = {
         KRU_CTRL(CommandButton, RED, CLOSE, "Закрыть")
             .at(384, 470)
@@ -114,6 +120,7 @@ PanelDef editing()
 PanelDef comparison()
 {
     PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 150, 330);
+    p.closeControl = SRAVN_CLOSE;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
             .at(24, 10)
