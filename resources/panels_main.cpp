@@ -127,6 +127,16 @@ PanelDef waitMessage()
     return p;
 }
 
+// The selection list: its lines are formatted in fixed columns, and the header above them,
+// spaced out in the same font, stands over those columns.
+ControlDef moduleList(ControlDef c)
+{
+    c.checkMarks = true;
+    c.fixedPitch = true;
+    c.captionSpacing = 200;
+    return c;
+}
+
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);

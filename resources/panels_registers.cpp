@@ -84,6 +84,7 @@ ControlDef frame(int id, const char *name, int top, int left, int height, int wi
 PanelDef registerPanel()
 {
     PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 60, 604, 1160);
+    p.closeControl = PR_CLOSE;
     p.controls = {
         frame(PR_DECORATION, "DECORATION", 32, 4, 54, 1152),
         frame(PR_DECORATION_2, "DECORATION_2", 122, 4, 362, 574),

@@ -209,7 +209,7 @@ TEST(BusDescription, ABinaryFilesMessageQuotesItEscaped)
     const sim::ParseResult result = sim::parseBusDescription(binary, "bin\x1B");
     ASSERT_FALSE(result.ok);
     EXPECT_EQ(result.error, "bin\\x1B:1: unknown statement \"\\x7FELF\\x02\\x01\\x01\\x1B]0;\\x07"
-                            "\\x00\\x00\\x00\" (expected instrument or fault)");
+                            "\\x00\\x00\\x00\" (expected instrument, fault, cabling or flash)");
 }
 
 // The environment's description file, refused: the bus is empty, the message is kept, goes to
@@ -254,7 +254,7 @@ TEST(BusDescription, AFolderOrABinaryFileNamedByTheEnvironmentIsRefused)
     expectRefusedFromEnvironment(binary.string(),
                                  binary.string() +
                                      ":1: unknown statement \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\" "
-                                     "(expected instrument or fault)");
+                                     "(expected instrument, fault, cabling or flash)");
     std::filesystem::remove_all(folder);
 }
 
