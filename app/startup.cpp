@@ -6,6 +6,8 @@
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
+#include "data/data_views.h"
+#include "data/module_ram.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/notices.h"
@@ -13,6 +15,7 @@
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
 #include "universal/universal_mode.h"
+#include "universal/view_hooks.h"
 #include "video/video_mode.h"
 
 namespace {
@@ -254,6 +257,10 @@ int StartProgram(int argc, char **argv)
         demoMode = 1;
         showNotFoundPopup();
     }
+
+    // The data panels' views, as the module RAM transfers and the universal mode reach them.
+    InstallDataViewsRedraw(RedrawGridAndHex);
+    InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
 
     if (!loadPanels())
         return -1;

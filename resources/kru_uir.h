@@ -68,6 +68,9 @@ constexpr int CREATE2_CLOSE = 3;
 // ---- DAN: data panel (its scroll bars are created by code) ----------------------------
 
 // ---- DM16, DM2: data-and-mask popups --------------------------------------------------
+constexpr int DM16_TABLE = 2; // row 1 the group's data value, row 2 its mask value
+constexpr int DM2_CANVAS = 2; // data bits above, mask bits below
+constexpr int DM2_TEXTMSG = 3; // the channel numbers of the four cells
 
 // ---- EKR: synchronisation code --------------------------------------------------------
 constexpr int EKR_CLOSE = 2;
@@ -489,6 +492,55 @@ constexpr int PRM_TIMER = 20;
 
 // ---- RED: data editing ----------------------------------------------------------------
 constexpr int RED_CLOSE = 2;
+// "Данные для заданных каналов": packets, periods, cycles, channels (from, to, increment),
+// the data bit and the mask bit with their "Записать" buttons
+constexpr int RED_PAK1 = 3;
+constexpr int RED_PAK2 = 4;
+constexpr int RED_PAK3 = 5;
+constexpr int RED_PER1 = 6;
+constexpr int RED_PER2 = 7;
+constexpr int RED_PER3 = 8;
+constexpr int RED_CIKL1 = 9;
+constexpr int RED_CIKL2 = 10;
+constexpr int RED_CIKL3 = 11;
+constexpr int RED_KAN1 = 12;
+constexpr int RED_KAN2 = 13;
+constexpr int RED_KAN3 = 14;
+constexpr int RED_DAN = 15;
+constexpr int RED_COMMANDBUTTON = 16;
+constexpr int RED_MAS = 17;
+constexpr int RED_COMMANDBUTTON_2 = 18;
+// "Данные для заданных периодов": packets, periods, cycles, the two data words and the two
+// mask words with their buttons
+constexpr int RED_PAK1_2 = 19;
+constexpr int RED_PAK2_2 = 20;
+constexpr int RED_PAK3_2 = 21;
+constexpr int RED_PER1_2 = 22;
+constexpr int RED_PER2_2 = 23;
+constexpr int RED_PER3_2 = 24;
+constexpr int RED_CIKL1_2 = 25;
+constexpr int RED_CIKL2_2 = 26;
+constexpr int RED_CIKL3_2 = 27;
+constexpr int RED_DAN_1 = 28;
+constexpr int RED_DAN_2 = 29;
+constexpr int RED_COMMANDBUTTON_3 = 30;
+constexpr int RED_MAS_1 = 31;
+constexpr int RED_MAS_2 = 32;
+constexpr int RED_COMMANDBUTTON_4 = 33;
+// section titles and row labels
+constexpr int RED_TEXTMSG = 34;     // "Данные для заданных каналов"
+constexpr int RED_TEXTMSG_2 = 35;   // "Данные для заданных периодов"
+constexpr int RED_T_PAK = 36;       // "Номера пакетов"
+constexpr int RED_T_PER = 37;       // "Номера периодов"
+constexpr int RED_T_CIKL = 38;      // "Номера циклов"
+constexpr int RED_T_KAN = 39;       // "Номера каналов"
+constexpr int RED_T_DAN = 40;       // "Данные"
+constexpr int RED_T_MAS = 41;       // "Маска"
+constexpr int RED_T_PAK_2 = 42;
+constexpr int RED_T_PER_2 = 43;
+constexpr int RED_T_CIKL_2 = 44;
+constexpr int RED_T_DAN_2 = 45;
+constexpr int RED_T_MAS_2 = 46;
 
 // ---- SI: instrument selection ---------------------------------------------------------
 constexpr int SI_LIST = 2;

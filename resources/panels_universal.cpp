@@ -165,7 +165,10 @@ PanelDef workPanel()
             .size(20, 150)
             .withItems({{"с маской", 0}, {"без маски", 1}})
             .withValue(1),
-        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные").at(1, 640).size(20, 100),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные")
+            .at(1, 640)
+            .size(20, 100)
+            .on(UI_CALLBACK(CollbakDan)),
         timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2),
     };
     c.front().bold = true;

@@ -276,10 +276,35 @@ private:
                     instrument.cabling = Cabling::None;
                 else
                     return fail("cabling=" + value + " is not loopback or none");
+            } else if (key == "extclock") {
+                const auto ns = parseNumber(value);
+                if (!ns || *ns < 1 || *ns > 1000000000)
+                    return fail("extclock=" + value + " is not a period in 1..1000000000 ns");
+                instrument.environment.externalClockPs = *ns * 1000;
+            } else if (key == "undriven") {
+                if (value != "low" && value != "high")
+                    return fail("undriven=" + value + " is not low or high");
+                instrument.environment.undrivenHigh = value == "high";
+            } else if (key == "pattern") {
+                if (value == "low")
+                    instrument.environment.pattern = InputPattern::Low;
+                else if (value == "high")
+                    instrument.environment.pattern = InputPattern::High;
+                else if (value == "counter")
+                    instrument.environment.pattern = InputPattern::Counter;
+                else if (value == "walking")
+                    instrument.environment.pattern = InputPattern::Walking;
+                else
+                    return fail("pattern=" + value + " is not low, high, counter or walking");
+            } else if (key == "faults") {
+                uint16_t word = 0;
+                if (!number(key, value, 0, 0xFFFF, word))
+                    return false;
+                instrument.environment.faultWord = word;
             } else {
                 return fail("unknown key " + key +
                             " (expected slot, la, mainframe, model, manufacturer, personality, "
-                            "cabling)");
+                            "cabling, extclock, undriven, pattern, faults)");
             }
         }
         if (!hasSlot)

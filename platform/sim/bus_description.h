@@ -6,6 +6,8 @@
 //
 //   instrument <resource> slot=<n> [la=<n>] [mainframe=<n>] [model=<n>]
 //              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
+//              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
+//              [faults=<n>]
 //   fault <resource> <function|*> <status> [call=<n>]
 //   cabling <resource> none | <cable> ...
 //   flash <resource> [image=universal|video] [mismatch=<address>]
@@ -18,6 +20,10 @@
 // call returns <status> (decimal, may be negative, or a 32-bit hexadecimal pattern such as
 // 0xBFFF0038) on every use, or only on its n-th use with call=<n>. A negative status makes the call
 // do nothing; a positive one (a warning) is returned after the call has done its work.
+// extclock is the period of the external clock in nanoseconds (1..1000000000, default 100);
+// undriven says what an undriven or disabled channel reads (default low); pattern what
+// registration reads with cabling=none (default low); faults the fault word (0..0xFFFF) the
+// module reports from its first start event on.
 //
 // A cabling line names exactly what is connected to an instrument described above it, for the
 // cabled checks and registration: sync (the КРЮ-СИНХРО cable on "Контроль", "ЗАПУСК" and
@@ -49,6 +55,7 @@ struct InstrumentDescription {
     uint16_t manufacturer = 0xF7B;
     Personality personality = Personality::Universal;
     Cabling cabling = Cabling::Loopback;
+    RunEnvironment environment;
     Cables cables;
     FlashImage flash;
 

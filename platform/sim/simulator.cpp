@@ -157,6 +157,8 @@ void Simulator::setBus(BusDescription bus)
         instrument.module =
             std::make_unique<Module>(description.personality, description.cabling,
                                      idRegisterOf(description), description.modelCode);
+        instrument.module->run.environment = description.environment;
+        instrument.module->run.reset(description.environment.undrivenHigh);
         instrument.module->flash = description.flash;
         instrument.description = std::move(description);
         instruments.push_back(std::move(instrument));
@@ -252,6 +254,8 @@ int32_t Simulator::call(const char *function, std::string arguments,
 {
     std::lock_guard lock(mutex);
     ensureBus();
+    // The runs go on up to this call's moment before it acts or reports.
+    advanceRuns(*this);
     journal.push_back({function, std::move(arguments), 0});
     const std::size_t entry = journal.size() - 1;
     Instrument *instrument = resolve ? resolve() : nullptr;
@@ -266,21 +270,7 @@ int32_t Simulator::call(const char *function, std::string arguments,
 void Simulator::raiseEvents(Instrument &instrument, uint16_t regEvents, uint16_t formEvents,
                             uint16_t faultBits)
 {
-    Module &module = *instrument.module;
-    module.universal.direction[0].events |= regEvents;
-    module.universal.direction[1].events |= formEvents;
-    module.universal.module.faults |= faultBits;
-    const HandlerConfig config = module.handler;
-    if (!config.handler)
-        return;
-    const uint16_t reg = regEvents & config.regMask;
-    const uint16_t form = formEvents & config.formMask;
-    const uint16_t flt = faultBits & config.faultMask;
-    if (reg == 0 && form == 0 && flt == 0)
-        return;
-    const auto handler = config.handler;
-    const int32_t instrumentHandle = config.handle;
-    events.post([=] { handler(instrumentHandle, reg, form, flt); });
+    raiseModuleEvents(*this, *instrument.module, regEvents, formEvents, faultBits);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -512,8 +502,10 @@ void advanceClock(std::chrono::nanoseconds step)
 {
     Simulator &s = simulator();
     std::lock_guard lock(s.mutex);
-    if (s.virtualClock && step.count() > 0)
+    if (s.virtualClock && step.count() > 0) {
         s.virtualNow += step;
+        advanceRuns(s);
+    }
 }
 
 std::chrono::nanoseconds now()

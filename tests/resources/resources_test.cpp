@@ -174,6 +174,19 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CreateNeuFolder2", &CreateNeuFolder2},
         {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
         {"CollbakCreateFile", &CollbakCreateFile},
+        // data panels
+        {"CollbakDan", &CollbakDan},
+        {"CollbacCanvas", &CollbacCanvas},
+        {"CollbackData16", &CollbackData16},
+        {"CollbakHint", &CollbakHint},
+        {"CollbakCorekz2", &CollbakCorekz2},
+        {"CollbakCorekz16", &CollbakCorekz16},
+        {"CollbakDanWrite", &CollbakDanWrite},
+        {"CollbakMasWrite", &CollbakMasWrite},
+        {"CollbakDanWrite2", &CollbakDanWrite2},
+        {"CollbakMasWrite2", &CollbakMasWrite2},
+        {"CollbakAllAkt", &CollbakAllAkt},
+        {"CollbakDanSravn", &CollbakDanSravn},
     };
     return known;
 }
