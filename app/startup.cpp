@@ -17,6 +17,7 @@
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
 #include "video/video_mode.h"
+#include "video/video_state.h"
 
 namespace {
 constexpr const char *UIR = "kru.uir";
@@ -175,6 +176,18 @@ void buildToolbars()
     finishToolbar(frames);
 }
 
+// Entering universal mode drops the two menu items that only video output has.
+void discardVideoMenuItems()
+{
+    const int bar = videoMenuBar();
+    if (bar > 0 && modulationItem != 0) {
+        ui::discardMenuItem(bar, modulationItem);
+        ui::discardMenuItem(bar, createFileItem);
+    }
+    modulationItem = 0;
+    createFileItem = 0;
+}
+
 void showNotFoundPopup()
 {
     ui::messagePopup(PANEL_TITLE,
@@ -261,6 +274,7 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
+    InstallVideoMenuItemsDiscard(discardVideoMenuItems);
 
     if (!loadPanels())
         return -1;
