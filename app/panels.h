@@ -15,3 +15,13 @@ extern int panelM[2];    // bit grids inside DAN
 extern int panelPTB[2];  // hosts of the module RAM toolbars inside DAN
 extern int toolbarDAN[2]; // the module RAM toolbars
 extern int panelDM2, panelDM16; // data-and-mask popups, one for both directions
+// The control copies in toolbar placeholders (start-up places them), each known by its host
+// panel and its id.
+struct PlacedControl {
+    int panel;
+    int control;
+};
+extern PlacedControl createModeRing; // "Режим" of the CREATE toolbar (copy of RING1)
+extern PlacedControl createTypeRing; // "Тип" (copy of RING2)
+extern PlacedControl prmFirstFrame; // "Номер первого кадра" of the PRM toolbar (NumKADR)
+extern PlacedControl prmFrameCount; // "Количество читаемых кадров" (KolKADR)

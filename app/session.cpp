@@ -22,7 +22,7 @@ int markedLine = 1;
 namespace {
 
 constexpr const char *VXI_PATTERN = "?*VXI[0-9]*::?*INSTR";
-constexpr uint16_t FIRST_SLOT_NOT_RECORDED = 13;
+constexpr ViInt16 FIRST_SLOT_NOT_RECORDED = 13;
 
 int (*configurationSave)() = nullptr;
 
@@ -51,11 +51,17 @@ ViStatus abandonSearch(ViFindList list, ViStatus status)
     return status;
 }
 
+// The slot as VISA gave it: an unknown slot (-1) is shown as -1, not as its 16-bit pattern.
+int shownSlot(const ModuleRecord &module)
+{
+    return static_cast<int16_t>(module.slot);
+}
+
 void showAddress(int panel, const ModuleRecord &module)
 {
     ui::setInt(panel, panel == panelMP ? MP_I : VR_I, module.interfaceNumber);
     ui::setInt(panel, panel == panelMP ? MP_K : VR_K, module.mainframeLA);
-    ui::setInt(panel, panel == panelMP ? MP_S : VR_S, module.slot);
+    ui::setInt(panel, panel == panelMP ? MP_S : VR_S, shownSlot(module));
     ui::setInt(panel, panel == panelMP ? MP_LED : VR_LED, 1);
 }
 
@@ -104,7 +110,8 @@ int FindVISAinstruments()
         // A name that does not fit the record could only be opened truncated, which would
         // address another resource: such an instrument is not recorded.
         const bool nameFits = std::strlen(name) < sizeof(ModuleRecord::resourceName);
-        if (slot >= 0 && slot < FIRST_SLOT_NOT_RECORDED && nameFits) {
+        // VISA reports an unknown slot as -1: such an instrument is recorded too.
+        if (slot < FIRST_SLOT_NOT_RECORDED && nameFits) {
             ModuleRecord &record = found[recorded++];
             ViInt16 mainframe = 0, la = 0;
             ViUInt16 model = 0;
@@ -139,12 +146,15 @@ int ListModules()
             continue;
         char line[128];
         std::snprintf(line, sizeof line, "  %4i%15i%13i%12i        %Xh", module.interfaceNumber,
-                      module.mainframeLA, module.slot, module.logicalAddress, module.modelCode);
+                      module.mainframeLA, shownSlot(module), module.logicalAddress,
+                      module.modelCode);
         ui::insertItem(panelSI, SI_LIST, -1, line, i);
         ++lines;
     }
-    if (lines > 0)
+    if (lines > 0) {
         ui::setChecked(panelSI, SI_LIST, 0, true);
+        ui::setCurrentIndex(panelSI, SI_LIST, 0); // the highlight stands on the marked line
+    }
     return lines;
 }
 
@@ -173,7 +183,7 @@ int OpenSelectedModule()
 
     demoMode = 0;
     std::snprintf(moduleDesignation, sizeof moduleDesignation, "КРЮ (кр.%d,сл.%d)",
-                  module.mainframeLA, module.slot);
+                  module.mainframeLA, shownSlot(module));
     showAddress(panelMP, module);
     showAddress(panelVR, module);
     return instrumentHandle != 0 ? 0 : 1;
@@ -181,7 +191,6 @@ int OpenSelectedModule()
 
 void QueryModuleType()
 {
-    programMode = PROGRAM_VIDEO_OUTPUT;
     int32_t personality = 0;
     const int status = krudrv_mModuleType_Q(instrumentHandle, &personality);
     lastStatus = status;
@@ -230,14 +239,25 @@ int SI_ok(int, int, int event, void *, int, int)
     return 0;
 }
 
+// Exactly one line is marked, and the highlight stands on it: a click on a line's box marks
+// that line, and so does moving the highlight to a line (a click on its text, the arrows),
+// so that the highlighted line is always the choice.
 int CollbakcSI(int panel, int control, int event, void *, int, int eventData2)
 {
-    if (event != EVENT_MARK_STATE_CHANGE)
+    int line;
+    if (event == EVENT_MARK_STATE_CHANGE)
+        line = eventData2;
+    else if (event == EVENT_COMMIT)
+        line = ui::currentIndex(panel, control);
+    else
+        return 0;
+    if (line < 0)
         return 0;
     if (markedLine != 0)
         ui::setChecked(panel, control, markedLine - 1, false);
-    markedLine = eventData2 + 1;
-    ui::setChecked(panel, control, eventData2, true);
+    markedLine = line + 1;
+    ui::setChecked(panel, control, line, true);
+    ui::setCurrentIndex(panel, control, line);
     return 0;
 }
 

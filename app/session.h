@@ -23,8 +23,8 @@ extern int markedLine;             // index + 1 of the marked line of the SI lis
 int FindVISAinstruments();
 int ListModules();
 int OpenSelectedModule();
-// Asks the open module for its personality into programMode. Before the query the program
-// mode is set to video output, which it keeps when the query fails.
+// Asks the open module for its personality into programMode; a failed query is reported and
+// leaves the program mode as it was.
 void QueryModuleType();
 // Shows and builds the panels of the current program mode (0 universal, 1 video output).
 void EnterProgramMode();

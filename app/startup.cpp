@@ -6,20 +6,24 @@
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
+#include "data/data_views.h"
+#include "data/module_ram.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
 #include "universal/universal_mode.h"
+#include "universal/view_hooks.h"
 #include "video/video_mode.h"
 
 namespace {
 constexpr const char *UIR = "kru.uir";
 }
 
-// The callbacks of the folder and file-chooser buttons belong to the frame-file layer and
-// are bound when it arrives; until then the buttons are shown without a command.
+// The callbacks of the folder and file-chooser buttons belong to the frame-file layer; they
+// are filled in from the installed commands when the toolbars are built.
 ToolbarItemDef toolbarItemsFolder[6] = {
     {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск С:", IMAGES_MM_39, 0, 0, 0, 0},
     {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
@@ -51,7 +55,6 @@ ToolbarItemDef toolbarItemsPrmFrames[2] = {
 
 int toolbar3 = 0, toolbar7 = 0, toolbar9 = 0, toolbar5 = 0, toolbar55 = 0;
 char projectDir[261] = "";
-PlacedControl createModeRing{0, 0}, createTypeRing{0, 0}, prmFirstFrame{0, 0}, prmFrameCount{0, 0};
 
 namespace {
 
@@ -108,8 +111,22 @@ PlacedControl placeTemplate(int templateCtrl, const ToolbarItemDef &slot)
     return {slot.itemPanel, copy};
 }
 
+FolderToolbarCommands folderCommands;
+
+void bindFolderCommands()
+{
+    for (ToolbarItemDef *items : {toolbarItemsFolder, toolbarItemsCreate + 4}) {
+        items[0].callback = folderCommands.diskC;
+        items[2].callback = folderCommands.diskD;
+    }
+    toolbarItemsFolder[4].callback = folderCommands.newFolder;
+    toolbarItemsWydFolder[0].callback = folderCommands.folderChooser;
+    toolbarItemsPrmFolder[0].callback = folderCommands.folderChooser;
+}
+
 void buildToolbars()
 {
+    bindFolderCommands();
     // Both folder choosers get the folder toolbar; the reception chooser (the second, whose
     // toolbar the variable keeps) has the new-folder button too.
     const BuiltToolbar output = buildToolbar(
@@ -220,16 +237,30 @@ bool loadDirectionPanels(int d)
 
 } // namespace
 
+void InstallFolderToolbarCommands(const FolderToolbarCommands &commands)
+{
+    folderCommands = commands;
+}
+
 int StartProgram(int argc, char **argv)
 {
     if (!ui::initRuntime(argc, argv))
         return -1;
 
     demoMode = 0;
-    if (FindVISAinstruments() < 1) {
+    const int resources = FindVISAinstruments();
+    // What the platform layers found wrong with their own set-up (a bus description that was
+    // refused) comes before the consequences, such as demo mode.
+    for (const std::string &notice : platform::takeNotices())
+        ui::messagePopup(PANEL_TITLE, notice);
+    if (resources < 1) {
         demoMode = 1;
         showNotFoundPopup();
     }
+
+    // The data panels' views, as the module RAM transfers and the universal mode reach them.
+    InstallDataViewsRedraw(RedrawGridAndHex);
+    InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
 
     if (!loadPanels())
         return -1;
@@ -267,6 +298,8 @@ int StartProgram(int argc, char **argv)
         OpenUniversalMode();
     } else if (modules == 1) {
         if (instrumentHandle != 0) {
+            // A failed query leaves this preset: the video panel is built.
+            programMode = PROGRAM_VIDEO_OUTPUT;
             QueryModuleType();
             EnterProgramMode();
         } else {

@@ -1,6 +1,7 @@
 // Start-up, panel loading, toolbars and the main loop.
 #pragma once
 
+#include "app/panels.h" // the control copies the toolbars place
 #include "platform/ui_resources.h"
 
 // One toolbar item: its kind, callback, description (also its look-up key) and picture,
@@ -22,18 +23,19 @@ extern ToolbarItemDef toolbarItemsWydFolder[1];
 extern ToolbarItemDef toolbarItemsPrmFolder[1];
 extern ToolbarItemDef toolbarItemsPrmFrames[2];
 
+// The commands of the folder toolbars' buttons, bound by the resource file with the panels'
+// callbacks (the frame-file layer owns them) before start-up builds the toolbars; a button
+// whose command is not installed is shown without one.
+struct FolderToolbarCommands {
+    CtrlCallback diskC = nullptr;     // "Диск С:"
+    CtrlCallback diskD = nullptr;     // "Диск D:"
+    CtrlCallback newFolder = nullptr; // "Создать новую папку"
+    CtrlCallback folderChooser = nullptr; // "Выбор папки и файлов", "Выбор папки"
+};
+void InstallFolderToolbarCommands(const FolderToolbarCommands &commands);
+
 extern int toolbar3, toolbar7, toolbar9, toolbar5, toolbar55;
 extern char projectDir[261];
-
-// The control copies in toolbar placeholders, each known by its host panel and its id.
-struct PlacedControl {
-    int panel;
-    int control;
-};
-extern PlacedControl createModeRing; // "Режим" of the CREATE toolbar (copy of RING1)
-extern PlacedControl createTypeRing; // "Тип" (copy of RING2)
-extern PlacedControl prmFirstFrame; // "Номер первого кадра" of the PRM toolbar (NumKADR)
-extern PlacedControl prmFrameCount; // "Количество читаемых кадров" (KolKADR)
 
 // Start-up steps up to the event loop: 0, or -1 when the user interface cannot start or a
 // checked panel cannot be loaded. The panel resources must be registered first.

@@ -61,8 +61,7 @@ FileConversion readFailure(ReadOutcome outcome)
 }
 
 // Writes the words little-endian under a temporary name beside target, then renames it.
-bool writeComplete(const std::string &target, const std::vector<uint16_t> &words,
-                   bool &openFailed)
+bool writeComplete(const std::string &target, const std::vector<uint16_t> &words, bool &openFailed)
 {
     const std::string temporary = target + ".part";
     openFailed = false;
@@ -111,20 +110,20 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
         return failure(1, NAMING_TITLE, NAMING_MESSAGE);
 
     std::vector<uint8_t> sourceBytes;
-    if (ReadOutcome r = readWhole(sourcePath, MAX_SOURCE_BYTES, sourceBytes); r != ReadOutcome::Done)
+    if (ReadOutcome r = readWhole(sourcePath, MAX_SOURCE_BYTES, sourceBytes);
+        r != ReadOutcome::Done)
         return readFailure(r);
 
     const std::string tablePath = tableFile.empty() ? tableFolder + tableNameOf(kind) : tableFile;
     const std::string tableName = std::filesystem::path(tablePath).filename().string();
     std::vector<uint8_t> tableBytes;
-    if (ReadOutcome r = readWhole(tablePath, MAX_TABLE_BYTES, tableBytes);
-        r != ReadOutcome::Done)
+    if (ReadOutcome r = readWhole(tablePath, MAX_TABLE_BYTES, tableBytes); r != ReadOutcome::Done)
         return readFailure(r);
     TimingTable table;
     std::string error;
-    if (!parseTimingTable(std::string_view(reinterpret_cast<const char *>(tableBytes.data()),
-                                           tableBytes.size()),
-                          tableName, table, error))
+    if (!parseTimingTable(
+            std::string_view(reinterpret_cast<const char *>(tableBytes.data()), tableBytes.size()),
+            tableName, table, error))
         return failure(-1, ERROR_TITLE, error);
 
     const ConversionResult converted = convertFrame(table, kind, sourceBytes);

@@ -16,11 +16,11 @@ constexpr const char *READ_MESSAGE = "Ошибка чтения из файла!
 constexpr const char *WRITE_MESSAGE = "Ошибка записи в файл!";
 
 struct FileConversion {
-    int result = 0;          // 0 written, -1 a file could not be opened, read or written, 1 not
-                             // the name of a source frame file
-    std::string title;       // what to tell the operator: empty when nothing
+    int result = 0;    // 0 written, -1 a file could not be opened, read or written, 1 not
+                       // the name of a source frame file
+    std::string title; // what to tell the operator: empty when nothing
     std::string message;
-    std::string outputPath;  // native path of the written file (result 0)
+    std::string outputPath; // native path of the written file (result 0)
     unsigned long long words = 0;
 };
 

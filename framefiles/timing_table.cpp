@@ -190,8 +190,7 @@ bool parseTimingTable(std::string_view text, const std::string &tableName, Timin
         gridStep = tenths;
     }
     if (gridStep < 0) {
-        error = fault(tableName, lines[patternLine].number,
-                      "нет \"GRID SIZE\" перед \"PATTERN\"");
+        error = fault(tableName, lines[patternLine].number, "нет \"GRID SIZE\" перед \"PATTERN\"");
         return false;
     }
     if (gridStep == 0) {
@@ -235,8 +234,7 @@ bool parseTimingTable(std::string_view text, const std::string &tableName, Timin
         if (!parsed.lines.empty()) {
             const TableLine &previous = parsed.lines.back();
             if (line.time < previous.time) {
-                error = fault(tableName, line.lineNumber,
-                              "время меньше, чем в предыдущей строке");
+                error = fault(tableName, line.lineNumber, "время меньше, чем в предыдущей строке");
                 return false;
             }
             const uint64_t steps =

@@ -23,10 +23,10 @@ struct TableLine {
 };
 
 struct TimingTable {
-    int64_t gridStep = 0;          // tenths of a nanosecond, > 0
-    std::vector<TableLine> lines;  // data lines up to the end line, in order
-    uint64_t wordCount = 0;        // words the whole table generates
-    uint64_t sourceSamples = 0;    // source samples the "X" lines consume
+    int64_t gridStep = 0;         // tenths of a nanosecond, > 0
+    std::vector<TableLine> lines; // data lines up to the end line, in order
+    uint64_t wordCount = 0;       // words the whole table generates
+    uint64_t sourceSamples = 0;   // source samples the "X" lines consume
 };
 
 // The most words one table may generate (the size of one output frame file, 256 MiB).

@@ -81,8 +81,7 @@ std::string programDirectoryNative()
 {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string dir = error ? std::filesystem::current_path().string()
-                            : exe.parent_path().string();
+    std::string dir = error ? std::filesystem::current_path().string() : exe.parent_path().string();
     if (dir.empty() || dir.back() != '/')
         dir += '/';
     return dir;
@@ -101,7 +100,7 @@ namespace {
 FolderEntry entryOfNative(const std::string &native)
 {
     FolderEntry entry;
-    struct stat st{};
+    struct stat st {};
     if (::stat(native.c_str(), &st) != 0) {
         entry.kind = EntryKind::Unreadable;
         return entry;
@@ -116,7 +115,7 @@ FolderEntry entryOfNative(const std::string &native)
     const std::time_t when = st.st_mtime;
     if (::localtime_r(&when, &local)) {
         entry.stamp = {local.tm_mday, local.tm_mon + 1, local.tm_year + 1900,
-                       local.tm_hour,  local.tm_min,     local.tm_sec};
+                       local.tm_hour, local.tm_min,     local.tm_sec};
     }
     return entry;
 }
@@ -159,7 +158,7 @@ bool createFolder(const std::string &operatorPath)
 
 bool pathExists(const std::string &operatorPath)
 {
-    struct stat st{};
+    struct stat st {};
     return ::stat(nativePath(operatorPath).c_str(), &st) == 0;
 }
 

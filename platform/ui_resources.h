@@ -79,6 +79,10 @@ struct ControlDef {
     // list box
     bool checkMarks = false;
     int visibleLines = 0;    // 0: from the height
+    // Lines in the fixed-pitch font, so that columns formatted with field widths line up;
+    // the caption, in the same font, stands over the lines' text as their column header.
+    bool fixedPitch = false;
+    int captionSpacing = 100; // the caption's letter advance in percent (200: spaced out)
 
     // table
     int rows = 0, columns = 0;
@@ -124,6 +128,8 @@ struct PanelDef {
     NamedCallback<PanelCallback> callback;
     int backColour = -1;
     bool closeable = true;   // system close box fires EVENT_CLOSE
+    int closeControl = 0;    // when set, the close box commits this control instead (as if
+                             // the operator had pressed it; nothing while it is dimmed)
     int menuBar = 0;         // id of the menu bar loaded with each instance (0: none);
                              // ui::menuBarOfPanel gives its handle
     std::vector<ControlDef> controls;

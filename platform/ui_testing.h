@@ -58,7 +58,8 @@ int tickTimer(int panel, int control); // one EVENT_TIMER_TICK; a disabled timer
 int toolbarPress(int toolbar, const std::string &description);
 // Menu item chosen on the panel that carries the bar.
 int chooseMenuItem(int menuBar, int item);
-// Panel events: the close box, a resize by the operator, any event.
+// Panel events: the close box (the panel's close control is committed, or the panel gets
+// EVENT_CLOSE), a resize by the operator, any event.
 int closePanel(int panel);
 int resizePanel(int panel, int height, int width);
 int firePanelEvent(int panel, int event, int eventData1 = 0, int eventData2 = 0);

@@ -2,6 +2,19 @@
 // define them; a layer's header joins here when one of its callbacks is bound in a table.
 #pragma once
 
-#include "app/session.h" // instrument selection, session, close commands, ClosePanel
+#include "app/session.h"           // instrument selection, session, close commands, ClosePanel
+#include "data/comparison_panel.h" // comparison panel
+#include "data/data_editing.h"     // data menu, range edits, strip drags
+#include "data/data_files.h"       // data text files, raw RAM file
+#include "data/data_popups.h"      // data-and-mask popups
+#include "data/data_views.h"       // data panel and its views
 #include "platform/ui_resources.h"
+#include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
+#include "universal/channels.h"     // channel buttons, end state, strip buttons
+#include "universal/packet_table.h" // packet count, "Задать", table cells
+#include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
+#include "video/folder_trees.h"       // folder choosers, file trees, new folders
+#include "video/frame_creation.h"     // frame-file preparation
+#include "video/reception_settings.h" // reception frequency and frame count
+#include "video/video_mode.h"         // video panels, sub-mode, technology functions

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/startup.h"
+#include "resources/callbacks.h"
 #include "resources/resource_builders.h"
 
 namespace {
@@ -19,6 +21,8 @@ ResourceFile buildKruUir()
     std::sort(file.panels.begin(), file.panels.end(),
               [](const PanelDef &a, const PanelDef &b) { return a.id < b.id; });
     file.menuBars = kru_resources::menuBars();
+    // The toolbars start-up builds carry commands of the panels too.
+    InstallFolderToolbarCommands({ActiveDiskC, ActiveDiskD, CreateNeuFolder, OpenFolderChooser});
     return file;
 }
 

@@ -58,6 +58,8 @@ constexpr int CREATE_CLOSE = 2;
 constexpr int CREATE_COMMANDBUTTON = 3;
 constexpr int CREATE_TREE22 = 4;
 constexpr int CREATE_TREE23 = 5;
+constexpr int CREATE_TREE = 6;     // folder tree
+constexpr int CREATE_CHECKBOX = 7; // "Создание дополнительных файлов"
 
 // ---- CREATE2: folder chooser ----------------------------------------------------------
 constexpr int CREATE2_TREE = 2;
@@ -66,6 +68,9 @@ constexpr int CREATE2_CLOSE = 3;
 // ---- DAN: data panel (its scroll bars are created by code) ----------------------------
 
 // ---- DM16, DM2: data-and-mask popups --------------------------------------------------
+constexpr int DM16_TABLE = 2; // row 1 the group's data value, row 2 its mask value
+constexpr int DM2_CANVAS = 2; // data bits above, mask bits below
+constexpr int DM2_TEXTMSG = 3; // the channel numbers of the four cells
 
 // ---- EKR: synchronisation code --------------------------------------------------------
 constexpr int EKR_CLOSE = 2;
@@ -110,6 +115,10 @@ constexpr int IMAGES_RING1 = 9;
 constexpr int IMAGES_RING2 = 10;
 constexpr int IMAGES_NumKADR = 11;
 constexpr int IMAGES_KolKADR = 12;
+constexpr int IMAGES_OZU_READ = 13;  // "Чтение из ОЗУ" of the data panels' toolbars
+constexpr int IMAGES_OZU_WRITE = 14; // "Запись в ОЗУ"
+constexpr int IMAGES_TEST_FAILED = 15; // result mark of a failed check (test tree picture 0)
+constexpr int IMAGES_TEST_PASSED = 16; // result mark of a passed check (test tree picture 1)
 
 // ---- M: bit grid ----------------------------------------------------------------------
 constexpr int M_CANVAS = 2;
@@ -282,13 +291,256 @@ constexpr int OSN_COMMANDBUTTON = 113;
 constexpr int PR_CLOSE = 2;
 constexpr int PR_CLOSE_2 = 3; // "Считать состояния регистров"
 constexpr int PR_CLOSE_3 = 4;
+// interface-part fields (A16), then their write buttons W_1..W_9 (RgS..RgZagr)
+constexpr int PR_Rgla = 5;
+constexpr int PR_Rgmod = 6;
+constexpr int PR_RgS = 7;
+constexpr int PR_RgSm = 8;
+constexpr int PR_RgE = 9;
+constexpr int PR_RgTTL1 = 10;
+constexpr int PR_RgTTL2 = 11;
+constexpr int PR_RgTTL3 = 12;
+constexpr int PR_RgPr_E = 13;
+constexpr int PR_RgD_E = 14;
+constexpr int PR_RgZagr = 15;
+constexpr int PR_W_1 = 16;
+constexpr int PR_W_2 = 17;
+constexpr int PR_W_3 = 18;
+constexpr int PR_W_4 = 19;
+constexpr int PR_W_5 = 20;
+constexpr int PR_W_6 = 21;
+constexpr int PR_W_7 = 22;
+constexpr int PR_W_8 = 23;
+constexpr int PR_W_9 = 24;
+// registration controller: fields Rgn_KR and write buttons R_n, n = 1..32 (PR_Rg1_KR + n - 1,
+// PR_R_1 + n - 1); forming controller likewise Rgn_KF and RR_n
+constexpr int PR_Rg1_KR = 25;
+constexpr int PR_Rg2_KR = 26;
+constexpr int PR_Rg3_KR = 27;
+constexpr int PR_Rg4_KR = 28;
+constexpr int PR_Rg5_KR = 29;
+constexpr int PR_Rg6_KR = 30;
+constexpr int PR_Rg7_KR = 31;
+constexpr int PR_Rg8_KR = 32;
+constexpr int PR_Rg9_KR = 33;
+constexpr int PR_Rg10_KR = 34;
+constexpr int PR_Rg11_KR = 35;
+constexpr int PR_Rg12_KR = 36;
+constexpr int PR_Rg13_KR = 37;
+constexpr int PR_Rg14_KR = 38;
+constexpr int PR_Rg15_KR = 39;
+constexpr int PR_Rg16_KR = 40;
+constexpr int PR_Rg17_KR = 41;
+constexpr int PR_Rg18_KR = 42;
+constexpr int PR_Rg19_KR = 43;
+constexpr int PR_Rg20_KR = 44;
+constexpr int PR_Rg21_KR = 45;
+constexpr int PR_Rg22_KR = 46;
+constexpr int PR_Rg23_KR = 47;
+constexpr int PR_Rg24_KR = 48;
+constexpr int PR_Rg25_KR = 49;
+constexpr int PR_Rg26_KR = 50;
+constexpr int PR_Rg27_KR = 51;
+constexpr int PR_Rg28_KR = 52;
+constexpr int PR_Rg29_KR = 53;
+constexpr int PR_Rg30_KR = 54;
+constexpr int PR_Rg31_KR = 55;
+constexpr int PR_Rg32_KR = 56;
+constexpr int PR_R_1 = 57;
+constexpr int PR_R_2 = 58;
+constexpr int PR_R_3 = 59;
+constexpr int PR_R_4 = 60;
+constexpr int PR_R_5 = 61;
+constexpr int PR_R_6 = 62;
+constexpr int PR_R_7 = 63;
+constexpr int PR_R_8 = 64;
+constexpr int PR_R_9 = 65;
+constexpr int PR_R_10 = 66;
+constexpr int PR_R_11 = 67;
+constexpr int PR_R_12 = 68;
+constexpr int PR_R_13 = 69;
+constexpr int PR_R_14 = 70;
+constexpr int PR_R_15 = 71;
+constexpr int PR_R_16 = 72;
+constexpr int PR_R_17 = 73;
+constexpr int PR_R_18 = 74;
+constexpr int PR_R_19 = 75;
+constexpr int PR_R_20 = 76;
+constexpr int PR_R_21 = 77;
+constexpr int PR_R_22 = 78;
+constexpr int PR_R_23 = 79;
+constexpr int PR_R_24 = 80;
+constexpr int PR_R_25 = 81;
+constexpr int PR_R_26 = 82;
+constexpr int PR_R_27 = 83;
+constexpr int PR_R_28 = 84;
+constexpr int PR_R_29 = 85;
+constexpr int PR_R_30 = 86;
+constexpr int PR_R_31 = 87;
+constexpr int PR_R_32 = 88;
+constexpr int PR_Rg1_KF = 89;
+constexpr int PR_Rg2_KF = 90;
+constexpr int PR_Rg3_KF = 91;
+constexpr int PR_Rg4_KF = 92;
+constexpr int PR_Rg5_KF = 93;
+constexpr int PR_Rg6_KF = 94;
+constexpr int PR_Rg7_KF = 95;
+constexpr int PR_Rg8_KF = 96;
+constexpr int PR_Rg9_KF = 97;
+constexpr int PR_Rg10_KF = 98;
+constexpr int PR_Rg11_KF = 99;
+constexpr int PR_Rg12_KF = 100;
+constexpr int PR_Rg13_KF = 101;
+constexpr int PR_Rg14_KF = 102;
+constexpr int PR_Rg15_KF = 103;
+constexpr int PR_Rg16_KF = 104;
+constexpr int PR_Rg17_KF = 105;
+constexpr int PR_Rg18_KF = 106;
+constexpr int PR_Rg19_KF = 107;
+constexpr int PR_Rg20_KF = 108;
+constexpr int PR_Rg21_KF = 109;
+constexpr int PR_Rg22_KF = 110;
+constexpr int PR_Rg23_KF = 111;
+constexpr int PR_Rg24_KF = 112;
+constexpr int PR_Rg25_KF = 113;
+constexpr int PR_Rg26_KF = 114;
+constexpr int PR_Rg27_KF = 115;
+constexpr int PR_Rg28_KF = 116;
+constexpr int PR_Rg29_KF = 117;
+constexpr int PR_Rg30_KF = 118;
+constexpr int PR_Rg31_KF = 119;
+constexpr int PR_Rg32_KF = 120;
+constexpr int PR_RR_1 = 121;
+constexpr int PR_RR_2 = 122;
+constexpr int PR_RR_3 = 123;
+constexpr int PR_RR_4 = 124;
+constexpr int PR_RR_5 = 125;
+constexpr int PR_RR_6 = 126;
+constexpr int PR_RR_7 = 127;
+constexpr int PR_RR_8 = 128;
+constexpr int PR_RR_9 = 129;
+constexpr int PR_RR_10 = 130;
+constexpr int PR_RR_11 = 131;
+constexpr int PR_RR_12 = 132;
+constexpr int PR_RR_13 = 133;
+constexpr int PR_RR_14 = 134;
+constexpr int PR_RR_15 = 135;
+constexpr int PR_RR_16 = 136;
+constexpr int PR_RR_17 = 137;
+constexpr int PR_RR_18 = 138;
+constexpr int PR_RR_19 = 139;
+constexpr int PR_RR_20 = 140;
+constexpr int PR_RR_21 = 141;
+constexpr int PR_RR_22 = 142;
+constexpr int PR_RR_23 = 143;
+constexpr int PR_RR_24 = 144;
+constexpr int PR_RR_25 = 145;
+constexpr int PR_RR_26 = 146;
+constexpr int PR_RR_27 = 147;
+constexpr int PR_RR_28 = 148;
+constexpr int PR_RR_29 = 149;
+constexpr int PR_RR_30 = 150;
+constexpr int PR_RR_31 = 151;
+constexpr int PR_RR_32 = 152;
+// load and power controller: fields Rg2_KZ..Rg4_KZ, write buttons RRR_1..RRR_3
+constexpr int PR_Rg2_KZ = 153;
+constexpr int PR_Rg3_KZ = 154;
+constexpr int PR_Rg4_KZ = 155;
+constexpr int PR_RRR_1 = 156;
+constexpr int PR_RRR_2 = 157;
+constexpr int PR_RRR_3 = 158;
+// headings, group frames and the legend of the marking
+constexpr int PR_TEXTMSG = 159; // "Регистры интерфейсной части модуля"
+constexpr int PR_TEXTMSG_2 = 160; // "А16"
+constexpr int PR_TEXTMSG_3 = 161; // "Регистры исполнительной части модуля"
+constexpr int PR_TEXTMSG_4 = 162; // "А24"
+constexpr int PR_TEXTMSG_5 = 163; // registration controller, two lines
+constexpr int PR_TEXTMSG_6 = 164;
+constexpr int PR_TEXTMSG_7 = 165; // forming controller, two lines
+constexpr int PR_TEXTMSG_8 = 166;
+constexpr int PR_TEXTMSG_9 = 167; // load and power controller
+constexpr int PR_TEXTMSG_10 = 168; // legend
+constexpr int PR_DECORATION = 169;
+constexpr int PR_DECORATION_2 = 170;
+constexpr int PR_DECORATION_3 = 171;
+constexpr int PR_DECORATION_4 = 172;
 
 // ---- PRM: frame reception -------------------------------------------------------------
+// settings and technology switches
+constexpr int PRM_FREG = 2;
+constexpr int PRM_KADR = 3;
+constexpr int PRM_RB1 = 4;
+constexpr int PRM_RB2 = 5;
+// files and run
+constexpr int PRM_TREE22 = 6;
+constexpr int PRM_ZAPUSK22 = 7;
+constexpr int PRM_RADIOBUTTON1 = 8;
+constexpr int PRM_RADIOBUTTON2 = 9;
+constexpr int PRM_NUMERIC = 10;
+constexpr int PRM_NUM = 11;
+constexpr int PRM_NUM2 = 12;
+constexpr int PRM_NUM22 = 13;
+constexpr int PRM_NUM23 = 14;
+constexpr int PRM_NumTekKADR = 15;
+constexpr int PRM_TEXTMSG = 16;
+constexpr int PRM_LEDost = 17;
+constexpr int PRM_LEDojd = 18;
+constexpr int PRM_LEDrab = 19;
+constexpr int PRM_TIMER = 20;
 
 // ---- PTB, PTB5: toolbar hosts (the toolbar kit fills them) ----------------------------
 
 // ---- RED: data editing ----------------------------------------------------------------
 constexpr int RED_CLOSE = 2;
+// "Данные для заданных каналов": packets, periods, cycles, channels (from, to, increment),
+// the data bit and the mask bit with their "Записать" buttons
+constexpr int RED_PAK1 = 3;
+constexpr int RED_PAK2 = 4;
+constexpr int RED_PAK3 = 5;
+constexpr int RED_PER1 = 6;
+constexpr int RED_PER2 = 7;
+constexpr int RED_PER3 = 8;
+constexpr int RED_CIKL1 = 9;
+constexpr int RED_CIKL2 = 10;
+constexpr int RED_CIKL3 = 11;
+constexpr int RED_KAN1 = 12;
+constexpr int RED_KAN2 = 13;
+constexpr int RED_KAN3 = 14;
+constexpr int RED_DAN = 15;
+constexpr int RED_COMMANDBUTTON = 16;
+constexpr int RED_MAS = 17;
+constexpr int RED_COMMANDBUTTON_2 = 18;
+// "Данные для заданных периодов": packets, periods, cycles, the two data words and the two
+// mask words with their buttons
+constexpr int RED_PAK1_2 = 19;
+constexpr int RED_PAK2_2 = 20;
+constexpr int RED_PAK3_2 = 21;
+constexpr int RED_PER1_2 = 22;
+constexpr int RED_PER2_2 = 23;
+constexpr int RED_PER3_2 = 24;
+constexpr int RED_CIKL1_2 = 25;
+constexpr int RED_CIKL2_2 = 26;
+constexpr int RED_CIKL3_2 = 27;
+constexpr int RED_DAN_1 = 28;
+constexpr int RED_DAN_2 = 29;
+constexpr int RED_COMMANDBUTTON_3 = 30;
+constexpr int RED_MAS_1 = 31;
+constexpr int RED_MAS_2 = 32;
+constexpr int RED_COMMANDBUTTON_4 = 33;
+// section titles and row labels
+constexpr int RED_TEXTMSG = 34;     // "Данные для заданных каналов"
+constexpr int RED_TEXTMSG_2 = 35;   // "Данные для заданных периодов"
+constexpr int RED_T_PAK = 36;       // "Номера пакетов"
+constexpr int RED_T_PER = 37;       // "Номера периодов"
+constexpr int RED_T_CIKL = 38;      // "Номера циклов"
+constexpr int RED_T_KAN = 39;       // "Номера каналов"
+constexpr int RED_T_DAN = 40;       // "Данные"
+constexpr int RED_T_MAS = 41;       // "Маска"
+constexpr int RED_T_PAK_2 = 42;
+constexpr int RED_T_PER_2 = 43;
+constexpr int RED_T_CIKL_2 = 44;
+constexpr int RED_T_DAN_2 = 45;
+constexpr int RED_T_MAS_2 = 46;
 
 // ---- SI: instrument selection ---------------------------------------------------------
 constexpr int SI_LIST = 2;
@@ -341,6 +593,30 @@ constexpr int WW_CANVAS = 4;
 constexpr int WWW_TABLE_2 = 2;
 
 // ---- WYD: frame output ----------------------------------------------------------------
+// sub-mode and technology switches
+constexpr int WYD_RADIOGROUP = 2;
+constexpr int WYD_RING2 = 3;
+constexpr int WYD_CHASTOTA = 4;
+constexpr int WYD_PKI = 5;
+constexpr int WYD_RB1 = 6;
+constexpr int WYD_RB2 = 7;
+// files and run
+constexpr int WYD_TREE22 = 8;
+constexpr int WYD_ZAPUSK22 = 9;
+constexpr int WYD_RADIOBUTTON1 = 10;
+constexpr int WYD_RADIOBUTTON2 = 11;
+constexpr int WYD_KADR = 12;
+constexpr int WYD_NUMERIC = 13;
+constexpr int WYD_NUM = 14;
+constexpr int WYD_NUM2 = 15;
+constexpr int WYD_NUM22 = 16;
+constexpr int WYD_NUM23 = 17;
+constexpr int WYD_NumTekKADR = 18;
+constexpr int WYD_TEXTMSG = 19;
+constexpr int WYD_LEDost = 20;
+constexpr int WYD_LEDojd = 21;
+constexpr int WYD_LEDrab = 22;
+constexpr int WYD_TIMER = 23;
 
 // ---- menu bar MENU (on MP and on VR) --------------------------------------------------
 constexpr int MENU = 1;

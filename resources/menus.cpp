@@ -6,18 +6,26 @@ namespace kru_resources {
 
 namespace {
 
+MenuItemDef withCallback(MenuItemDef item, NamedCallback<MenuCallback> callback)
+{
+    item.callback = callback;
+    return item;
+}
+
 MenuBarDef mainMenuBar()
 {
     MenuBarDef bar{MENU, "MENU", {}};
     bar.menus = {
-        KRU_MENU(MENU, FILE, "Файл",
-                 {
-                     KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
-                     KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
-                     KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя"),
-                     KRU_SEPARATOR(MENU, FILE_SEPARATOR),
-                     KRU_ITEM(MENU, FILE_EXIT, "Выход"),
-                 }),
+        KRU_MENU(
+            MENU, FILE, "Файл",
+            {
+                KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
+                KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                withCallback(KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя"),
+                             UI_CALLBACK(OZU_Save)),
+                KRU_SEPARATOR(MENU, FILE_SEPARATOR),
+                KRU_ITEM(MENU, FILE_EXIT, "Выход"),
+            }),
         KRU_MENU(MENU, INSTR, "Инструмент",
                  {
                      // Exactly one of the three mode items is checked: the current mode.
@@ -55,26 +63,27 @@ MenuBarDef mainMenuBar()
 
 MenuBarDef dataMenuBar()
 {
+    const NamedCallback<MenuCallback> data = UI_CALLBACK(MenuCallback2);
     MenuBarDef bar{MENU2, "MENU2", {}};
     bar.menus = {
         KRU_MENU(MENU2, FILE, "Файл",
                  {
-                     KRU_ITEM(MENU2, FILE_OPEN, "Открыть"),
-                     KRU_ITEM(MENU2, FILE_SAVE, "Сохранить"),
-                     KRU_ITEM(MENU2, FILE_EXIT, "Закрыть панель"),
+                     withCallback(KRU_ITEM(MENU2, FILE_OPEN, "Открыть"), UI_CALLBACK(D_Open)),
+                     withCallback(KRU_ITEM(MENU2, FILE_SAVE, "Сохранить"), UI_CALLBACK(D_Save)),
+                     withCallback(KRU_ITEM(MENU2, FILE_EXIT, "Закрыть панель"), data),
                  }),
         KRU_MENU(MENU2, KANAL, "Каналы",
                  {
-                     KRU_ITEM(MENU2, KANAL_KANAL1_64, "1 - 64"),
-                     KRU_ITEM(MENU2, KANAL_KANAL64_1, "64 - 1"),
+                     withCallback(KRU_ITEM(MENU2, KANAL_KANAL1_64, "1 - 64"), data),
+                     withCallback(KRU_ITEM(MENU2, KANAL_KANAL64_1, "64 - 1"), data),
                  }),
         KRU_MENU(MENU2, DAN, "Данные",
                  {
-                     KRU_ITEM(MENU2, DAN_DAN_0, "0000..."),
-                     KRU_ITEM(MENU2, DAN_DAN_1, "1111..."),
-                     KRU_ITEM(MENU2, DAN_DAN_01, "0101..."),
-                     KRU_ITEM(MENU2, DAN_DAN, "Редактировать"),
-                     KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить"),
+                     withCallback(KRU_ITEM(MENU2, DAN_DAN_0, "0000..."), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_DAN_1, "1111..."), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_DAN_01, "0101..."), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_DAN, "Редактировать"), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить"), data),
                  }),
     };
     return bar;

@@ -24,12 +24,18 @@ PanelDef channelStrip()
 {
     // One per channel inside the bit grid, 13 pixels wide: the enable button at the bottom,
     // the number above it and the name above that.
+    // The operator drags a strip to another column; the drop reorders the display slots.
     PanelDef p = KRU_PANEL(CH, "", 10, 0, STRIP_HEIGHT, COLUMN_WIDTH);
     p.closeable = false;
+    p.movable = true;
+    p.callback = UI_CALLBACK(MoveCalllback);
     p.controls = {
         KRU_CTRL(String, CH, STRING).at(0, 0).size(STRIP_HEIGHT - 32, COLUMN_WIDTH).indicator(),
         KRU_CTRL(TextMessage, CH, TEXTMSG).at(STRIP_HEIGHT - 32, 0).size(16, COLUMN_WIDTH),
-        KRU_CTRL(CheckBox, CH, RADIOBUTTON).at(STRIP_HEIGHT - 15, 0).size(14, COLUMN_WIDTH),
+        KRU_CTRL(CheckBox, CH, RADIOBUTTON)
+            .at(STRIP_HEIGHT - 15, 0)
+            .size(14, COLUMN_WIDTH)
+            .on(UI_CALLBACK(CollbackKanalCH)),
     };
     return p;
 }
@@ -37,17 +43,40 @@ PanelDef channelStrip()
 PanelDef dataPanel()
 {
     // The title names the direction and is set by code; so are the two scroll bars.
-    return KRU_PANEL(DAN, "   РЕГИСТРАЦИЯ. Данные   ", 60, 200, 375, 700);
+    PanelDef p = KRU_PANEL(DAN, "   РЕГИСТРАЦИЯ. Данные   ", 60, 200, 375, 700);
+    p.callback = UI_CALLBACK(CollbakPanelDan);
+    p.menuBar = MENU2;
+    return p;
 }
 
 PanelDef popup16()
 {
-    return KRU_PANEL(DM16, "", 200, 400, 40, 60);
+    // Row 1 the data value, row 2 the mask value of one 16-slot group.
+    PanelDef p = KRU_PANEL(DM16, "", 200, 400, 2 * ROW_HEIGHT + 4, 60);
+    p.closeable = false;
+    p.controls = {
+        tableOf(KRU_CTRL(Table, DM16, TABLE).at(0, 0).size(2 * ROW_HEIGHT + 4, 60), 2, 1,
+                ui::CellType::Integer)
+            .range(0, 0xFFFF)
+            .hex()
+            .on(UI_CALLBACK(CollbakCorekz16)),
+    };
+    return p;
 }
 
 PanelDef popup4()
 {
-    return KRU_PANEL(DM2, "", 200, 400, 30, 4 * COLUMN_WIDTH);
+    // The numbers of the four channels on green, their data bits, then their mask bits.
+    PanelDef p = KRU_PANEL(DM2, "", 200, 400, 16 + 28, 4 * COLUMN_WIDTH);
+    p.closeable = false;
+    p.controls = {
+        KRU_CTRL(TextMessage, DM2, TEXTMSG).at(0, 0).size(16, 4 * COLUMN_WIDTH),
+        KRU_CTRL(Canvas, DM2, CANVAS)
+            .at(16, 0)
+            .size(28, 4 * COLUMN_WIDTH)
+            .on(UI_CALLBACK(CollbakCorekz2)),
+    };
+    return p;
 }
 
 PanelDef progress()
@@ -70,15 +99,20 @@ PanelDef goToLine()
     PanelDef p = KRU_PANEL(HINT, "", 200, 720, 24, 72);
     p.closeable = false;
     p.controls = {
-        KRU_CTRL(Numeric, HINT, TEXTMSG).at(1, 1).size(22, 70).range(1, 8388608).withValue(1),
+        KRU_CTRL(Numeric, HINT, TEXTMSG)
+            .at(1, 1)
+            .size(22, 70)
+            .range(1, 8388608)
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakHint)),
     };
     return p;
 }
 
 PanelDef bitGrid()
 {
-    // Strips across the top, then the character canvas over the colour table; the period
-    // separators have a canvas of their own above both.
+    // Strips across the top, then the colour table under two transparent canvases: the
+    // period separators and, on top where the clicks land, the characters.
     constexpr int canvasTop = VIEW_TOP - GRID_TOP;
     constexpr int width = CHANNELS * COLUMN_WIDTH;
     constexpr int height = MAX_ROWS * ROW_HEIGHT;
@@ -89,31 +123,116 @@ PanelDef bitGrid()
     ControlDef characters = KRU_CTRL(Canvas, M, CANVAS)
                                 .at(canvasTop, 0)
                                 .size(height, width)
-                                .colours(COLOUR_BLACK, COLOUR_TRANSPARENT);
+                                .colours(COLOUR_BLACK, COLOUR_TRANSPARENT)
+                                .on(UI_CALLBACK(CollbacCanvas));
     ControlDef separators = KRU_CTRL(Canvas, M, CANVAS2)
                                 .at(canvasTop, 0)
                                 .size(height, width)
                                 .colours(COLOUR_BLACK, COLOUR_TRANSPARENT);
-    p.controls = {characters, separators, table};
+    p.controls = {table, separators, characters};
     return p;
+}
+
+// One row of "from, to, increment" fields of RED with its row label.
+void rangeRow(std::vector<ControlDef> &controls, int top, int label, const char *labelName,
+              const char *text, int from, const char *fromName, int to, const char *toName,
+              int step, const char *stepName, double maximum, double initialTo)
+{
+    controls.push_back(control(CtrlKind::TextMessage, label, labelName)
+                           .at(top + 16, 10)
+                           .size(18, 150)
+                           .withText(text));
+    controls.push_back(control(CtrlKind::Numeric, from, fromName, "от")
+                           .at(top + 16, 170)
+                           .size(20, 100)
+                           .range(1, maximum)
+                           .withValue(1));
+    controls.push_back(control(CtrlKind::Numeric, to, toName, "до")
+                           .at(top + 16, 280)
+                           .size(20, 100)
+                           .range(1, maximum)
+                           .withValue(initialTo));
+    controls.push_back(control(CtrlKind::Numeric, step, stepName, "приращение")
+                           .at(top + 16, 390)
+                           .size(20, 100)
+                           .range(1, maximum)
+                           .withValue(1));
+}
+
+#define RED_RANGE(controls, top, labelId, text, from, to, step, maximum, initialTo)                \
+    rangeRow(controls, top, RED_##labelId, #labelId, text, RED_##from, #from, RED_##to, #to,       \
+             RED_##step, #step, maximum, initialTo)
+
+ControlDef hexWord(int id, const char *name, const char *label, int top, int left)
+{
+    return control(CtrlKind::Numeric, id, name, label)
+        .at(top, left)
+        .size(20, 100)
+        .range(0, 4294967295.0)
+        .hex()
+        .withValue(0);
 }
 
 PanelDef editing()
 {
-    // The title names the direction and is set by code.
-    PanelDef p = KRU_PANEL(RED, "   РЕГИСТРАЦИЯ.  Редактирование данных", 80, 260, 420, 560);
-    p.controls = {
-        KRU_CTRL(CommandButton, RED, CLOSE, "Закрыть")
-            .at(384, 470)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
+    // The title names the direction and is set by code, and so is which of the cycle and
+    // mask rows are shown.
+    PanelDef p = KRU_PANEL(RED, "   РЕГИСТРАЦИЯ.  Редактирование данных", 80, 260, 560, 560);
+    p.closeControl = RED_CLOSE;
+    std::vector<ControlDef> &c = p.controls;
+    c.push_back(KRU_CTRL(CommandButton, RED, CLOSE, "Закрыть")
+                    .at(524, 470)
+                    .size(26, 80)
+                    .on(UI_CALLBACK(ClosePanel)));
+    c.push_back(KRU_CTRL(TextMessage, RED, TEXTMSG)
+                    .at(8, 10)
+                    .size(18, 400)
+                    .withText("Данные для заданных каналов"));
+    RED_RANGE(c, 30, T_PAK, "Номера пакетов", PAK1, PAK2, PAK3, 1024, 1024);
+    RED_RANGE(c, 70, T_PER, "Номера периодов", PER1, PER2, PER3, 4194304, 4194304);
+    RED_RANGE(c, 110, T_CIKL, "Номера циклов", CIKL1, CIKL2, CIKL3, 65536, 64);
+    RED_RANGE(c, 150, T_KAN, "Номера каналов", KAN1, KAN2, KAN3, 64, 64);
+    c.push_back(KRU_CTRL(TextMessage, RED, T_DAN).at(206, 10).size(18, 150).withText("Данные"));
+    c.push_back(KRU_CTRL(Numeric, RED, DAN).at(206, 170).size(20, 100).range(0, 1).withValue(1));
+    c.push_back(KRU_CTRL(CommandButton, RED, COMMANDBUTTON, "Записать")
+                    .at(204, 390)
+                    .size(24, 100)
+                    .on(UI_CALLBACK(CollbakDanWrite)));
+    c.push_back(KRU_CTRL(TextMessage, RED, T_MAS).at(236, 10).size(18, 150).withText("Маска"));
+    c.push_back(KRU_CTRL(Numeric, RED, MAS).at(236, 170).size(20, 100).range(0, 1).withValue(1));
+    c.push_back(KRU_CTRL(CommandButton, RED, COMMANDBUTTON_2, "Записать")
+                    .at(234, 390)
+                    .size(24, 100)
+                    .on(UI_CALLBACK(CollbakMasWrite)));
+
+    c.push_back(KRU_CTRL(TextMessage, RED, TEXTMSG_2)
+                    .at(276, 10)
+                    .size(18, 400)
+                    .withText("Данные для заданных периодов"));
+    RED_RANGE(c, 298, T_PAK_2, "Номера пакетов", PAK1_2, PAK2_2, PAK3_2, 1024, 1024);
+    RED_RANGE(c, 338, T_PER_2, "Номера периодов", PER1_2, PER2_2, PER3_2, 4194304, 4194304);
+    RED_RANGE(c, 378, T_CIKL_2, "Номера циклов", CIKL1_2, CIKL2_2, CIKL3_2, 65536, 1024);
+    c.push_back(KRU_CTRL(TextMessage, RED, T_DAN_2).at(436, 10).size(18, 150).withText("Данные"));
+    c.push_back(hexWord(RED_DAN_1, "DAN_1", "1 - 32", 436, 170));
+    c.push_back(hexWord(RED_DAN_2, "DAN_2", "33 - 64", 436, 280));
+    c.push_back(KRU_CTRL(CommandButton, RED, COMMANDBUTTON_3, "Записать")
+                    .at(434, 390)
+                    .size(24, 100)
+                    .on(UI_CALLBACK(CollbakDanWrite2)));
+    c.push_back(KRU_CTRL(TextMessage, RED, T_MAS_2).at(476, 10).size(18, 150).withText("Маска"));
+    c.push_back(hexWord(RED_MAS_1, "MAS_1", "1 - 32", 476, 170));
+    c.push_back(hexWord(RED_MAS_2, "MAS_2", "33 - 64", 476, 280));
+    c.push_back(KRU_CTRL(CommandButton, RED, COMMANDBUTTON_4, "Записать")
+                    .at(474, 390)
+                    .size(24, 100)
+                    .on(UI_CALLBACK(CollbakMasWrite2)));
     return p;
 }
 
 PanelDef comparison()
 {
     PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 150, 330);
+    p.closeControl = SRAVN_CLOSE;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
             .at(24, 10)
@@ -126,8 +245,15 @@ PanelDef comparison()
             .range(1, 4194304)
             .withValue(1)
             .dim(),
-        KRU_CTRL(CheckBox, SRAVN, CHECKBOX, "Все строки").at(26, 230).size(16, 90).withValue(1),
-        KRU_CTRL(CommandButton, SRAVN, COMMANDBUTTON, "Сравнить").at(70, 10).size(26, 100),
+        KRU_CTRL(CheckBox, SRAVN, CHECKBOX, "Все строки")
+            .at(26, 230)
+            .size(16, 90)
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakAllAkt)),
+        KRU_CTRL(CommandButton, SRAVN, COMMANDBUTTON, "Сравнить")
+            .at(70, 10)
+            .size(26, 100)
+            .on(UI_CALLBACK(CollbakDanSravn)),
         KRU_CTRL(CommandButton, SRAVN, CLOSE, "Закрыть")
             .at(112, 240)
             .size(26, 80)
@@ -163,7 +289,8 @@ PanelDef hexView()
     ControlDef table = tableOf(KRU_CTRL(Table, WWW, TABLE_2).at(0, 0).size(height, HEX_WIDTH),
                                MAX_ROWS, 4, ui::CellType::Integer)
                            .range(0, 0xFFFF)
-                           .hex();
+                           .hex()
+                           .on(UI_CALLBACK(CollbackData16));
     p.controls = {table};
     return p;
 }

@@ -12,12 +12,19 @@ const std::vector<ItemDef> HANDLER_ITEMS = {{"запрещено", 0}, {"раз�
 PanelDef about()
 {
     PanelDef p = KRU_PANEL(ABOUT, "  О панели  ", 120, 240, 210, 380);
+    p.closeControl = ABOUT_CLOSE;
     p.controls = {
         KRU_CTRL(TextMessage, ABOUT, TEXTMSG)
             .at(12, 14)
             .size(20, 300)
             .withText("Управляющая панель инструмента КРЮ"),
-        KRU_CTRL(Canvas, ABOUT, CANVAS).at(8, 330).size(32, 36),
+        // The entrance to the technology functions, shown only while phase manipulation is
+        // off in video mode.
+        KRU_CTRL(Canvas, ABOUT, CANVAS)
+            .at(8, 330)
+            .size(32, 36)
+            .hidden()
+            .on(UI_CALLBACK(CollbakTexnFunktii)),
         KRU_CTRL(String, ABOUT, DRVR_VERSION, "Версия драйвера")
             .at(60, 14)
             .size(20, 350)
@@ -44,6 +51,7 @@ PanelDef mainPanel()
     // left, 900 wide; the message list and the service controls stand to their right.
     PanelDef p = KRU_PANEL(MP, "  КРЮ  ", 30, 10, 555, 1140);
     p.menuBar = MENU;
+    p.closeControl = MP_CLOSE; // the close box leaves as "Выход" does
     p.controls = {
         // session
         KRU_SESSION_STRIP(MP),
@@ -105,6 +113,7 @@ PanelDef mainPanel()
 PanelDef waitMessage()
 {
     PanelDef p = KRU_PANEL(MS, " КРЮ ", 300, 380, 100, 360);
+    p.closeControl = MS_CLOSE;
     p.controls = {
         KRU_CTRL(TextMessage, MS, TEXTMSG)
             .at(20, 20)
@@ -118,35 +127,26 @@ PanelDef waitMessage()
     return p;
 }
 
-PanelDef registers()
+// The selection list: its lines are formatted in fixed columns, and the header above them,
+// spaced out in the same font, stands over those columns.
+ControlDef moduleList(ControlDef c)
 {
-    // The register fields and their write buttons come with the register map.
-    PanelDef p = KRU_PANEL(PR, "  Панель регистров модуля КРЮ  ", 40, 120, 560, 760);
-    p.controls = {
-        KRU_CTRL(CommandButton, PR, CLOSE_3, "Закрыть")
-            .at(8, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-        KRU_CTRL(CommandButton, PR, CLOSE_2, "Считать состояния регистров")
-            .at(524, 10)
-            .size(26, 220),
-        KRU_CTRL(CommandButton, PR, CLOSE, "Закрыть")
-            .at(524, 670)
-            .size(26, 80)
-            .on(UI_CALLBACK(ClosePanel)),
-    };
-    return p;
+    c.checkMarks = true;
+    c.fixedPitch = true;
+    c.captionSpacing = 200;
+    return c;
 }
 
 PanelDef instrumentSelection()
 {
     PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
+    p.closeControl = SI_CLOSE;
     p.controls = {
         // The label stands above the list as its column header.
-        withCheckMarks(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
-                           .at(28, 10)
-                           .size(140, 420)
-                           .on(UI_CALLBACK(CollbakcSI))),
+        moduleList(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
+                       .at(28, 10)
+                       .size(140, 420)
+                       .on(UI_CALLBACK(CollbakcSI))),
         KRU_CTRL(CommandButton, SI, OK, "Выбрать").at(186, 90).size(28, 100).on(UI_CALLBACK(SI_ok)),
         KRU_CTRL(CommandButton, SI, CLOSE, "Закрыть")
             .at(186, 250)
@@ -160,7 +160,7 @@ PanelDef instrumentSelection()
 
 std::vector<PanelDef> mainPanels()
 {
-    return {about(), mainPanel(), waitMessage(), registers(), instrumentSelection()};
+    return {about(), mainPanel(), waitMessage(), registerPanel(), instrumentSelection()};
 }
 
 } // namespace kru_resources

@@ -1,7 +1,8 @@
-// The toolbar hosts and the never-shown panel IMAGES that holds the toolbar pictures and the
-// control templates copied into toolbars.
+// The toolbar hosts and the never-shown panel IMAGES that holds the toolbar pictures, the test
+// tree's result marks and the control templates copied into toolbars.
 #include "resources/callbacks.h"
 #include "resources/resource_builders.h"
+#include "resources/test_mark_pictures.h"
 #include "resources/toolbar_pictures.h"
 
 namespace kru_resources {
@@ -22,6 +23,11 @@ PanelDef images()
         picture(KRU_CTRL(Picture, IMAGES, MM_39).at(8, 32).size(16, 16), xpmDriveC),
         picture(KRU_CTRL(Picture, IMAGES, MM_40).at(8, 56).size(16, 16), xpmDriveD),
         picture(KRU_CTRL(Picture, IMAGES, MM_41).at(8, 80).size(16, 16), xpmNewFolder),
+        picture(KRU_CTRL(Picture, IMAGES, OZU_READ).at(8, 104).size(16, 16), xpmReadRam),
+        picture(KRU_CTRL(Picture, IMAGES, OZU_WRITE).at(8, 128).size(16, 16), xpmWriteRam),
+        // The test tree's result marks, in the order of its pictures: failure, success.
+        picture(KRU_CTRL(Picture, IMAGES, TEST_FAILED).at(8, 152).size(16, 16), xpmTestFailed),
+        picture(KRU_CTRL(Picture, IMAGES, TEST_PASSED).at(8, 176).size(16, 16), xpmTestPassed),
         picture(KRU_CTRL(Picture, IMAGES, OSN1).at(40, 8).size(22, 755),
                 xpmCreateToolbarBackground()),
         picture(KRU_CTRL(Picture, IMAGES, OSN2).at(70, 8).size(99, 22), xpmFolderStripBackground()),
@@ -34,7 +40,8 @@ PanelDef images()
             .at(190, 8)
             .size(20, 70)
             .withItems({{"ШПК", 1}, {"УПК", 2}, {"ФРУК", 3}})
-            .withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakReiimSozdFILE)),
         KRU_CTRL(Ring, IMAGES, RING2)
             .at(190, 90)
             .size(20, 70)

@@ -42,7 +42,8 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     ControlDef bitTable =
         tableOf(kru_resources::control(CtrlKind::Table, bits, mask ? "TABLE_3" : "TABLE_1")
                     .at(top + 14, 16)
-                    .size(46, bitTableWidth),
+                    .size(46, bitTableWidth)
+                    .on(UI_CALLBACK(CollbackSinchrZap)),
                 1, 81, ui::CellType::Integer)
             .range(0, 1);
     bitTable.columnLabels = labels;
@@ -54,7 +55,8 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     ControlDef digitTable =
         tableOf(kru_resources::control(CtrlKind::Table, digits, mask ? "TABLE_4" : "TABLE_2")
                     .at(top + 70, 16)
-                    .size(46, digitTableWidth),
+                    .size(46, digitTableWidth)
+                    .on(UI_CALLBACK(CollbakVvodKod)),
                 1, 33, ui::CellType::Text);
     digitTable.columnLabels = digitLabels;
     c.push_back(digitTable);
@@ -64,21 +66,25 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     struct Pattern {
         int id;
         const char *name, *label;
+        NamedCallback<CtrlCallback> callback;
     };
-    const Pattern codePatterns[] = {{EKR_COMMANDBUTTON_1, "COMMANDBUTTON_1", "1111...."},
-                                    {EKR_COMMANDBUTTON_2, "COMMANDBUTTON_2", "0000...."},
-                                    {EKR_COMMANDBUTTON_3, "COMMANDBUTTON_3", "1010...."},
-                                    {EKR_COMMANDBUTTON_4, "COMMANDBUTTON_4", "0101...."}};
-    const Pattern maskPatterns[] = {{EKR_COMMANDBUTTON_8, "COMMANDBUTTON_8", "1111...."},
-                                    {EKR_COMMANDBUTTON_7, "COMMANDBUTTON_7", "....0001"},
-                                    {EKR_COMMANDBUTTON_6, "COMMANDBUTTON_6", "1010...."},
-                                    {EKR_COMMANDBUTTON_5, "COMMANDBUTTON_5", "0101...."}};
+    const Pattern codePatterns[] = {
+        {EKR_COMMANDBUTTON_1, "COMMANDBUTTON_1", "1111....", UI_CALLBACK(CollbakKod11)},
+        {EKR_COMMANDBUTTON_2, "COMMANDBUTTON_2", "0000....", UI_CALLBACK(CollbakKod00)},
+        {EKR_COMMANDBUTTON_3, "COMMANDBUTTON_3", "1010....", UI_CALLBACK(CollbakKod10)},
+        {EKR_COMMANDBUTTON_4, "COMMANDBUTTON_4", "0101....", UI_CALLBACK(CollbakKod01)}};
+    const Pattern maskPatterns[] = {
+        {EKR_COMMANDBUTTON_8, "COMMANDBUTTON_8", "1111....", UI_CALLBACK(CollbakKod11)},
+        {EKR_COMMANDBUTTON_7, "COMMANDBUTTON_7", "....0001", UI_CALLBACK(CollbakKod00)},
+        {EKR_COMMANDBUTTON_6, "COMMANDBUTTON_6", "1010....", UI_CALLBACK(CollbakKod10)},
+        {EKR_COMMANDBUTTON_5, "COMMANDBUTTON_5", "0101....", UI_CALLBACK(CollbakKod01)}};
     const Pattern *patterns = mask ? maskPatterns : codePatterns;
     for (int k = 0; k < 4; ++k)
         c.push_back(kru_resources::control(CtrlKind::CommandButton, patterns[k].id,
                                            patterns[k].name, patterns[k].label)
                         .at(top + 122, digitTableWidth + 40 + k * 112)
-                        .size(22, 100));
+                        .size(22, 100)
+                        .on(patterns[k].callback));
 }
 
 PanelDef syncCode()
@@ -86,6 +92,7 @@ PanelDef syncCode()
     // The title names the direction and the slot and is set by code; so are the frame
     // texts of the stop slots.
     PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 370, 900);
+    p.closeControl = EKR_CLOSE;
     addSyncFrame(p.controls, 14, false);
     addSyncFrame(p.controls, 182, true);
     p.controls.push_back(KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
@@ -119,7 +126,8 @@ void addChannelButtons(std::vector<ControlDef> &controls)
         controls.push_back(kru_resources::control(CtrlKind::ToggleButton, OSN_KANAL_1 + n - 1,
                                                   "KANAL_" + std::to_string(n), std::to_string(n))
                                .at(22 + row * step, 8 + column * step)
-                               .size(size, size));
+                               .size(size, size)
+                               .on(UI_CALLBACK(CollbackKanal)));
     }
     const char *groups[] = {"1-16", "17-32", "33-48", "49-64", "все"};
     for (int g = 0; g < 5; ++g) {
@@ -127,7 +135,8 @@ void addChannelButtons(std::vector<ControlDef> &controls)
         controls.push_back(kru_resources::control(CtrlKind::ToggleButton, OSN_KANAL_1 + n - 1,
                                                   "KANAL_" + std::to_string(n), groups[g])
                                .at(66, 8 + g * 62)
-                               .size(size, 58));
+                               .size(size, 58)
+                               .on(UI_CALLBACK(CollbackKanal)));
     }
 }
 
@@ -141,14 +150,25 @@ PanelDef workPanel()
     std::vector<ControlDef> &c = p.controls;
     c = {
         KRU_CTRL(TextMessage, OSN, TEXT).at(2, 8).size(18, 170).withText("  РЕГИСТРАЦИЯ  "),
-        KRU_CTRL(CommandButton, OSN, KodZapuska, "Код запуска").at(1, 200).size(20, 110).hidden(),
-        KRU_CTRL(CommandButton, OSN, KodOstanova, "Код останова").at(1, 320).size(20, 110).hidden(),
+        KRU_CTRL(CommandButton, OSN, KodZapuska, "Код запуска")
+            .at(1, 200)
+            .size(20, 110)
+            .hidden()
+            .on(UI_CALLBACK(ZapuskrCollback)),
+        KRU_CTRL(CommandButton, OSN, KodOstanova, "Код останова")
+            .at(1, 320)
+            .size(20, 110)
+            .hidden()
+            .on(UI_CALLBACK(ZapuskrCollback)),
         KRU_CTRL(BinarySwitch, OSN, BINARYSWITCH)
             .at(1, 450)
             .size(20, 150)
             .withItems({{"с маской", 0}, {"без маски", 1}})
             .withValue(1),
-        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные").at(1, 640).size(20, 100),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные")
+            .at(1, 640)
+            .size(20, 100)
+            .on(UI_CALLBACK(CollbakDan)),
         timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2),
     };
     c.front().bold = true;
@@ -160,94 +180,103 @@ PanelDef workPanel()
             .size(22, 120)
             .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}}),
         KRU_CTRL(CommandButton, OSN, ZAPUSK2, "Прогр. ЗАПУСК").at(66, 456).size(22, 120).dim(),
-        lampColours(KRU_CTRL(Lamp, OSN, LEDrab, "Работа").at(70, 600).size(14, 14), 0x00FF00,
+        lampColours(KRU_CTRL(Lamp, OSN, LEDrab, "Работа").at(70, 596).size(14, 14), 0x00FF00,
                     0x404040),
-        lampColours(KRU_CTRL(Lamp, OSN, LEDojd, "Ожидание").at(70, 670).size(14, 14), 0xFFFF00,
+        lampColours(KRU_CTRL(Lamp, OSN, LEDojd, "Ожидание").at(70, 676).size(14, 14), 0xFFFF00,
                     0x404040),
-        lampColours(KRU_CTRL(Lamp, OSN, LEDost, "Останов").at(70, 750).size(14, 14), 0xFF0000,
+        lampColours(KRU_CTRL(Lamp, OSN, LEDost, "Останов").at(70, 776).size(14, 14), 0xFF0000,
                     0x404040),
 
         // exchange mode, channel end state
         KRU_CTRL(Ring, OSN, RING, "Режим")
             .at(108, 8)
-            .size(20, 130)
+            .size(20, 160)
             .withItems({{"однократный", 1}, {"пакетный", 2}, {"непрерывный авто", 3}})
             .withValue(1),
-        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный").at(134, 8).size(16, 130),
-        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый").at(154, 8).size(16, 130),
+        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный").at(134, 8).size(16, 150),
+        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый").at(154, 8).size(16, 150),
         KRU_CTRL(Ring, OSN, KK, "Состояния каналов по\nзавершению формирования")
-            .at(204, 8)
-            .size(20, 150)
-            .withItems({{"последнее состояние", 0}, {"Z-состояние", 1}}),
+            .at(208, 8)
+            .size(20, 160)
+            .withItems({{"последнее состояние", 0}, {"Z-состояние", 1}})
+            .on(UI_CALLBACK(CollbackKanal22)),
 
         // generator and sources
         KRU_CTRL(Ring, OSN, SOURS, "Источник частоты")
-            .at(108, 170)
-            .size(20, 110)
+            .at(108, 186)
+            .size(20, 126)
             .withItems({{"внутренний", 0}, {"внешний", 1}}),
         KRU_CTRL(Ring, OSN, FAZA, "Фаза регистрации")
-            .at(148, 170)
-            .size(20, 110)
+            .at(148, 186)
+            .size(20, 126)
             .withItems({{"срез", 0}, {"фронт", 1}}),
         KRU_CTRL(Ring, OSN, DIAPAZON, "Диапазон периода")
-            .at(188, 170)
-            .size(20, 110)
+            .at(188, 186)
+            .size(20, 126)
             .withItems({{"диапазон 1", 0}, {"диапазон 2", 1}, {"автодиапазон", 2}})
             .withValue(2),
         KRU_CTRL(Numeric, OSN, PERIOD, "Период,  с")
-            .at(108, 295)
+            .at(108, 320)
             .size(20, 120)
             .floating(9)
             .range(3.0E-8, 0.08388608, 1.28E-6)
             .withValue(30.000000E-9),
         KRU_CTRL(Ring, OSN, SoursTRIGGER, "Источник запуска")
-            .at(148, 295)
+            .at(148, 320)
             .size(20, 120)
             .withItems({{"программа", 0}, {"код ЗАПУСКА", 1}, {"внешний", 2}}),
-        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду").at(182, 295).size(16, 130),
-        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией").at(204, 295).size(16, 130),
+        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду").at(178, 320).size(16, 132),
+        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией").at(200, 320).size(16, 132),
 
         // packet table
         KRU_CTRL(Numeric, OSN, KolPaket, "Количество пакетов")
-            .at(108, 440)
+            .at(108, 458)
             .size(20, 80)
             .range(1, 1024)
-            .withValue(1),
-        KRU_CTRL(Numeric, OSN, PAKET1, "от").at(148, 440).size(20, 60).range(1, 1024).withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbackPaket)),
+        KRU_CTRL(Numeric, OSN, PAKET1, "от").at(148, 458).size(20, 64).range(1, 1024).withValue(1),
         KRU_CTRL(Numeric, OSN, PAKET2, "до")
-            .at(148, 506)
-            .size(20, 60)
+            .at(148, 528)
+            .size(20, 64)
             .range(1, 1024)
             .withValue(1024),
         KRU_CTRL(Numeric, OSN, KolPeriod, "Периоды")
-            .at(188, 440)
-            .size(20, 70)
+            .at(188, 458)
+            .size(20, 80)
             .range(1, 4194304)
             .withValue(1),
         KRU_CTRL(Numeric, OSN, KolCikl, "Циклы")
-            .at(188, 516)
-            .size(20, 60)
+            .at(188, 544)
+            .size(20, 58)
             .range(1, 65536)
             .withValue(1),
-        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON_6, "Задать").at(210, 440).size(20, 70),
-        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON_7, "Задать").at(210, 516).size(20, 60),
-        table(KRU_CTRL(Table, OSN, TABLE).at(96, 590).size(134, 180),
-              {"№ пакета", "Периоды", "Циклы"}),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON_6, "Задать")
+            .at(210, 458)
+            .size(20, 80)
+            .on(UI_CALLBACK(NumPeriodCallback)),
+        KRU_CTRL(CommandButton, OSN, COMMANDBUTTON_7, "Задать")
+            .at(210, 544)
+            .size(20, 58)
+            .on(UI_CALLBACK(NumPeriodCallback)),
+        table(KRU_CTRL(Table, OSN, TABLE).at(92, 608).size(138, 184),
+              {"№ пакета", "Периоды", "Циклы"})
+            .on(UI_CALLBACK(NumPeriod2Callback)),
 
         // output levels of the forming direction
-        KRU_CTRL(TextMessage, OSN, TEXTMSG_27).at(92, 790).size(14, 100).withText("Уровни"),
-        KRU_CTRL(TextMessage, OSN, TEXTMSG_28).at(106, 790).size(14, 100).withText("выходного"),
-        KRU_CTRL(TextMessage, OSN, TEXTMSG_29).at(120, 790).size(14, 80).withText("напряжения,"),
-        KRU_CTRL(TextMessage, OSN, TEXTMSG_30).at(120, 872).size(14, 16).withText("В"),
-        KRU_CTRL(TextMessage, OSN, T_65).at(142, 790).size(16, 44).withText("1-16"),
-        KRU_CTRL(Ring, OSN, R_1).at(140, 836).size(18, 56).withItems(levels),
-        KRU_CTRL(TextMessage, OSN, T_66).at(164, 790).size(16, 44).withText("17-32"),
-        KRU_CTRL(Ring, OSN, R_2).at(162, 836).size(18, 56).withItems(levels),
-        KRU_CTRL(TextMessage, OSN, T_67).at(186, 790).size(16, 44).withText("33-48"),
-        KRU_CTRL(Ring, OSN, R_3).at(184, 836).size(18, 56).withItems(levels),
-        KRU_CTRL(TextMessage, OSN, T_68).at(208, 790).size(16, 44).withText("49-64"),
-        KRU_CTRL(Ring, OSN, R_4).at(206, 836).size(18, 56).withItems(levels),
-        KRU_CTRL(TextMessage, OSN, TEXTMSG_31).at(228, 790).size(4, 100),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_27).at(92, 798).size(14, 100).withText("Уровни"),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_28).at(106, 798).size(14, 100).withText("выходного"),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_29).at(120, 798).size(14, 80).withText("напряжения,"),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_30).at(120, 880).size(14, 16).withText("В"),
+        KRU_CTRL(TextMessage, OSN, T_65).at(142, 798).size(16, 40).withText("1-16"),
+        KRU_CTRL(Ring, OSN, R_1).at(140, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, T_66).at(164, 798).size(16, 40).withText("17-32"),
+        KRU_CTRL(Ring, OSN, R_2).at(162, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, T_67).at(186, 798).size(16, 40).withText("33-48"),
+        KRU_CTRL(Ring, OSN, R_3).at(184, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, T_68).at(208, 798).size(16, 40).withText("49-64"),
+        KRU_CTRL(Ring, OSN, R_4).at(206, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(TextMessage, OSN, TEXTMSG_31).at(228, 798).size(4, 100),
     };
     c.insert(c.end(), rest.begin(), rest.end());
     return p;

@@ -12,18 +12,99 @@ ControlDef closeButton(ControlDef c)
     return c.size(26, 80).on(UI_CALLBACK(ClosePanel));
 }
 
+// File trees: name, size, date.
+ControlDef fileColumns(ControlDef c)
+{
+    c.columnLabels = {"Файл", "Размер", "Дата создания"};
+    return c;
+}
+
+ControlDef timer(ControlDef c, double seconds)
+{
+    c.interval = seconds;
+    return c;
+}
+
+ControlDef gauge(ControlDef c)
+{
+    return c.floating(2).range(0.0, 1.0, 0.01);
+}
+
+// The controls both video processes carry: file tree, the start button with its two steps,
+// counters, gauges, status lamps and the poll timer. The start button, the steps, the frame
+// counts and the timer belong to the output and reception runs.
+template <int TREE22, int ZAPUSK22, int STEP1, int STEP2, int NUMERIC, int NUM, int NUM2, int NUM22,
+          int NUM23, int NUMTEK, int TEXTMSG, int LEDOST, int LEDOJD, int LEDRAB, int TIMER>
+void runControls(std::vector<ControlDef> &controls, const char *step1, const char *step2,
+                 const char *loadedLabel, const char *activeLamp)
+{
+    using kru_resources::control;
+    controls.push_back(withTreeMarks(fileColumns(control(CtrlKind::Tree, TREE22, "TREE22")))
+                           .at(80, 8)
+                           .size(300, 500)
+                           .on(UI_CALLBACK(CollbakTree22)));
+    controls.push_back(control(CtrlKind::ToggleButton, ZAPUSK22, "ZAPUSK22", "Выполнить")
+                           .at(80, 520)
+                           .size(30, 240));
+    controls.push_back(control(CtrlKind::CheckBox, STEP1, "RADIOBUTTON1", step1)
+                           .at(120, 520)
+                           .size(20, 240)
+                           .withValue(1));
+    controls.push_back(control(CtrlKind::CheckBox, STEP2, "RADIOBUTTON2", step2)
+                           .at(146, 520)
+                           .size(20, 240)
+                           .withValue(1));
+    controls.push_back(control(CtrlKind::Numeric, NUMERIC, "NUMERIC", loadedLabel)
+                           .at(230, 520)
+                           .size(20, 80)
+                           .range(0, 1024)
+                           .indicator());
+    controls.push_back(gauge(control(CtrlKind::Slide, NUM, "NUM")).at(330, 520).size(20, 240));
+    controls.push_back(gauge(control(CtrlKind::Slide, NUM2, "NUM2")).at(360, 520).size(20, 240));
+    controls.push_back(
+        gauge(control(CtrlKind::Slide, NUM22, "NUM22")).at(330, 764).size(20, 4).hidden());
+    controls.push_back(
+        gauge(control(CtrlKind::Slide, NUM23, "NUM23")).at(360, 764).size(20, 4).hidden());
+    controls.push_back(control(CtrlKind::TextMessage, NUMTEK, "NumTekKADR")
+                           .at(264, 520)
+                           .size(20, 240)
+                           .withText("i-й кадр"));
+    controls.push_back(
+        control(CtrlKind::TextMessage, TEXTMSG, "TEXTMSG").at(440, 8).size(22, 750).withText(" "));
+    controls.push_back(
+        lampColours(control(CtrlKind::Lamp, LEDOST, "LEDost", "Останов").at(296, 520).size(14, 14),
+                    LAMP_RED, LAMP_OFF));
+    controls.push_back(
+        lampColours(control(CtrlKind::Lamp, LEDOJD, "LEDojd", "Ожидание").at(296, 600).size(14, 14),
+                    0xFFFF00, LAMP_OFF));
+    controls.push_back(
+        lampColours(control(CtrlKind::Lamp, LEDRAB, "LEDrab", activeLamp).at(296, 690).size(14, 14),
+                    LAMP_GREEN, LAMP_OFF));
+    controls.push_back(
+        timer(control(CtrlKind::Timer, TIMER, "TIMER").at(2, 750).size(16, 16), 0.05));
+}
+
 PanelDef frameFiles()
 {
     // The toolbar with the "Режим" and "Тип" rings is built across the top by code.
     PanelDef p =
         KRU_PANEL(CREATE, "  Создание файлов для записи в ОЗУ модуля  ", 60, 120, 470, 760);
+    p.closeControl = CREATE_CLOSE;
     p.controls = {
-        withTreeMarks(KRU_CTRL(Tree, CREATE, TREE22).at(30, 6).size(380, 370)),
-        KRU_CTRL(Tree, CREATE, TREE23).at(30, 384).size(380, 370),
+        withTreeMarks(fileColumns(KRU_CTRL(Tree, CREATE, TREE22).at(30, 252).size(380, 250)))
+            .on(UI_CALLBACK(CollbakTree22)),
+        fileColumns(KRU_CTRL(Tree, CREATE, TREE23).at(30, 508).size(380, 246))
+            .on(UI_CALLBACK(CollbakTree23)),
         KRU_CTRL(CommandButton, CREATE, COMMANDBUTTON, "Создать файлы для записи в ОЗУ")
             .at(426, 6)
-            .size(28, 260),
+            .size(28, 260)
+            .on(UI_CALLBACK(CollbakCreateFile)),
         closeButton(KRU_CTRL(CommandButton, CREATE, CLOSE, "Закрыть").at(428, 670)),
+        KRU_CTRL(Tree, CREATE, TREE).at(30, 6).size(380, 240).on(UI_CALLBACK(CollbakTreeNP333)),
+        KRU_CTRL(CheckBox, CREATE, CHECKBOX, "Создание дополнительных файлов")
+            .at(430, 300)
+            .size(20, 250)
+            .withValue(1),
     };
     return p;
 }
@@ -31,8 +112,9 @@ PanelDef frameFiles()
 PanelDef folderChooser()
 {
     PanelDef p = KRU_PANEL(CREATE2, " Выбор папки", 80, 140, 420, 760);
+    p.closeControl = CREATE2_CLOSE;
     p.controls = {
-        KRU_CTRL(Tree, CREATE2, TREE).at(26, 4).size(350, 752),
+        KRU_CTRL(Tree, CREATE2, TREE).at(26, 4).size(350, 752).on(UI_CALLBACK(CollbakTreeNP333)),
         closeButton(KRU_CTRL(CommandButton, CREATE2, CLOSE, "Закрыть").at(386, 670)),
     };
     return p;
@@ -41,9 +123,13 @@ PanelDef folderChooser()
 PanelDef newFolder()
 {
     PanelDef p = KRU_PANEL(NF, " Новая папка", 200, 300, 150, 420);
+    p.closeControl = NF_CLOSE;
     p.controls = {
         KRU_CTRL(TextBox, NF, TEXTBOX2, "Введите имя новой папки").at(24, 10).size(60, 400),
-        KRU_CTRL(CommandButton, NF, CL2, "Создать").at(106, 90).size(26, 80),
+        KRU_CTRL(CommandButton, NF, CL2, "Создать")
+            .at(106, 90)
+            .size(26, 80)
+            .on(UI_CALLBACK(CreateNeuFolder2)),
         closeButton(KRU_CTRL(CommandButton, NF, CLOSE, "Закрыть").at(106, 250)),
     };
     return p;
@@ -51,8 +137,38 @@ PanelDef newFolder()
 
 PanelDef reception()
 {
-    // Placed inside VR at top 114, left 0.
-    return KRU_PANEL(PRM, "ПРИЁМ", 114, 0, 480, 770);
+    // Placed inside VR at top 114, left 0; the folder toolbar stands at top 22, left 154,
+    // the frame-number toolbar at top 405, left 12.
+    PanelDef p = KRU_PANEL(PRM, "ПРИЁМ", 114, 0, 480, 770);
+    p.controls = {
+        KRU_CTRL(Ring, PRM, FREG, "Частота приёма")
+            .at(22, 300)
+            .size(20, 120)
+            .withItems({{"1 кГц", 0}, {"1,875 МГц", 1}})
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakFregPRM)),
+        KRU_CTRL(Numeric, PRM, KADR, "Количество кадров")
+            .at(180, 520)
+            .size(20, 80)
+            .range(1, 150)
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakKolKadrPRM)),
+        KRU_CTRL(CheckBox, PRM, RB1, "ТПО 1")
+            .at(4, 660)
+            .size(20, 90)
+            .hidden()
+            .on(UI_CALLBACK(CollbakPrmRB)),
+        KRU_CTRL(CheckBox, PRM, RB2, "ТПО 0")
+            .at(28, 660)
+            .size(20, 90)
+            .hidden()
+            .on(UI_CALLBACK(CollbakPrmRB)),
+    };
+    runControls<PRM_TREE22, PRM_ZAPUSK22, PRM_RADIOBUTTON1, PRM_RADIOBUTTON2, PRM_NUMERIC, PRM_NUM,
+                PRM_NUM2, PRM_NUM22, PRM_NUM23, PRM_NumTekKADR, PRM_TEXTMSG, PRM_LEDost, PRM_LEDojd,
+                PRM_LEDrab, PRM_TIMER>(p.controls, "ПРИЁМ данных в модуль", "Запись данных в файлы",
+                                       "Количество созданных файлов", "Приём");
+    return p;
 }
 
 PanelDef creationNotice()
@@ -83,6 +199,8 @@ PanelDef videoMain()
     // WYD or PRM fills the area below the top strip (from top 114) on the left; the
     // message list and the service controls stand to its right.
     PanelDef p = KRU_PANEL(VR, "  КРЮ.   Видео-ВЫДАЧА  ", 30, 10, 600, 1010);
+    p.menuBar = MENU;
+    p.closeControl = VR_CLOSE; // the close box leaves as "Выход" does
     p.controls = {
         // session
         KRU_SESSION_STRIP(VR),
@@ -101,7 +219,8 @@ PanelDef videoMain()
             .at(56, 8)
             .size(44, 120)
             .withItems({{"ВЫДАЧА", 1}, {"ПРИЁМ", 2}})
-            .withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakWydPrijomVR)),
         KRU_CTRL(BinarySwitch, VR, EVENT, "Прерывание")
             .at(62, 150)
             .size(30, 130)
@@ -122,8 +241,50 @@ PanelDef videoMain()
 
 PanelDef output()
 {
-    // Placed inside VR at top 114, left 0.
-    return KRU_PANEL(WYD, "ВЫДАЧА", 114, 0, 480, 770);
+    // Placed inside VR at top 114, left 0; the folder toolbar stands at top 22, left 154.
+    PanelDef p = KRU_PANEL(WYD, "ВЫДАЧА", 114, 0, 480, 770);
+    p.controls = {
+        KRU_CTRL(RadioGroup, WYD, RADIOGROUP)
+            .at(4, 8)
+            .size(66, 120)
+            .withItems({{"ШПК", 1}, {"УПК", 2}, {"ФКПЧ", 3}})
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakReiimWYD)),
+        KRU_CTRL(Ring, WYD, RING2)
+            .at(22, 270)
+            .size(20, 120)
+            .withItems({{"rs<XXXX>.q10", 1}, {"ru<XXXX>.q10", 2}, {"rf<XXXX>.q10", 3}})
+            .withValue(1)
+            .indicator(),
+        KRU_CTRL(TextMessage, WYD, CHASTOTA, "Частота выдачи:")
+            .at(22, 400)
+            .size(20, 100)
+            .withText(" 5 МГц"),
+        KRU_CTRL(Numeric, WYD, PKI, "ПКИ")
+            .at(52, 520)
+            .size(20, 120)
+            .range(0, 2147483647)
+            .withValue(20368848)
+            .hidden()
+            .on(UI_CALLBACK(CollbakPKI)),
+        KRU_CTRL(CheckBox, WYD, RB1, "ТПО 1")
+            .at(4, 660)
+            .size(20, 90)
+            .hidden()
+            .on(UI_CALLBACK(CollbakWydRB)),
+        KRU_CTRL(CheckBox, WYD, RB2, "ТПО 0")
+            .at(28, 660)
+            .size(20, 90)
+            .hidden()
+            .on(UI_CALLBACK(CollbakWydRB)),
+        KRU_CTRL(Numeric, WYD, KADR, "Количество кадров").at(180, 520).size(20, 80).range(0, 1),
+    };
+    runControls<WYD_TREE22, WYD_ZAPUSK22, WYD_RADIOBUTTON1, WYD_RADIOBUTTON2, WYD_NUMERIC, WYD_NUM,
+                WYD_NUM2, WYD_NUM22, WYD_NUM23, WYD_NumTekKADR, WYD_TEXTMSG, WYD_LEDost, WYD_LEDojd,
+                WYD_LEDrab, WYD_TIMER>(p.controls, "Запись данных в модули",
+                                       "ВЫДАЧА данных из модулей", "Количество загруженных кадров",
+                                       "Выдача");
+    return p;
 }
 
 } // namespace

@@ -100,6 +100,7 @@ constexpr int LAMP_OFF = 0x404040;
 
 // The panels of each group, in resource-id order within the group.
 std::vector<PanelDef> mainPanels();      // ABOUT, MP, MS, PR, SI
+PanelDef registerPanel();                // PR, from the register map
 std::vector<PanelDef> videoPanels();     // CREATE, CREATE2, NF, PRM, SOO, SOO2, VR, WYD
 std::vector<PanelDef> dataPanels();      // CH, DAN, DM16, DM2, FF, HINT, M, RED, SRAVN, WW, WWW
 std::vector<PanelDef> universalPanels(); // EKR, OSN

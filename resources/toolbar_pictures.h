@@ -8,6 +8,8 @@ extern const char *const xpmFolderAndFiles[]; // "Выбор папки и фа�
 extern const char *const xpmDriveC[];         // "Диск С:"
 extern const char *const xpmDriveD[];         // "Диск D:"
 extern const char *const xpmNewFolder[];      // "Создать новую папку"
+extern const char *const xpmReadRam[];        // "Чтение из ОЗУ": from the memory chip
+extern const char *const xpmWriteRam[];       // "Запись в ОЗУ": into the memory chip
 
 // Backgrounds: a soft vertical gradient of the toolbar's size.
 const char *const *xpmCreateToolbarBackground(); // 755 x 22

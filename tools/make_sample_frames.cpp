@@ -1,8 +1,8 @@
 // make_sample_frames FOLDER: writes small source frame files of each picture channel into
 // FOLDER, sized for the shipped timing tables, so that a new user can convert and output a
 // frame at once. Two pictures per channel: a diagonal ramp and a checkerboard.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,7 +59,8 @@ int main(int argc, char **argv)
         folder += '/';
     for (const Channel &c : CHANNELS) {
         const std::string base = folder + c.prefix;
-        if (!writeFrame(base + "0001.q10", c, ramp) || !writeFrame(base + "0002.q10", c, checkerboard)) {
+        if (!writeFrame(base + "0001.q10", c, ramp) ||
+            !writeFrame(base + "0002.q10", c, checkerboard)) {
             std::fprintf(stderr, "make_sample_frames: cannot write into %s\n", folder.c_str());
             return 1;
         }

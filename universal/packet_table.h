@@ -7,6 +7,8 @@ extern int editRow, editColumn; // TABLE cell that had the focus at the last key
 // controls to it, recounts and, when send is non-zero, sends the table. Returns the last
 // stored driver status (0 or more), or -1 after a reported failure.
 int ApplyPacketCount(int direction, int send);
+// Fits TABLE of direction d to packetCount rows and fills them from the packet table.
+void ShowPacketTable(int direction);
 // Hides direction d's data panel so that it recounts when opened again; with popups also
 // the hint panel and the data-and-mask popups.
 void CloseDataPanel(int direction, bool popups);

@@ -1,14 +1,288 @@
 #include "universal/universal_mode.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
 #include "app/app_state.h"
 #include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/module_ram.h"
+#include "data/view_state.h"
+#include "platform/driver.h"
 #include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/readback.h"
+#include "universal/sync_codes.h"
+#include "universal/universal_state.h"
+#include "universal/view_hooks.h"
 
-// The panel build and the settings readback arrive with the universal-mode panels; entering
-// the mode already sets the program mode and shows the main panel.
+namespace {
+
+constexpr const char *UIR = "kru.uir";
+
+// Work panels inside MP: registration from top 77, forming 5 pixels below it.
+constexpr int WORK_PANEL_TOP = 77;
+constexpr int WORK_PANEL_HEIGHT = 234;
+constexpr int WORK_PANEL_GAP = 5;
+
+// The data panel's initial geometry: 700 x 375, nine channel columns in view showing the
+// right-most slots, the bit grid from top 45 beside the listing (183) and the hex view (146).
+constexpr int DATA_PANEL_WIDTH = 700;
+constexpr int DATA_PANEL_HEIGHT = 375;
+constexpr int VISIBLE_COLUMNS = 9;
+constexpr int GRID_TOP = 45;
+constexpr int LISTING_WIDTH = 183;
+constexpr int HEX_WIDTH = 146;
+constexpr int SCROLL_BAR = 16;
+
+const char *const SYNC_TITLES[4] = {
+    "   РЕГИСТРАЦИЯ.  Синхронизация запуска",
+    "   РЕГИСТРАЦИЯ.  Синхронизация останова",
+    "   ФОРМИРОВАНИЕ.  Синхронизация запуска",
+    "   ФОРМИРОВАНИЕ.  Синхронизация останова",
+};
+
+// The module RAM toolbar of each data panel.
+struct OzuButton {
+    const char *description;
+    CtrlCallback callback;
+};
+constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU},
+                                      {"Запись в ОЗУ", CollbakWriteOZU}};
+
+bool loadChild(int &handle, int parent, int resource)
+{
+    if (handle > 0)
+        return true;
+    handle = ui::loadPanel(parent, UIR, resource);
+    return handle > 0;
+}
+
+void prepareWorkPanel(int d)
+{
+    DirectionData &dir = dirData[d];
+    const int panel = panelOSN[d];
+    if (d == DIR_REGISTRATION)
+        ui::setPanelSize(panel, WORK_PANEL_HEIGHT, ui::panelWidth(panel));
+    ui::setPanelPos(panel, WORK_PANEL_TOP + d * (WORK_PANEL_HEIGHT + WORK_PANEL_GAP), 0);
+    ui::setDimmed(panel, OSN_ZAPUSK2, true);
+    ui::setColumnWidth(panel, OSN_TABLE, 1, 64);
+    ui::setColumnWidth(panel, OSN_TABLE, 2, 60);
+    ui::setColumnWidth(panel, OSN_TABLE, 3, 42);
+    for (int p = 0; p < MAX_PACKETS; ++p) {
+        dir.packetPeriods[p] = 1;
+        dir.packetCycles[p] = 1;
+    }
+    topLine[d] = 0;
+    for (int c = 0; c < CHANNELS; ++c)
+        std::snprintf(dir.channelName[c], CHANNEL_NAME_SIZE, "Line %d", c + 1);
+}
+
+void hidePerDirectionControls()
+{
+    for (int control : {OSN_R_1, OSN_R_2, OSN_R_3, OSN_R_4, OSN_T_65, OSN_T_66, OSN_T_67, OSN_T_68,
+                        OSN_TEXTMSG_27, OSN_TEXTMSG_28, OSN_TEXTMSG_29, OSN_TEXTMSG_30,
+                        OSN_TEXTMSG_31, OSN_BINARYSWITCH})
+        ui::setVisible(panelOSN[DIR_REGISTRATION], control, false);
+    for (int control : {OSN_FAZA, OSN_PRED})
+        ui::setVisible(panelOSN[DIR_FORMING], control, false);
+}
+
+// The code tables' spacer columns and the spare cell carry no bit: the operator cannot
+// edit them.
+void prepareSyncPanel(int slot)
+{
+    const int panel = panelEKR[slot];
+    for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
+        for (int column = 1; column <= SYNC_BIT_COLUMNS; ++column) {
+            const bool spacer = column % 5 == 0 || column == SYNC_SPARE_COLUMN;
+            ui::setColumnWidth(panel, table, column, column % 5 == 0 ? 5 : 12);
+            ui::setCellDimmed(panel, table, column, 1, spacer);
+        }
+    }
+    for (int table : {EKR_TABLE_2, EKR_TABLE_4}) {
+        for (int column = 1; column <= SYNC_DIGIT_COLUMNS; ++column) {
+            const bool digit = column % 2 == 1 && column <= 31;
+            ui::setColumnWidth(panel, table, column, digit ? 22 : 6);
+            ui::setCellDimmed(panel, table, column, 1, !digit);
+        }
+    }
+    if (slot % 2 == SYNC_KIND_STOP) {
+        ui::setText(panel, EKR_TEXTMSG, " Код ОСТАНОВА");
+        ui::setText(panel, EKR_TEXTMSG_2, " Маска ОСТАНОВА");
+    }
+}
+
+void fillTestTree()
+{
+    // Entering the mode again must not add the checks twice.
+    ui::clearTree(panelMP, MP_TREE);
+    const int top = ui::insertTreeItem(panelMP, MP_TREE, ui::TreeRelation::Child, -1,
+                                       ui::TreePosition::Last, "ОК отключен", "", 0);
+    ui::insertTreeItem(panelMP, MP_TREE, ui::TreeRelation::Child, top, ui::TreePosition::Last,
+                       "Проверка 1", "", 1);
+    ui::insertTreeItem(panelMP, MP_TREE, ui::TreeRelation::Child, top, ui::TreePosition::Last,
+                       "Проверка 2", "", 2);
+}
+
+void checkUniversalInMenus()
+{
+    for (int panel : {panelMP, panelVR}) {
+        const int bar = panel > 0 ? ui::menuBarOfPanel(panel) : 0;
+        if (bar <= 0)
+            continue;
+        for (int item : {MENU_INSTR_SELECT_REJIM0, MENU_INSTR_SELECT_REJIM1,
+                         MENU_INSTR_SELECT_REJIM2, MENU_EXE_UNIV, MENU_EXE_VID})
+            ui::setMenuChecked(bar, item, false);
+        ui::setMenuChecked(bar, MENU_INSTR_SELECT_REJIM0, true);
+        ui::setMenuChecked(bar, MENU_EXE_UNIV, true);
+    }
+    DiscardVideoMenuItems();
+}
+
+void buildOzuToolbar(int d)
+{
+    if (panelPTB[d] > 0)
+        return;
+    panelPTB[d] = ui::loadPanel(panelDAN[d], UIR, PTB);
+    if (panelPTB[d] <= 0) {
+        panelPTB[d] = 0;
+        return; // the data panel then has no RAM buttons; the rest of the build goes on
+    }
+    ui::setPanelPos(panelPTB[d], 0, 0);
+    ui::setPanelSize(panelPTB[d], 24, DATA_PANEL_WIDTH);
+    toolbarDAN[d] = ui::toolbarNew(panelPTB[d], 0, 0, false, false);
+    for (const OzuButton &button : OZU_BUTTONS)
+        ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
+                              button.description, button.callback);
+    ozuToolbarPanel[d] = ui::toolbarPanel(toolbarDAN[d]);
+    ui::toolbarShow(toolbarDAN[d]);
+    ui::displayPanel(panelPTB[d]);
+}
+
+bool buildBitGrid(int d)
+{
+    if (panelM[d] > 0)
+        return true;
+    if (!loadChild(panelM[d], panelDAN[d], M))
+        return false;
+    if (d == DIR_FORMING && (!loadChild(panelDM2, 0, DM2) || !loadChild(panelDM16, 0, DM16)))
+        return false;
+    const int firstColumn = CHANNELS - VISIBLE_COLUMNS;
+    ui::setPanelPos(panelM[d], GRID_TOP, HEX_WIDTH - STRIP_PITCH * firstColumn + 4 + LISTING_WIDTH);
+    ui::setPanelSize(panelM[d], DATA_PANEL_HEIGHT - GRID_TOP - SCROLL_BAR,
+                     STRIP_PITCH * (firstColumn + VISIBLE_COLUMNS));
+    ui::displayPanel(panelM[d]);
+
+    DirectionData &dir = dirData[d];
+    for (int c = 0; c < CHANNELS; ++c) {
+        const int strip = ui::loadPanel(panelM[d], UIR, CH);
+        if (strip <= 0)
+            return false;
+        ui::setPanelPos(strip, STRIP_TOP, STRIP_PITCH * c);
+        ui::setText(strip, CH_STRING, dir.channelName[c]);
+        ui::setText(strip, CH_TEXTMSG, std::to_string(c + 1));
+        ui::displayPanel(strip);
+        dir.chanPanel[c] = static_cast<std::uint16_t>(strip);
+    }
+    SetSlotOrder(d, SlotOrder::Descending);
+    return true;
+}
+
+// The failure rule of the module-wide queries of the build: reported (the cursor set back
+// by keepStatus), the RAM still cleared, the build still a success.
+int finishAfterFailure()
+{
+    OZU_Clear();
+    return 0;
+}
+
+} // namespace
+
 int OpenUniversalMode()
 {
+    if (panelMS > 0) {
+        ui::setText(panelMS, MS_TEXTMSG, "Ждите, идёт загрузка...");
+        ui::displayPanel(panelMS);
+        ui::processSystemEvents();
+    }
     programMode = PROGRAM_UNIVERSAL;
-    ui::displayPanel(panelMP);
+    for (int d = 0; d < 2; ++d) {
+        if (!loadChild(panelOSN[d], panelMP, OSN)) {
+            panelOSN[d] = 0;
+            return -1;
+        }
+        prepareWorkPanel(d);
+    }
+    formNoMask = ui::getInt(panelOSN[DIR_FORMING], OSN_BINARYSWITCH);
+    ui::setText(panelOSN[DIR_FORMING], OSN_TEXT, "ФОРМИРОВАНИЕ");
+    hidePerDirectionControls();
+    universalSettings.syncMode = static_cast<std::int16_t>(ui::getInt(panelMP, MP_RING));
+    activeCellCol = 0;
+    activeCellRow = 0;
+    for (int s = 0; s < SYNC_SLOTS; ++s) {
+        if (panelEKR[s] > 0)
+            continue;
+        if (!loadChild(panelEKR[s], 0, EKR)) {
+            panelEKR[s] = 0;
+            return -1;
+        }
+        prepareSyncPanel(s);
+    }
+    for (int s = 0; s < SYNC_SLOTS; ++s)
+        ui::setPanelTitle(panelEKR[s], SYNC_TITLES[s]);
+    fillTestTree();
+    for (int d = 0; d < 2; ++d)
+        ui::displayPanel(panelOSN[d]);
+    const int built = BuildUniversalPanels();
+    checkUniversalInMenus();
+    if (panelMS > 0)
+        ui::hidePanel(panelMS);
+    ui::processSystemEvents();
+    return built < 0 ? -1 : 0;
+}
+
+int BuildUniversalPanels()
+{
+    for (int s = 0; s < SYNC_SLOTS; ++s) {
+        for (int k = 0; k < SYNC_BITS; ++k) {
+            syncCode[s][k] = 0;
+            syncMask[s][k] = 1;
+        }
+        ApplySyncCode(s, SYNC_PART_CODE);
+        ApplySyncCode(s, SYNC_PART_MASK);
+    }
+    for (int d = 0; d < 2; ++d) {
+        if (panelDAN[d] <= 0)
+            return -1;
+        buildOzuToolbar(d);
+        if (!buildBitGrid(d))
+            return -1;
+        dirData[d].cycleEnded = 0;
+        dirData[d].packetsEnded = 0;
+        ReadBackSettings(d, READBACK_ALL);
+    }
+    startCount = ui::getInt(panelMP, MP_KolZapuck);
+
+    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
+        return finishAfterFailure();
+    ui::setInt(panelMP, MP_RING, universalSettings.syncMode);
+    ShowSyncModeView();
+
+    std::uint32_t handler[4] = {0, 0, 0, 0};
+    if (sendToModule(krudrv_config_handler_Q, &handler[0], &handler[1], &handler[2], &handler[3]) !=
+        0)
+        return finishAfterFailure();
+    universalSettings.handlersOn = handler[0] != 0 ? 1 : 0;
+
+    std::uint32_t inputs = 0;
+    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
+        return finishAfterFailure();
+    if ((inputs & 0xFFFFu) != UNKNOWN_INPUTS) {
+        ui::setInt(panelMP, MP_Om_1, (inputs & 1u) != 0 ? 1 : 0);
+        ui::setInt(panelMP, MP_Om_2, (inputs & 2u) != 0 ? 1 : 0);
+    }
+    OZU_Clear();
     return 0;
 }

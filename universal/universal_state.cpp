@@ -2,6 +2,8 @@
 
 #include "app/panels.h"
 
+int startCount = 1;
+
 const double levelTable[4] = {0.0, 2.5, 3.3, 5.0};
 
 // Both fixed ranges run from 6 to 65,536 increments.

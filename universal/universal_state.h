@@ -38,6 +38,9 @@ constexpr double AUTO_RANGE_COARSE_FROM = 3.2768E-4;
 // The increment of the automatic range for a period.
 double autoRangeIncrement(double period);
 
+// MP KolZapuck: in synchronous mode, how many program starts are still to be issued.
+extern int startCount;
+
 // Driver codes: a direction gets its index plus one; in synchronous mode settings that
 // both directions share go with the group code 3.
 constexpr std::uint16_t GROUP_BOTH = 3;

@@ -3,6 +3,7 @@
 namespace {
 UniversalViewHooks viewHooks;
 VideoEventHandlers videoHandlers;
+void (*videoMenuItemsDiscard)() = nullptr;
 } // namespace
 
 void InstallUniversalViewHooks(const UniversalViewHooks &hooks)
@@ -23,4 +24,15 @@ void InstallVideoEventHandlers(const VideoEventHandlers &handlers)
 const VideoEventHandlers &videoEventHandlers()
 {
     return videoHandlers;
+}
+
+void InstallVideoMenuItemsDiscard(void (*discard)())
+{
+    videoMenuItemsDiscard = discard;
+}
+
+void DiscardVideoMenuItems()
+{
+    if (videoMenuItemsDiscard)
+        videoMenuItemsDiscard();
 }

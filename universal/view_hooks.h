@@ -22,3 +22,8 @@ struct VideoEventHandlers {
 };
 void InstallVideoEventHandlers(const VideoEventHandlers &handlers);
 const VideoEventHandlers &videoEventHandlers();
+
+// Entering universal mode discards the two menu items that video output adds ("Создать
+// файл", "Отключение фазовой манипуляции") and forgets them; the video layer installs that.
+void InstallVideoMenuItemsDiscard(void (*discard)());
+void DiscardVideoMenuItems();

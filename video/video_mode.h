@@ -1,5 +1,34 @@
-// Entering the video personality.
+// Entering and switching the video panels, the output sub-mode, the two menu items of video
+// mode and the factory technology functions.
 #pragma once
 
-// Builds the video-mode panels and enters frame output.
+#include "platform/ui_resources.h"
+
+// Enter frame output (program mode 1) / frame reception (program mode 2).
 int OpenVideoOutput();
+int OpenVideoReception();
+
+int CollbakWydPrijomVR(int panel, int control, int event, void *callbackData, int eventData1,
+                       int eventData2);
+int CollbakReiimWYD(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+void CallbackTexnolFUNK(int menuBar, int menuItem, void *callbackData, int panel);
+
+// Technology functions: the about panel's hidden entrance and the switches it opens.
+int CollbakTexnFunktii(int panel, int control, int event, void *callbackData, int eventData1,
+                       int eventData2);
+int CollbakWydRB(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+int CollbakPrmRB(int panel, int control, int event, void *callbackData, int eventData1,
+                 int eventData2);
+int CollbakPKI(int panel, int control, int event, void *callbackData, int eventData1,
+               int eventData2);
+// Shows (1) or hides (0) the switches of the current sub-panel.
+void ShowTechSwitches(int shown);
+// Sets the switches of the current sub-panel to value and sends them.
+void ResetTechSwitches(int value);
+
+// The callback of the event switch VR EVENT, installed by the layer that owns the switch.
+// Entering a video process runs it as for a commit, so that the process's event handler is
+// installed or removed; until it is installed nothing is run.
+void InstallVideoEventSwitch(CtrlCallback eventSwitch);

@@ -200,6 +200,13 @@ bool isNumericKind(CtrlKind kind)
     return kind == CtrlKind::Numeric || kind == CtrlKind::Slide || kind == CtrlKind::ScrollBar;
 }
 
+// Switches always, toggle buttons with an off and an on text, show the text of their state.
+bool showsStateTexts(const Control &c)
+{
+    return c.kind == CtrlKind::BinarySwitch ||
+           (c.kind == CtrlKind::ToggleButton && c.items.size() >= 2);
+}
+
 int switchOnValue(const Control &c)
 {
     return c.items.size() >= 2 ? c.items[1].value : 1;
@@ -320,8 +327,9 @@ QWidget *buildWidget(Panel &p, Control &c)
             const double v = t->kind == CtrlKind::BinarySwitch
                                  ? (on ? switchOnValue(*t) : switchOffValue(*t))
                                  : (on ? 1 : 0);
-            if (t->kind == CtrlKind::BinarySwitch)
-                showValue(*t); // the switch's face names its state
+            // The face names the new state before the callbacks run (they may change it).
+            t->value = v;
+            showValue(*t);
             operatorValue(panel, id, v);
         });
         return b;
@@ -464,9 +472,13 @@ void applyColours(Control &c)
         return;
     QPalette palette = w->palette();
     const QColor text = toQColor(c.textColour);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::ButtonText, text);
+    // Live controls only: a dimmed control keeps the style's dimmed text, so that it looks
+    // dimmed.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::Text, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+    }
     if (c.backColour >= 0 && c.kind != CtrlKind::Lamp && c.kind != CtrlKind::Canvas) {
         const QColor back = toQColor(c.backColour);
         palette.setColor(QPalette::Base, back);
@@ -475,13 +487,20 @@ void applyColours(Control &c)
         w->setAutoFillBackground(true);
     }
     w->setPalette(palette);
-    QFont font = w->font();
+    QFont font = c.def.fixedPitch ? fixedPitchFont() : w->font();
     font.setBold(c.bold);
     w->setFont(font);
     if (c.caption) {
         QPalette cp = c.caption->palette();
-        cp.setColor(QPalette::WindowText, text);
+        cp.setColor(QPalette::Active, QPalette::WindowText, text);
+        cp.setColor(QPalette::Inactive, QPalette::WindowText, text);
         c.caption->setPalette(cp);
+        if (c.def.fixedPitch) {
+            QFont header = fixedPitchFont();
+            header.setBold(true);
+            header.setLetterSpacing(QFont::PercentageSpacing, c.def.captionSpacing);
+            c.caption->setFont(header);
+        }
     }
 }
 
@@ -516,7 +535,7 @@ void showLabel(Control &c)
         return;
     const QString text = qs(c.label);
     if (auto *b = qobject_cast<QPushButton *>(w)) {
-        if (c.kind != CtrlKind::BinarySwitch)
+        if (!showsStateTexts(c))
             b->setText(text);
     } else if (auto *box = qobject_cast<QCheckBox *>(w)) {
         box->setText(text);
@@ -525,7 +544,7 @@ void showLabel(Control &c)
     }
     if (c.caption) {
         c.caption->setText(text);
-        c.caption->adjustSize();
+        placeControl(c); // a caption of another number of lines stands elsewhere
     }
 }
 
@@ -613,8 +632,11 @@ void placeControl(Control &c)
         c.caption->adjustSize();
         if (c.kind == CtrlKind::Lamp)
             c.caption->move(c.left + c.width + 4, c.top + (c.height - c.caption->height()) / 2);
+        else if (c.def.fixedPitch)
+            c.caption->move(c.left + listTextIndent(c), c.top - c.caption->height());
         else
-            c.caption->move(c.left, c.top - captionHeight);
+            // A caption of several lines ends where a one-line caption ends, above the control.
+            c.caption->move(c.left, c.top - std::max(captionHeight, c.caption->height()));
     }
 }
 
@@ -627,9 +649,9 @@ void showAttributes(Control &c)
     if (!c.widget)
         return;
     QSignalBlocker block(c.widget);
-    placeControl(c);
     showLabel(c);
     applyColours(c);
+    placeControl(c); // after the caption has its text and font, which give its size
     applyMode(c);
     c.widget->setEnabled(!c.dimmed);
     c.widget->setVisible(c.visible);
@@ -659,9 +681,13 @@ void showValue(Control &c)
         return;
     QSignalBlocker block(w);
     switch (c.kind) {
-    case CtrlKind::ToggleButton:
-        static_cast<QPushButton *>(w)->setChecked(c.value != 0);
+    case CtrlKind::ToggleButton: {
+        auto *b = static_cast<QPushButton *>(w);
+        b->setChecked(c.value != 0);
+        if (showsStateTexts(c))
+            b->setText(qs(c.items[c.value != 0 ? 1 : 0].label)); // off text, on text
         break;
+    }
     case CtrlKind::BinarySwitch: {
         auto *b = static_cast<QPushButton *>(w);
         const bool on = toInt(c.value) == switchOnValue(c);

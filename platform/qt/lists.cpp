@@ -3,6 +3,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 
 #include <cmath>
@@ -144,6 +146,23 @@ int lineColour(const std::string &line, std::string *shown)
     if (shown)
         *shown = line;
     return -1;
+}
+
+int listTextIndent(const Control &c)
+{
+    auto *list = qobject_cast<QListWidget *>(c.widget.data());
+    if (!list)
+        return 0;
+    QStyleOptionViewItem option;
+    option.initFrom(list->viewport());
+    option.font = list->font();
+    option.fontMetrics = QFontMetrics(list->font());
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (c.checkMarks)
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    option.rect = QRect(0, 0, std::max(1, c.width), option.fontMetrics.height() + 2);
+    const QRect text = list->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, list);
+    return list->frameWidth() + text.left();
 }
 
 QWidget *buildListBox(Control &c, QWidget *parent)

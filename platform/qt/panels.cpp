@@ -24,9 +24,7 @@ protected:
     {
         // The system decides what closing means; the window only reports the close box.
         event->ignore();
-        Panel *p = findPanel(handle_);
-        if (p && p->closeable)
-            firePanel(handle_, EVENT_CLOSE, 0, 0);
+        closeBox(handle_);
     }
     void resizeEvent(QResizeEvent *event) override
     {
@@ -135,7 +133,43 @@ struct ProgrammaticGeometry {
 
 constexpr int titleHeight = 18;
 
+// The operator cannot shrink a window past its controls and shown child panels; a size the
+// system sets lower than that is kept (the limit follows it down).
+void keepControlsInside(Panel &p)
+{
+    if (p.parent != 0 || !p.window || !p.client)
+        return;
+    const int deco = p.client->y();
+    int right = 0, bottom = 0;
+    for (const auto &[id, c] : p.controls) {
+        if (!c->visible || !c->widget)
+            continue;
+        right = std::max(right, c->left + c->width);
+        bottom = std::max(bottom, c->top + c->height);
+    }
+    for (const auto &[handle, child] : rt().panels) {
+        if (child->parent != p.handle || !child->displayed)
+            continue;
+        right = std::max(right, child->left + child->width);
+        bottom = std::max(bottom, child->top + child->height);
+    }
+    p.window->setMinimumSize(std::min(right, p.width), std::min(bottom, p.height) + deco);
+}
+
 } // namespace
+
+int closeBox(int panel)
+{
+    Panel *p = findPanel(panel);
+    if (!p || !p->closeable)
+        return UIE_BAD_ARGUMENT;
+    if (p->closeControl == 0)
+        return firePanel(panel, EVENT_CLOSE, 0, 0);
+    Control *c = findControl(panel, p->closeControl);
+    if (!c || c->dimmed || !c->visible || c->mode == CtrlMode::Indicator)
+        return 0;
+    return fireControl(panel, p->closeControl, EVENT_COMMIT, 0, 0);
+}
 
 void layoutPanel(Panel &p)
 {
@@ -164,6 +198,7 @@ void layoutPanel(Panel &p)
         p.menuWidget->setGeometry(0, titleH, p.width, menuH);
     const int deco = titleH + menuH;
     p.client->setGeometry(0, deco, p.width, p.height);
+    keepControlsInside(p);
     if (p.parent != 0)
         p.window->setGeometry(p.left, p.top - titleH, p.width, p.height + deco);
     else
@@ -197,6 +232,7 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
     p.resourceFile = resourceFile;
     p.parent = parentPanel;
     p.closeable = def->closeable;
+    p.closeControl = def->closeControl;
     p.callback = def->callback.function;
     p.title = def->title;
     p.backColour = def->backColour;
@@ -230,6 +266,14 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
     p.nextControlId = maxId + 1;
     if (def->movable)
         setPanelMovable(p.handle, true);
+    if (def->menuBar != 0) {
+        // Each instance carries its own copy of the definition's menu bar.
+        const int bar = loadMenuBar(p.handle, resourceFile, def->menuBar);
+        if (bar < 0) {
+            discardPanel(p.handle);
+            return bar;
+        }
+    }
     return p.handle;
 }
 
@@ -271,6 +315,10 @@ int displayPanel(int panel)
         ProgrammaticGeometry guard(*p);
         keepListScrolls(panel);
         p->window->show();
+        // The window's limits take the controls as they are now, the parent's this child.
+        keepControlsInside(*p);
+        if (Panel *parent = findPanel(p->parent))
+            keepControlsInside(*parent);
         // A shown panel comes to the front (siblings inside a parent overlap); the offscreen
         // platform has no window stacking to change.
         if (p->parent != 0 || QGuiApplication::platformName() != QLatin1String("offscreen"))

@@ -5,12 +5,20 @@
 #include <QFontDatabase>
 #include <QTimer>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "platform/qt/toolkit_state.h"
 
@@ -30,6 +38,67 @@ struct DeferredCall {
 };
 std::mutex deferredMutex;
 std::deque<DeferredCall> deferredQueue;
+
+#if defined(__linux__)
+bool unset(const char *name)
+{
+    const char *v = std::getenv(name);
+    return !v || !*v;
+}
+
+// Qt ends the process when its platform cannot start (a DISPLAY with no X server behind it,
+// an unknown QT_QPA_PLATFORM): the start is tried first in a child process, silenced.
+bool platformStarts(int argc, char **argv)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0)
+        return true; // cannot tell: Qt tries itself
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        int probeArgc = argc;
+        new QApplication(probeArgc, argv);
+        _exit(0);
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return true;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Whether Qt can start here; if not, says why on stderr.
+bool displayUsable(int argc, char **argv)
+{
+    const char *platform = std::getenv("QT_QPA_PLATFORM");
+    if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "No display: set DISPLAY, or QT_QPA_PLATFORM=offscreen\n");
+        return false;
+    }
+    if (platform && std::strcmp(platform, "offscreen") == 0)
+        return true;
+    if (platformStarts(argc, argv))
+        return true;
+    if (!unset("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "The user interface cannot start on QT_QPA_PLATFORM=\"%s\": no such "
+                     "platform, or it cannot run here; QT_QPA_PLATFORM=offscreen runs without a "
+                     "display\n",
+                     platform);
+    } else {
+        const char *display = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "The display DISPLAY=\"%s\" cannot be opened: no X server answers there; "
+                     "set DISPLAY to a running X server, or QT_QPA_PLATFORM=offscreen\n",
+                     display ? display : "");
+    }
+    return false;
+}
+#endif
 
 } // namespace
 
@@ -114,6 +183,15 @@ QFont applicationFont()
     return font;
 }
 
+QFont fixedPitchFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(8);
+    return font;
+}
+
 int storeBitmap(const QPixmap &pixmap)
 {
     const int handle = rt().nextBitmap++;
@@ -150,17 +228,6 @@ bool initRuntime(int argc, char **argv)
     if (rt().initialised)
         return true;
     if (!QApplication::instance()) {
-#if defined(__linux__)
-        // Without a display Qt would abort the process; report it as a failed start instead.
-        const auto unset = [](const char *name) {
-            const char *v = std::getenv(name);
-            return !v || !*v;
-        };
-        if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
-            std::fprintf(stderr, "No display: set DISPLAY, or QT_QPA_PLATFORM=offscreen\n");
-            return false;
-        }
-#endif
         storedArgs.clear();
         for (int i = 0; i < argc; ++i)
             storedArgs.emplace_back(argv && argv[i] ? argv[i] : "");
@@ -171,6 +238,11 @@ bool initRuntime(int argc, char **argv)
             storedArgv.push_back(arg.data());
         storedArgv.push_back(nullptr);
         storedArgc = static_cast<int>(storedArgs.size());
+#if defined(__linux__)
+        // Where Qt cannot start it would abort the process: report a failed start instead.
+        if (!displayUsable(storedArgc, storedArgv.data()))
+            return false;
+#endif
         // Never deleted: the application object lives as long as the process.
         application = new QApplication(storedArgc, storedArgv.data());
     }

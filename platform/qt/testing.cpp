@@ -229,12 +229,9 @@ int tickTimer(int panel, int control)
 
 int closePanel(int panel)
 {
-    Panel *p = findPanel(panel);
-    if (!p)
+    if (!findPanel(panel))
         return UIE_NO_SUCH_PANEL;
-    if (!p->closeable)
-        return UIE_BAD_ARGUMENT;
-    return firePanel(panel, EVENT_CLOSE, 0, 0);
+    return closeBox(panel);
 }
 
 int resizePanel(int panel, int height, int width)

@@ -102,6 +102,7 @@ struct Panel {
     int parent = 0;
     std::string resourceFile;
     bool closeable = true;
+    int closeControl = 0;     // committed by the close box; 0: EVENT_CLOSE to the panel
     QPointer<QWidget> window; // the panel widget (top-level window or child widget)
     QPointer<QWidget> client; // where controls and child panels live
     PanelCallback callback = nullptr;
@@ -203,6 +204,9 @@ int firePanel(int panel, int event, int eventData1, int eventData2);
 
 // Places the panel's window, title strip, menu bar and client area from its model.
 void layoutPanel(Panel &panel);
+// The operator's close box: commits the panel's close control, or sends EVENT_CLOSE to the
+// panel. UIE_BAD_ARGUMENT for a panel without a close box.
+int closeBox(int panel);
 
 // Builds the control's widgets on the panel's client area and shows its model.
 void buildControl(Panel &panel, Control &control);
@@ -228,6 +232,8 @@ void resizeCanvasImage(Control &control);
 // The picture a canvas shows now: the one from before an open batch, else its drawing.
 const QImage &canvasShown(const Control &control);
 int listVisibleLines(const Control &control);
+// Where a list box's line text starts, from the control's left edge (frame and check box).
+int listTextIndent(const Control &control);
 int textBoxVisibleLines(const Control &control);
 int treeFirstVisible(const Control &control);
 void setTreeFirstVisible(Control &control, int index);
@@ -242,6 +248,8 @@ std::string us(const QString &text);
 
 // The base font of the application ("NIAppMetaFont").
 QFont applicationFont();
+// The fixed-pitch font of formatted columns, a point below the application font.
+QFont fixedPitchFont();
 const QFont *findFont(const std::string &name);
 
 // Bitmap store.

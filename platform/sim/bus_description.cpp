@@ -155,7 +155,8 @@ public:
             if (const std::size_t hash = line.find('#'); hash != std::string::npos)
                 line.erase(hash);
             if (!parseLine(splitWords(line))) {
-                result.error = source_ + ":" + std::to_string(lineNumber_) + ": " + problem_;
+                result.error =
+                    printableText(source_ + ":" + std::to_string(lineNumber_) + ": " + problem_);
                 return result;
             }
             position = end + 1;
@@ -188,14 +189,15 @@ private:
                     "\" (expected instrument, fault, cabling or flash)");
     }
 
+    template <class T>
     bool number(const std::string &key, const std::string &value, int64_t low, int64_t high,
-                uint16_t &into)
+                T &into)
     {
         const auto parsed = parseNumber(value);
         if (!parsed || *parsed < low || *parsed > high)
             return fail(key + "=" + value + " is not a number in " + std::to_string(low) + ".." +
                         std::to_string(high));
-        into = static_cast<uint16_t>(*parsed);
+        into = static_cast<T>(*parsed);
         return true;
     }
 
@@ -240,7 +242,7 @@ private:
                 return fail("key " + key + " given twice");
             seen.push_back(key);
             if (key == "slot") {
-                if (!number(key, value, 0, 255, instrument.slot))
+                if (!number(key, value, -1, 255, instrument.slot))
                     return false;
                 hasSlot = true;
             } else if (key == "la") {
@@ -274,10 +276,35 @@ private:
                     instrument.cabling = Cabling::None;
                 else
                     return fail("cabling=" + value + " is not loopback or none");
+            } else if (key == "extclock") {
+                const auto ns = parseNumber(value);
+                if (!ns || *ns < 1 || *ns > 1000000000)
+                    return fail("extclock=" + value + " is not a period in 1..1000000000 ns");
+                instrument.environment.externalClockPs = *ns * 1000;
+            } else if (key == "undriven") {
+                if (value != "low" && value != "high")
+                    return fail("undriven=" + value + " is not low or high");
+                instrument.environment.undrivenHigh = value == "high";
+            } else if (key == "pattern") {
+                if (value == "low")
+                    instrument.environment.pattern = InputPattern::Low;
+                else if (value == "high")
+                    instrument.environment.pattern = InputPattern::High;
+                else if (value == "counter")
+                    instrument.environment.pattern = InputPattern::Counter;
+                else if (value == "walking")
+                    instrument.environment.pattern = InputPattern::Walking;
+                else
+                    return fail("pattern=" + value + " is not low, high, counter or walking");
+            } else if (key == "faults") {
+                uint16_t word = 0;
+                if (!number(key, value, 0, 0xFFFF, word))
+                    return false;
+                instrument.environment.faultWord = word;
             } else {
                 return fail("unknown key " + key +
                             " (expected slot, la, mainframe, model, manufacturer, personality, "
-                            "cabling)");
+                            "cabling, extclock, undriven, pattern, faults)");
             }
         }
         if (!hasSlot)
@@ -409,6 +436,44 @@ private:
 };
 
 } // namespace
+
+std::string printableText(std::string_view text)
+{
+    static const char *hex = "0123456789ABCDEF";
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char c = byte(i);
+        std::size_t length = 0; // of a well-formed printable sequence at i, 0: none
+        if (c >= 0x20 && c < 0x7F) {
+            length = 1;
+        } else if (c >= 0xC2 && c <= 0xF4) {
+            const std::size_t need = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            bool ok = i + need <= text.size();
+            for (std::size_t k = 1; ok && k < need; ++k)
+                ok = (byte(i + k) & 0xC0) == 0x80;
+            if (ok) {
+                const unsigned char second = byte(i + 1);
+                // No overlong forms, surrogates, code points past U+10FFFF or C1 controls.
+                ok = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
+                     !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F) &&
+                     !(c == 0xC2 && second < 0xA0);
+            }
+            length = ok ? need : 0;
+        }
+        if (length > 0) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+            ++i;
+        }
+    }
+    return out;
+}
 
 ParseResult parseBusDescription(std::string_view text, const std::string &sourceName)
 {

@@ -6,18 +6,24 @@
 //
 //   instrument <resource> slot=<n> [la=<n>] [mainframe=<n>] [model=<n>]
 //              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
+//              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
+//              [faults=<n>]
 //   fault <resource> <function|*> <status> [call=<n>]
 //   cabling <resource> none | <cable> ...
 //   flash <resource> [image=universal|video] [mismatch=<address>]
 //
 // <resource> is a VISA name VXI<interface>::<logical address>::INSTR; la defaults to the
 // name's logical address and must agree with it. Numbers are decimal or 0x hexadecimal;
-// slot, la and mainframe 0..255, model 0..0xFFFF (default 360, the КРЮ), manufacturer
-// 0..0xFFF. A fault line names an instrument described above it and a driver or VISA
-// function (or * for every call on that instrument): that call returns <status> (decimal,
-// may be negative, or a 32-bit hexadecimal pattern such as 0xBFFF0038) on every use, or
-// only on its n-th use with call=<n>. A negative status makes the call do nothing; a
-// positive one (a warning) is returned after the call has done its work.
+// slot -1..255 (-1: a slot VISA cannot tell, reported as -1), la and mainframe 0..255, model
+// 0..0xFFFF (default 360, the КРЮ), manufacturer 0..0xFFF. A fault line names an instrument
+// described above it and a driver or VISA function (or * for every call on that instrument): that
+// call returns <status> (decimal, may be negative, or a 32-bit hexadecimal pattern such as
+// 0xBFFF0038) on every use, or only on its n-th use with call=<n>. A negative status makes the call
+// do nothing; a positive one (a warning) is returned after the call has done its work.
+// extclock is the period of the external clock in nanoseconds (1..1000000000, default 100);
+// undriven says what an undriven or disabled channel reads (default low); pattern what
+// registration reads with cabling=none (default low); faults the fault word (0..0xFFFF) the
+// module reports from its first start event on.
 //
 // A cabling line names exactly what is connected to an instrument described above it, for the
 // cabled checks and registration: sync (the КРЮ-СИНХРО cable on "Контроль", "ЗАПУСК" and
@@ -42,13 +48,14 @@ namespace sim {
 struct InstrumentDescription {
     std::string resource;
     uint16_t interfaceNumber = 0;
-    uint16_t slot = 0;
+    int16_t slot = 0; // -1: unknown
     uint16_t mainframeLA = 0;
     uint16_t logicalAddress = 0;
     uint16_t modelCode = KRUDRV_MODEL_CODE;
     uint16_t manufacturer = 0xF7B;
     Personality personality = Personality::Universal;
     Cabling cabling = Cabling::Loopback;
+    RunEnvironment environment;
     Cables cables;
     FlashImage flash;
 
@@ -74,6 +81,9 @@ struct ParseResult {
 };
 
 ParseResult parseBusDescription(std::string_view text, const std::string &sourceName);
+// The text with every byte that is not printable UTF-8 written as \xHH, so that a message
+// quoting a binary file is safe to print and to show.
+std::string printableText(std::string_view text);
 BusDescription defaultBus();
 // Every driver and VISA function the simulator implements, by name.
 std::span<const char *const> functionNames();

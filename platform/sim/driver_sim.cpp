@@ -59,12 +59,6 @@ int32_t videoNotImplemented(const char *function, std::string arguments, int32_t
     });
 }
 
-int32_t notImplemented(const char *function, std::string arguments, int32_t handle)
-{
-    return onModule(function, std::move(arguments), handle,
-                    [](Module &) -> int32_t { return KRUDRV_ERROR_NOT_IMPLEMENTED; });
-}
-
 DirectionSettings *directionOf(UniversalState &state, uint16_t code)
 {
     if (code == 1 || code == 2)
@@ -672,71 +666,6 @@ int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopBy
                            if (!stopByCode)
                                return KRUDRV_ERROR_NULL_POINTER;
                            *stopByCode = d->stopByCode;
-                           return KRUDRV_SUCCESS;
-                       });
-}
-
-// ---------------------------------------------------------------------------------------
-// Universal runs: status and stop now; arming and starting come with the run engine.
-// ---------------------------------------------------------------------------------------
-int32_t krudrv_trigger(int32_t handle, uint16_t direction)
-{
-    return notImplemented("krudrv_trigger", args(handle, direction), handle);
-}
-
-int32_t krudrv_trigger_imm(int32_t handle, uint16_t direction)
-{
-    return notImplemented("krudrv_trigger_imm", args(handle, direction), handle);
-}
-
-int32_t krudrv_trigger_ext(int32_t handle)
-{
-    return notImplemented("krudrv_trigger_ext", args(handle), handle);
-}
-
-int32_t krudrv_stop(int32_t handle, uint16_t direction)
-{
-    return onUniversal("krudrv_stop", args(handle, direction), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           const auto directions = groupOf(state, direction);
-                           if (directions.empty())
-                               return KRUDRV_ERROR_DIRECTION;
-                           for (DirectionSettings *d : directions)
-                               d->state = 1;
-                           return KRUDRV_SUCCESS;
-                       });
-}
-
-int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uint16_t *events,
-                        uint16_t *faults)
-{
-    return onUniversal("krudrv_status_Q",
-                       args(handle, direction, Out{state}, Out{events}, Out{faults}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(universal, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
-                           if (state)
-                               *state = d->state;
-                           if (events)
-                               *events = d->events;
-                           if (faults)
-                               *faults = universal.module.faults;
-                           return KRUDRV_SUCCESS;
-                       });
-}
-
-int32_t krudrv_reset_status(int32_t handle, uint16_t direction, uint16_t eventMask, uint16_t where)
-{
-    return onUniversal("krudrv_reset_status", args(handle, direction, eventMask, where), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(universal, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
-                           if ((eventMask & ~0x1Fu) || where < 1 || where > 3)
-                               return KRUDRV_ERROR_EVENT_MASK;
-                           if (where & 1u)
-                               d->events = static_cast<uint16_t>(d->events & ~eventMask);
                            return KRUDRV_SUCCESS;
                        });
 }

@@ -164,6 +164,7 @@ void Module::resetSettings()
     outputHandlerMask = 0;
     receptionHandlerMask = 0;
     registers.reset();
+    run.reset(run.environment.undrivenHigh);
 }
 
 } // namespace sim

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/sim/run_engine.h"
 #include "platform/sim/video_settings.h"
 
 namespace sim {
@@ -145,6 +146,7 @@ struct Module {
     Ram formingData;
     Ram formingMask;
     Registers registers;
+    ModuleRun run;
 };
 
 } // namespace sim

@@ -37,8 +37,11 @@ namespace sim {
 
 // --- the bus ---
 // Replace the bus with a description (text in the format of bus_description.h). A malformed
-// description is refused: the message ("<source>:<line>: <problem>") goes to stderr and
-// lastDescriptionError(), and the bus then has no instruments. Returns whether it was taken.
+// description is refused: the message ("<source>:<line>: <problem>", bytes that are not text
+// written as \xHH) goes to stderr and lastDescriptionError(), and the bus then has no
+// instruments. Returns whether it was taken. A file that cannot be read, or a folder, is
+// refused with "<path>: the bus description cannot be read". A refused description named by
+// KRU_SIM is also posted as a platform notice (platform/notices.h) for the operator.
 bool loadBusDescription(const std::string &text, const std::string &sourceName = "<test>");
 bool loadBusDescriptionFile(const std::string &path);
 // The embedded default bus (slot-0 controller VXI0::0::INSTR, КРЮ module VXI0::24::INSTR).

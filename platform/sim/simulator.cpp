@@ -4,11 +4,13 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/notices.h"
 #include "platform/visa.h"
 
 namespace sim {
@@ -98,6 +100,29 @@ uint16_t idRegisterOf(const InstrumentDescription &description)
     return static_cast<uint16_t>(0xC000u | (description.manufacturer & 0x0FFFu));
 }
 
+// The text of a bus description file; false when it cannot be read (missing, a folder,
+// unreadable). Pipes are read like files, so that a script can hand a description over.
+bool readDescriptionFile(const std::string &path, std::string &text)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    if (file.bad())
+        return false;
+    text = contents.str();
+    return true;
+}
+
+std::string unreadable(const std::string &path)
+{
+    return printableText(path) + ": the bus description cannot be read";
+}
+
 } // namespace
 
 void Simulator::ensureBus()
@@ -106,16 +131,14 @@ void Simulator::ensureBus()
         return;
     const char *path = std::getenv("KRU_SIM");
     if (path && *path) {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            refuseBus(std::string(path) + ": the bus description cannot be read");
+        std::string text;
+        if (!readDescriptionFile(path, text)) {
+            refuseBus(unreadable(path), true);
             return;
         }
-        std::ostringstream text;
-        text << file.rdbuf();
-        ParseResult result = parseBusDescription(text.str(), path);
+        ParseResult result = parseBusDescription(text, path);
         if (!result.ok) {
-            refuseBus(result.error);
+            refuseBus(result.error, true);
             return;
         }
         setBus(std::move(result.bus));
@@ -134,6 +157,8 @@ void Simulator::setBus(BusDescription bus)
         instrument.module =
             std::make_unique<Module>(description.personality, description.cabling,
                                      idRegisterOf(description), description.modelCode);
+        instrument.module->run.environment = description.environment;
+        instrument.module->run.reset(description.environment.undrivenHigh);
         instrument.module->flash = description.flash;
         instrument.description = std::move(description);
         instruments.push_back(std::move(instrument));
@@ -145,9 +170,12 @@ void Simulator::setBus(BusDescription bus)
     loaded = true;
 }
 
-void Simulator::refuseBus(const std::string &message)
+void Simulator::refuseBus(const std::string &message, bool tellOperator)
 {
-    std::cerr << "KRU_SIM: " << message << "; the simulated bus has no instruments\n";
+    const std::string text = "KRU_SIM: " + message + "; the simulated bus has no instruments";
+    std::cerr << text << "\n";
+    if (tellOperator)
+        platform::postNotice(text);
     setBus(BusDescription{});
     descriptionError = message;
 }
@@ -226,6 +254,8 @@ int32_t Simulator::call(const char *function, std::string arguments,
 {
     std::lock_guard lock(mutex);
     ensureBus();
+    // The runs go on up to this call's moment before it acts or reports.
+    advanceRuns(*this);
     journal.push_back({function, std::move(arguments), 0});
     const std::size_t entry = journal.size() - 1;
     Instrument *instrument = resolve ? resolve() : nullptr;
@@ -240,21 +270,7 @@ int32_t Simulator::call(const char *function, std::string arguments,
 void Simulator::raiseEvents(Instrument &instrument, uint16_t regEvents, uint16_t formEvents,
                             uint16_t faultBits)
 {
-    Module &module = *instrument.module;
-    module.universal.direction[0].events |= regEvents;
-    module.universal.direction[1].events |= formEvents;
-    module.universal.module.faults |= faultBits;
-    const HandlerConfig config = module.handler;
-    if (!config.handler)
-        return;
-    const uint16_t reg = regEvents & config.regMask;
-    const uint16_t form = formEvents & config.formMask;
-    const uint16_t flt = faultBits & config.faultMask;
-    if (reg == 0 && form == 0 && flt == 0)
-        return;
-    const auto handler = config.handler;
-    const int32_t instrumentHandle = config.handle;
-    events.post([=] { handler(instrumentHandle, reg, form, flt); });
+    raiseModuleEvents(*this, *instrument.module, regEvents, formEvents, faultBits);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -382,16 +398,14 @@ bool loadBusDescription(const std::string &text, const std::string &sourceName)
 
 bool loadBusDescriptionFile(const std::string &path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::string text;
+    if (!readDescriptionFile(path, text)) {
         Simulator &s = simulator();
         std::lock_guard lock(s.mutex);
-        s.refuseBus(path + ": the bus description cannot be read");
+        s.refuseBus(unreadable(path));
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    return loadBusDescription(text.str(), path);
+    return loadBusDescription(text, path);
 }
 
 void useDefaultBus()
@@ -488,8 +502,10 @@ void advanceClock(std::chrono::nanoseconds step)
 {
     Simulator &s = simulator();
     std::lock_guard lock(s.mutex);
-    if (s.virtualClock && step.count() > 0)
+    if (s.virtualClock && step.count() > 0) {
         s.virtualNow += step;
+        advanceRuns(s);
+    }
 }
 
 std::chrono::nanoseconds now()

@@ -69,7 +69,9 @@ public:
     // Under the lock (inside call bodies and the test API):
     void ensureBus();
     void setBus(BusDescription bus);
-    void refuseBus(const std::string &message);
+    // An empty bus; the message goes to stderr and, with tellOperator, to the operator's
+    // notices (the description named by KRU_SIM, read at the first call).
+    void refuseBus(const std::string &message, bool tellOperator = false);
     Instrument *instrumentByName(const std::string &resource);
     Instrument *instrumentOfSession(uint32_t session, bool driverOnly);
     Session *session(uint32_t id);

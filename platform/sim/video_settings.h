@@ -15,7 +15,7 @@ struct VideoSettings {
     int16_t modulationOff = -1;      // krudrv_mModulation: 1 phase manipulation off
     std::array<int16_t, 2> outputTestSwitch{-1, -1};    // krudrv_TPO_KF, switch 0 and 1
     std::array<int16_t, 2> receptionTestSwitch{-1, -1}; // krudrv_TPO_KR
-    uint32_t externalCode = 0;       // krudrv_mGener_ext_code: value and on/off
+    uint32_t externalCode = 0;                          // krudrv_mGener_ext_code: value and on/off
     int16_t externalCodeOn = 0;
 };
 

@@ -47,6 +47,20 @@ TEST_F(ProgramTest, ListLinesFollowTheAddressFormat)
     EXPECT_EQ(moduleTable[0].interfaceNumber, 12);
 }
 
+TEST_F(ProgramTest, AModuleInAnUnknownSlotIsListedAndShownWithSlotMinusOne)
+{
+    ASSERT_EQ(start("instrument VXI0::24::INSTR slot=-1 mainframe=2\n"
+                    "instrument VXI0::40::INSTR slot=6\n"),
+              0);
+    ASSERT_EQ(ui::itemCount(panelSI, SI_LIST), 2);
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 0),
+              "     0              2           -1          24        168h");
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_NE(instrumentHandle, 0);
+    EXPECT_EQ(ui::getInt(panelMP, MP_S), -1);
+    EXPECT_STREQ(moduleDesignation, "КРЮ (кр.2,сл.-1)");
+}
+
 struct RecordCase {
     const char *name;
     const char *instrument;
@@ -77,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"Slot12", "instrument VXI0::60::INSTR slot=12\n", true, true},
         RecordCase{"Slot13", "instrument VXI0::60::INSTR slot=13\n", false, false},
         RecordCase{"Slot0", "instrument VXI0::60::INSTR slot=0\n", false, false},
+        RecordCase{"UnknownSlot", "instrument VXI0::60::INSTR slot=-1\n", true, true},
         RecordCase{"LogicalAddress0", "instrument VXI1::0::INSTR slot=7\n", true, false},
         RecordCase{"OtherModel", "instrument VXI0::60::INSTR slot=7 model=0x169\n", true, false},
         RecordCase{"KruCodeInLow12Bits", "instrument VXI0::60::INSTR slot=7 model=0xF168\n", true,
@@ -99,16 +114,36 @@ TEST_F(ProgramTest, MarkingASecondModuleUnmarksTheFirstAndOpensIt)
 
     clearJournal();
     ui::testing::press(panelSI, SI_OK);
+    // The module is opened and asked for its personality; the universal-mode build follows.
+    const std::vector<std::string> calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_THAT(
-        journalOf("krudrv_"),
+        std::vector<std::string>(calls.begin(), calls.begin() + 2),
         ElementsAre("krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)",
                     "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+    EXPECT_TRUE(calls[2].starts_with("krudrv_config_trigger(")) << calls[2];
     EXPECT_FALSE(ui::isPanelVisible(panelSI));
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
     EXPECT_EQ(ui::getInt(panelMP, MP_S), 6);
     EXPECT_EQ(ui::getInt(panelVR, VR_S), 6);
     EXPECT_EQ(ui::getInt(panelMP, MP_LED), 1);
     EXPECT_STREQ(moduleDesignation, "КРЮ (кр.0,сл.6)");
+}
+
+TEST_F(ProgramTest, TheHighlightedLineIsTheMarkedOne)
+{
+    ASSERT_EQ(start(std::string(TWO_MODULES) + "instrument VXI0::50::INSTR slot=7\n"), 0);
+    EXPECT_EQ(ui::currentIndex(panelSI, SI_LIST), 0);
+    ui::testing::markItem(panelSI, SI_LIST, 2);
+    EXPECT_EQ(ui::currentIndex(panelSI, SI_LIST), 2);
+    // Moving the highlight (a click on a line's text, the arrows) marks that line.
+    ui::testing::chooseIndex(panelSI, SI_LIST, 1);
+    EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, 1));
+    EXPECT_EQ(ui::checkedCount(panelSI, SI_LIST), 1);
+    EXPECT_EQ(markedLine, 2);
+    clearJournal();
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_EQ(journalOf("krudrv_init").front(), "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
 }
 
 TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
@@ -124,6 +159,22 @@ TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
     EXPECT_EQ(calls[0], "krudrv_reset(" + std::to_string(first) + ")");
     EXPECT_EQ(calls[1], "krudrv_close(" + std::to_string(first) + ")");
     EXPECT_EQ(calls[2], "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
+}
+
+TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingKeepsTheCurrentMode)
+{
+    ASSERT_EQ(
+        start(std::string(TWO_MODULES) + "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
+        0);
+    ASSERT_EQ(programMode, PROGRAM_UNIVERSAL);
+    answer(1);
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_NE(instrumentHandle, 0);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_EQ(programMode, PROGRAM_UNIVERSAL);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_FALSE(ui::isPanelVisible(panelVR));
 }
 
 TEST_F(ProgramTest, ChoosingWithNothingListedAsksForAModule)

@@ -2,6 +2,8 @@
 // demo popup, and the panels that must be there.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
@@ -128,10 +130,14 @@ TEST_F(ProgramTest, DefaultModuleIsOpenedWithoutChoosing)
     EXPECT_EQ(ui::getInt(panelMP, MP_I), 0);
     EXPECT_EQ(ui::getInt(panelMP, MP_S), sim::instruments()[1].slot);
     EXPECT_EQ(ui::getInt(panelMP, MP_K), sim::instruments()[1].mainframeLA);
+    // The module is opened and asked for its personality; the universal-mode build follows.
+    const std::vector<std::string> calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 3u);
     EXPECT_THAT(
-        journalOf("krudrv_"),
+        std::vector<std::string>(calls.begin(), calls.begin() + 2),
         ElementsAre("krudrv_init(\"VXI0::24::INSTR\", 1, 1, <out>)",
                     "krudrv_mModuleType_Q(" + std::to_string(instrumentHandle) + ", <out>)"));
+    EXPECT_TRUE(calls[2].starts_with("krudrv_config_trigger(")) << calls[2];
 }
 
 TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)
@@ -150,16 +156,24 @@ TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)
 
 TEST_F(ProgramTest, ModuleTypeQueryFailureBuildsTheVideoPanel)
 {
-    answer(1);
+    // The failed query, then each video-mode setting that the universal module refuses.
+    for (int i = 0; i < 32; ++i)
+        answer(1);
     ASSERT_EQ(start(std::string(CONTROLLER) +
                     "instrument VXI0::24::INSTR slot=4\n"
                     "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
               0);
+    ui::testing::clearAnswers();
     EXPECT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
     EXPECT_TRUE(ui::isPanelVisible(panelVR));
     EXPECT_FALSE(ui::isPanelVisible(panelMP));
-    ASSERT_EQ(popups().size(), 1u);
-    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    ASSERT_GE(popups().size(), 1u);
+    for (const PopupRecord &p : popups())
+        EXPECT_EQ(p.title, "Предупреждение");
+    const auto video = journalOf("krudrv_m");
+    EXPECT_TRUE(std::any_of(video.begin(), video.end(), [](const std::string &call) {
+        return call.starts_with("krudrv_mSet_modeKF(") && call.ends_with(", 0)");
+    }));
 }
 
 TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)
@@ -172,6 +186,27 @@ TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)
     EXPECT_THAT(popupSummaries(), ElementsAre(NOT_FOUND));
     EXPECT_EQ(RM, 0u);
     EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+}
+
+TEST_F(ProgramTest, ARefusedBusDescriptionIsShownBeforeDemoMode)
+{
+    const std::string folder = ::testing::TempDir();
+    ::setenv("KRU_SIM", folder.c_str(), 1);
+    sim::resetSimulator(); // the bus is read from KRU_SIM at the first call
+    answer(1);
+    answer(1);
+    ::testing::internal::CaptureStderr();
+    const int started = launch();
+    ::testing::internal::GetCapturedStderr();
+    ::unsetenv("KRU_SIM");
+    ASSERT_EQ(started, 0);
+    EXPECT_THAT(popupSummaries(),
+                ElementsAre("Управляющая панель инструмента КРЮ | KRU_SIM: " + folder +
+                                ": the bus description cannot be read; the simulated bus has "
+                                "no instruments",
+                            NOT_FOUND));
+    EXPECT_TRUE(demoMode);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
 }
 
 TEST_F(ProgramTest, ResourceThatCannotBeOpenedDropsTheWholeSearch)
@@ -279,6 +314,16 @@ TEST_F(ProgramTest, ScreenshotsOfTheMainPanels)
         const std::string path = screenshotDirectory() + "/" + name + ".png";
         EXPECT_TRUE(ui::testing::grabPanel(panel, path)) << path;
     }
+}
+
+TEST_F(ProgramTest, ScreenshotOfTheSelectionListWithThreeModules)
+{
+    ASSERT_EQ(start(std::string(CONTROLLER) + "instrument VXI0::24::INSTR slot=4 mainframe=0\n"
+                                              "instrument VXI12::40::INSTR slot=12 mainframe=3\n"
+                                              "instrument VXI0::255::INSTR slot=-1\n"),
+              0);
+    ui::testing::markItem(panelSI, SI_LIST, 1);
+    EXPECT_TRUE(ui::testing::grabPanel(panelSI, screenshotDirectory() + "/si_modules.png"));
 }
 
 } // namespace

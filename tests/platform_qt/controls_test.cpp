@@ -1,9 +1,11 @@
 // Control values, attributes and events: set and read back, programmatic changes fire
 // nothing, operator actions (through the test interface and on the real widgets) fire the
 // control's events with the event data of ui.h.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -519,6 +521,73 @@ TEST_F(ControlTest, ScrollBarKit)
     EXPECT_EQ(e[1].data2, 64);
     EXPECT_EQ(e[2].data1, SCROLL_THUMB_RELEASED);
     EXPECT_EQ(ui::scrollValue(p, bar), 64);
+}
+
+TEST_F(ControlTest, SwitchesAndToggleButtonsShowTheStateTheyWereClickedTo)
+{
+    const int p = loadMain();
+    auto *sw = qobject_cast<QPushButton *>(ui::qt::findControl(p, MAIN_SWITCH)->widget.data());
+    EXPECT_EQ(sw->text().toStdString(), "Выкл");
+    sw->click();
+    EXPECT_EQ(ui::getInt(p, MAIN_SWITCH), 7);
+    EXPECT_EQ(sw->text().toStdString(), "Вкл");
+    EXPECT_TRUE(sw->isChecked());
+    EXPECT_EQ(eventsOf(EVENT_COMMIT), (std::vector<Event>{{p, MAIN_SWITCH, EVENT_COMMIT, 0, 0}}));
+    sw->click();
+    EXPECT_EQ(sw->text().toStdString(), "Выкл");
+    EXPECT_FALSE(sw->isChecked());
+
+    // A toggle button with an off and an on text shows the text of its state.
+    const int d = ui::loadPanel(0, uir, PANEL_DIALOG);
+    ui::displayPanel(d);
+    auto *toggle =
+        qobject_cast<QPushButton *>(ui::qt::findControl(d, DIALOG_TOGGLE)->widget.data());
+    EXPECT_EQ(toggle->text().toStdString(), "Пуск");
+    toggle->click();
+    EXPECT_EQ(ui::getInt(d, DIALOG_TOGGLE), 1);
+    EXPECT_EQ(toggle->text().toStdString(), "Стоп");
+    ui::setInt(d, DIALOG_TOGGLE, 0);
+    EXPECT_EQ(toggle->text().toStdString(), "Пуск");
+    ui::testing::toggle(d, DIALOG_TOGGLE);
+    EXPECT_EQ(toggle->text().toStdString(), "Стоп");
+    ui::setLabel(d, DIALOG_TOGGLE, "Другая");
+    EXPECT_EQ(toggle->text().toStdString(), "Стоп");
+    EXPECT_EQ(ui::label(d, DIALOG_TOGGLE), "Другая");
+    // Without the two texts a toggle button shows its label.
+    auto *plain = qobject_cast<QPushButton *>(ui::qt::findControl(p, MAIN_TOGGLE)->widget.data());
+    plain->click();
+    EXPECT_EQ(plain->text().toStdString(), "Вкл.");
+}
+
+TEST_F(ControlTest, DimmedControlsLookDimmed)
+{
+    const int p = loadMain();
+    ui::setAttr(p, MAIN_BUTTON, ui::Attr::TextColour, COLOUR_RED);
+    ui::setAttr(p, MAIN_NUMERIC, ui::Attr::TextColour, COLOUR_RED);
+    ui::setDimmed(p, MAIN_BUTTON, true);
+    ui::setDimmed(p, MAIN_NUMERIC, true);
+    const QPalette button = ui::qt::findControl(p, MAIN_BUTTON)->widget->palette();
+    EXPECT_EQ(button.color(QPalette::Active, QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_NE(button.color(QPalette::Disabled, QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_NE(button.color(QPalette::Disabled, QPalette::ButtonText),
+              QApplication::palette().color(QPalette::Active, QPalette::ButtonText));
+    const QPalette caption = ui::qt::findControl(p, MAIN_NUMERIC)->caption->palette();
+    EXPECT_NE(caption.color(QPalette::Disabled, QPalette::WindowText), QColor(Qt::red));
+    // As drawn: a dimmed button's text is lighter than the same button's live text.
+    auto darkest = [&] {
+        const QImage image = ui::qt::findControl(p, MAIN_BUTTON)->widget->grab().toImage();
+        int value = 255 * 3;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                value = std::min(value, c.red() + c.green() + c.blue());
+            }
+        return value;
+    };
+    ui::setAttr(p, MAIN_BUTTON, ui::Attr::TextColour, COLOUR_BLACK);
+    const int dimmed = darkest();
+    ui::setDimmed(p, MAIN_BUTTON, false);
+    EXPECT_GT(dimmed, darkest() + 60);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 // List boxes and rings: items, current item across inserts and deletes, check marks,
 // colour escapes, visible lines and scrolling.
+#include <QFontInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTest>
@@ -180,6 +182,32 @@ TEST_F(ListTest, RadioGroupsAndRingsChooseByIndex)
     EXPECT_EQ(ui::itemValue(p, MAIN_RING, 1), 15);
     EXPECT_EQ(ui::clearItems(p, MAIN_RING), 0);
     EXPECT_EQ(ui::itemCount(p, MAIN_RING), 0);
+}
+
+TEST_F(ListTest, AFixedPitchListsSpacedCaptionStandsOverItsColumns)
+{
+    const int d = ui::loadPanel(0, uir, PANEL_DIALOG);
+    ui::displayPanel(d);
+    ui::qt::Control *c = ui::qt::findControl(d, DIALOG_COLUMNS);
+    EXPECT_TRUE(QFontInfo(c->widget->font()).fixedPitch());
+    QLabel *caption = c->caption;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "Один  Два");
+    // Character k of the caption stands over character 2k of the lines, at the line text's
+    // start (after the frame and the check box).
+    const QString line = QString::fromUtf8("   1     2");
+    const QString header = caption->text();
+    const QFontMetrics lineMetrics(c->widget->font());
+    const QFontMetrics headerMetrics(caption->font());
+    const int indent = ui::qt::listTextIndent(*c);
+    EXPECT_GT(indent, 12); // beyond the check box
+    EXPECT_EQ(caption->x(), c->left + indent);
+    for (int k : {1, 3, 5}) {
+        SCOPED_TRACE(k);
+        const int underLine = c->left + indent + lineMetrics.horizontalAdvance(line.left(2 * k));
+        const int overHeader = caption->x() + headerMetrics.horizontalAdvance(header.left(k));
+        EXPECT_NEAR(overHeader, underLine, 2);
+    }
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Panels: loading from the registered resources, instances, handles, visibility, geometry.
+#include <QMenuBar>
 #include <QTest>
 
 #include "platform/qt/toolkit_state.h"
@@ -162,6 +163,97 @@ TEST_F(PanelTest, ResetGivesAFreshToolkitWithoutReusingHandles)
     EXPECT_TRUE(ui::loadedPanels().empty());
     EXPECT_EQ(ui::testing::pendingAnswers(), 0);
     EXPECT_GT(ui::loadPanel(0, uir, PANEL_MAIN), panel);
+}
+
+TEST_F(PanelTest, EachInstanceCarriesItsOwnCopyOfTheDefinitionsMenuBar)
+{
+    const int a = ui::loadPanel(0, uir, PANEL_DIALOG);
+    const int b = ui::loadPanel(0, uir, PANEL_DIALOG);
+    const int barA = ui::menuBarOfPanel(a), barB = ui::menuBarOfPanel(b);
+    ASSERT_GT(barA, 0);
+    ASSERT_GT(barB, 0);
+    EXPECT_NE(barA, barB);
+    EXPECT_EQ(ui::menuBarOfPanel(loadMain()), 0); // its definition names none
+    EXPECT_EQ(ui::panelHeight(a), 200);           // the bar stands above the client area
+
+    ui::setMenuChecked(barA, MENU_MODE_B, true);
+    EXPECT_FALSE(ui::isMenuChecked(barB, MENU_MODE_B));
+    EXPECT_EQ(ui::testing::chooseMenuItem(barB, MENU_FILE_QUIT), 0);
+    EXPECT_EQ(menuChoices(), (std::vector<MenuChoice>{{barB, MENU_FILE_QUIT, b}}));
+
+    ui::displayPanel(a);
+    ui::qt::Panel *shown = ui::qt::findPanel(a);
+    ASSERT_NE(shown->menuWidget.data(), nullptr);
+    EXPECT_TRUE(shown->menuWidget->isVisible());
+    EXPECT_EQ(shown->client->y(), shown->menuWidget->height());
+
+    ui::discardPanel(a);
+    EXPECT_EQ(ui::setMenuChecked(barA, MENU_MODE_B, false), UIE_BAD_ARGUMENT);
+    EXPECT_TRUE(ui::isMenuChecked(barB, MENU_MODE_A));
+}
+
+TEST_F(PanelTest, ADefinitionNamingAMissingMenuBarFailsToLoad)
+{
+    ResourceFile broken = testResources();
+    broken.name = "broken.uir";
+    for (PanelDef &p : broken.panels)
+        if (p.id == PANEL_DIALOG)
+            p.menuBar = 77;
+    ui::registerResourceFile(broken);
+    const auto before = ui::loadedPanels();
+    EXPECT_EQ(ui::loadPanel(0, "broken.uir", PANEL_DIALOG), UIE_RESOURCE_NOT_FOUND);
+    EXPECT_EQ(ui::loadedPanels(), before);
+}
+
+TEST_F(PanelTest, TheCloseBoxCommitsThePanelsCloseControl)
+{
+    const int d = ui::loadPanel(0, uir, PANEL_DIALOG);
+    ui::displayPanel(d);
+    // The window's own close box, as the window manager sends it.
+    ui::qt::findPanel(d)->window->close();
+    EXPECT_EQ(ui::testing::closePanel(d), 0);
+    EXPECT_EQ(events(), (std::vector<Event>{{d, DIALOG_CLOSE, EVENT_COMMIT, 0, 0},
+                                            {d, DIALOG_CLOSE, EVENT_COMMIT, 0, 0}}));
+    EXPECT_TRUE(ui::isPanelVisible(d)); // what closing means is the callback's to decide
+    EXPECT_TRUE(ui::qt::findPanel(d)->window->isVisible());
+
+    // A dimmed close control: the close box does nothing.
+    events().clear();
+    ui::setDimmed(d, DIALOG_CLOSE, true);
+    ui::qt::findPanel(d)->window->close();
+    EXPECT_EQ(ui::testing::closePanel(d), 0);
+    EXPECT_TRUE(events().empty());
+
+    // Without a close control the panel callback gets the close event.
+    const int main = loadMain();
+    ui::qt::findPanel(main)->window->close();
+    EXPECT_EQ(events(), (std::vector<Event>{{main, 0, EVENT_CLOSE, 0, 0}}));
+}
+
+TEST_F(PanelTest, TheOperatorCannotShrinkAWindowPastItsControls)
+{
+    const int d = ui::loadPanel(0, uir, PANEL_DIALOG);
+    ui::displayPanel(d);
+    QWidget *window = ui::qt::findPanel(d)->window;
+    window->resize(50, 50);
+    // The close button ends at 280, 180.
+    EXPECT_EQ(ui::panelWidth(d), 280);
+    EXPECT_EQ(ui::panelHeight(d), 180);
+    window->resize(400, 300);
+    EXPECT_EQ(ui::panelWidth(d), 400);
+
+    // A shown child panel counts too (it ends at 500 across, beyond the window's 300).
+    ui::setPanelSize(d, 200, 300);
+    const int child = ui::loadPanel(d, uir, PANEL_CHILD);
+    ui::displayPanel(child);
+    window->resize(50, 50);
+    EXPECT_EQ(ui::panelWidth(d), 300);
+
+    // The system may make a window smaller than its controls; the limit follows it.
+    ui::setPanelSize(d, 100, 120);
+    EXPECT_EQ(ui::panelWidth(d), 120);
+    EXPECT_EQ(ui::panelHeight(d), 100);
+    EXPECT_EQ(window->width(), 120);
 }
 
 } // namespace

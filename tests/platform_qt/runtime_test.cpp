@@ -2,6 +2,7 @@
 // and the end of the user interface.
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -200,6 +201,37 @@ TEST(RealTimer, DoesNotTickIntoItsOwnRunningCallback)
     EXPECT_GE(longTicks, 3); // ticking goes on after the long tick
     EXPECT_EQ(deepestTick, 1);
     ui::setTimerEnabled(p, MAIN_TIMER, false);
+}
+
+// A start that Qt cannot make ends with a message and a failed start, not an abort. Each case
+// runs in a fresh process, before any application object exists.
+int startWith(const char *platform, const char *display)
+{
+    if (platform)
+        ::setenv("QT_QPA_PLATFORM", platform, 1);
+    else
+        ::unsetenv("QT_QPA_PLATFORM");
+    if (display)
+        ::setenv("DISPLAY", display, 1);
+    else
+        ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    static int argc = 1;
+    static char name[] = "kru_ui_qt_tests";
+    static char *argv[] = {name, nullptr};
+    std::exit(ui::initRuntime(argc, argv) ? 1 : 0);
+}
+
+TEST(RuntimeStart, WithoutAUsableDisplayFailsWithAMessage)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startWith("no-such-platform", ":0"), ::testing::ExitedWithCode(0),
+                "QT_QPA_PLATFORM=\"no-such-platform\"");
+    // No X server answers on display 97 of this machine.
+    EXPECT_EXIT(startWith(nullptr, ":97"), ::testing::ExitedWithCode(0),
+                "DISPLAY=\":97\" cannot be opened");
+    EXPECT_EXIT(startWith(nullptr, nullptr), ::testing::ExitedWithCode(0), "No display");
+    EXPECT_EXIT(startWith("offscreen", nullptr), ::testing::ExitedWithCode(1), "");
 }
 
 } // namespace

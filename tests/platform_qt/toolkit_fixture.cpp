@@ -146,6 +146,31 @@ ResourceFile testResources()
     child.controls.push_back(control(1, CtrlKind::CommandButton, "OK", 5, 5).withLabel("OK"));
     file.panels.push_back(child);
 
+    PanelDef dialog;
+    dialog.id = PANEL_DIALOG;
+    dialog.name = "DIALOG";
+    dialog.title = "Окно";
+    dialog.width = 300;
+    dialog.height = 200;
+    dialog.menuBar = MENUBAR_MAIN;
+    dialog.closeControl = DIALOG_CLOSE;
+    dialog.controls.push_back(control(DIALOG_CLOSE, CtrlKind::CommandButton, "CLOSE", 150, 220)
+                                  .size(30, 60)
+                                  .withLabel("Закрыть"));
+    dialog.controls.push_back(control(DIALOG_TOGGLE, CtrlKind::ToggleButton, "TOGGLE", 10, 10)
+                                  .size(24, 120)
+                                  .withLabel("Пуск")
+                                  .withItems({{"Пуск", 0}, {"Стоп", 1}}));
+    ControlDef columns = control(DIALOG_COLUMNS, CtrlKind::ListBox, "COLUMNS", 60, 10)
+                             .size(80, 200)
+                             .withLabel("Один  Два");
+    columns.checkMarks = true;
+    columns.fixedPitch = true;
+    columns.captionSpacing = 200;
+    columns.items = {{"   1     2", 1}};
+    dialog.controls.push_back(columns);
+    file.panels.push_back(dialog);
+
     PanelDef images;
     images.id = PANEL_IMAGES;
     images.name = "IMAGES";

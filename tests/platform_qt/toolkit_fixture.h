@@ -15,7 +15,7 @@ namespace kru_test {
 inline const std::string uir = "test.uir";
 
 // Panel resource ids.
-enum { PANEL_MAIN = 1, PANEL_CHILD = 2, PANEL_IMAGES = 3, PANEL_HOST = 4 };
+enum { PANEL_MAIN = 1, PANEL_CHILD = 2, PANEL_IMAGES = 3, PANEL_HOST = 4, PANEL_DIALOG = 5 };
 // Menu bar resource id.
 enum { MENUBAR_MAIN = 1 };
 
@@ -44,6 +44,9 @@ enum {
     MAIN_SCROLL,
     MAIN_DECORATION,
 };
+
+// Controls of PANEL_DIALOG: a window with a menu bar, whose close box commits DIALOG_CLOSE.
+enum { DIALOG_CLOSE = 1, DIALOG_TOGGLE, DIALOG_COLUMNS };
 
 // Controls of PANEL_IMAGES.
 enum { IMAGES_PICTURE = 1, IMAGES_RING = 2 };

@@ -142,8 +142,51 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CloseCallbackVR", &CloseCallbackVR},
         {"ClosePanel", &ClosePanel},
         {"OpenPanelReg", &OpenPanelReg},
+        {"CollbakRegister", &CollbakRegister},
+        {"CollbakRegisterSave1", &CollbakRegisterSave1},
+        {"CollbakRegisterSave", &CollbakRegisterSave},
         {"EkranButtonCallback", &EkranButtonCallback},
         {"SostCallback", &SostCallback},
+        {"CollbackKanal", &CollbackKanal},
+        {"CollbackKanalCH", &CollbackKanalCH},
+        {"CollbackKanal22", &CollbackKanal22},
+        {"CollbackPaket", &CollbackPaket},
+        {"NumPeriodCallback", &NumPeriodCallback},
+        {"NumPeriod2Callback", &NumPeriod2Callback},
+        {"CollbackSinchrZap", &CollbackSinchrZap},
+        {"CollbakVvodKod", &CollbakVvodKod},
+        {"CollbakKod11", &CollbakKod11},
+        {"CollbakKod00", &CollbakKod00},
+        {"CollbakKod10", &CollbakKod10},
+        {"CollbakKod01", &CollbakKod01},
+        {"ZapuskrCollback", &ZapuskrCollback},
+        {"CollbakWydPrijomVR", &CollbakWydPrijomVR},
+        {"CollbakReiimWYD", &CollbakReiimWYD},
+        {"CollbakTexnFunktii", &CollbakTexnFunktii},
+        {"CollbakWydRB", &CollbakWydRB},
+        {"CollbakPrmRB", &CollbakPrmRB},
+        {"CollbakPKI", &CollbakPKI},
+        {"CollbakFregPRM", &CollbakFregPRM},
+        {"CollbakKolKadrPRM", &CollbakKolKadrPRM},
+        {"CollbakTreeNP333", &CollbakTreeNP333},
+        {"CollbakTree22", &CollbakTree22},
+        {"CollbakTree23", &CollbakTree23},
+        {"CreateNeuFolder2", &CreateNeuFolder2},
+        {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
+        {"CollbakCreateFile", &CollbakCreateFile},
+        // data panels
+        {"CollbakDan", &CollbakDan},
+        {"CollbacCanvas", &CollbacCanvas},
+        {"CollbackData16", &CollbackData16},
+        {"CollbakHint", &CollbakHint},
+        {"CollbakCorekz2", &CollbakCorekz2},
+        {"CollbakCorekz16", &CollbakCorekz16},
+        {"CollbakDanWrite", &CollbakDanWrite},
+        {"CollbakMasWrite", &CollbakMasWrite},
+        {"CollbakDanWrite2", &CollbakDanWrite2},
+        {"CollbakMasWrite2", &CollbakMasWrite2},
+        {"CollbakAllAkt", &CollbakAllAkt},
+        {"CollbakDanSravn", &CollbakDanSravn},
     };
     return known;
 }
@@ -286,6 +329,38 @@ TEST(KruUir, MenuIdsAndNamesAreUniquePerBar)
     EXPECT_EQ(barIds, (std::set<int>{MENU, MENU2}));
 }
 
+TEST(KruUir, MenuBarsAndCloseBoxesOfThePanels)
+{
+    const std::map<int, int> menuBars = {{MP, MENU}, {VR, MENU}, {DAN, MENU2}};
+    // The close box acts as the panel's own button: "Выход" on the main panels, "Закрыть"
+    // elsewhere.
+    const std::map<int, std::pair<int, std::string>> closeControls = {
+        {MP, {MP_CLOSE, "CloseCallback"}},        {VR, {VR_CLOSE, "CloseCallbackVR"}},
+        {ABOUT, {ABOUT_CLOSE, "ClosePanel"}},     {CREATE, {CREATE_CLOSE, "ClosePanel"}},
+        {CREATE2, {CREATE2_CLOSE, "ClosePanel"}}, {EKR, {EKR_CLOSE, "ClosePanel"}},
+        {MS, {MS_CLOSE, "ClosePanel"}},           {NF, {NF_CLOSE, "ClosePanel"}},
+        {PR, {PR_CLOSE, "ClosePanel"}},           {RED, {RED_CLOSE, "ClosePanel"}},
+        {SI, {SI_CLOSE, "ClosePanel"}},           {SRAVN, {SRAVN_CLOSE, "ClosePanel"}},
+    };
+    for (const PanelDef &p : kruUir().panels) {
+        SCOPED_TRACE(p.name);
+        const auto bar = menuBars.find(p.id);
+        EXPECT_EQ(p.menuBar, bar == menuBars.end() ? 0 : bar->second);
+        if (p.menuBar != 0) {
+            EXPECT_NE(findBar(p.menuBar), nullptr);
+        }
+        const auto close = closeControls.find(p.id);
+        ASSERT_EQ(p.closeControl, close == closeControls.end() ? 0 : close->second.first);
+        if (p.closeControl == 0)
+            continue;
+        const ControlDef *c = findControl(p.id, p.closeControl);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->kind, CtrlKind::CommandButton);
+        ASSERT_NE(c->callback.name, nullptr);
+        EXPECT_EQ(c->callback.name, close->second.second);
+    }
+}
+
 TEST(KruUir, MenuItemsHaveLabelsAndOneCheckedModePerGroup)
 {
     for (const MenuBarDef &bar : kruUir().menuBars) {
@@ -374,8 +449,10 @@ TEST(KruUir, XpmCheckRejectsMalformedImages)
 
 TEST(KruUir, ImagesPicturesAreValidXpmOfTheirControlSize)
 {
-    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39, IMAGES_MM_40, IMAGES_MM_41,
-                            IMAGES_OSN1,  IMAGES_OSN2,  IMAGES_OSN22};
+    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,       IMAGES_MM_40,
+                            IMAGES_MM_41, IMAGES_OSN1,        IMAGES_OSN2,
+                            IMAGES_OSN22, IMAGES_OZU_READ,     IMAGES_OZU_WRITE,
+                            IMAGES_TEST_FAILED, IMAGES_TEST_PASSED};
     for (int id : pictures) {
         const ControlDef *c = findControl(IMAGES, id);
         ASSERT_NE(c, nullptr) << "IMAGES control " << id;

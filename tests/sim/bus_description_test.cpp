@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/notices.h"
 #include "platform/sim/bus_description.h"
 #include "platform/sim/sim_testing.h"
 #include "platform/visa.h"
@@ -25,14 +26,15 @@ TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
         {"instrument GPIB0::5::INSTR slot=1",
          "bus:1: resource name \"GPIB0::5::INSTR\" is not of the form VXI<n>::<la>::INSTR"},
         {"instrument VXI0::24::INSTR", "bus:1: instrument VXI0::24::INSTR has no slot="},
-        {"instrument VXI0::24::INSTR slot=256", "bus:1: slot=256 is not a number in 0..255"},
-        {"instrument VXI0::24::INSTR slot=x", "bus:1: slot=x is not a number in 0..255"},
+        {"instrument VXI0::24::INSTR slot=256", "bus:1: slot=256 is not a number in -1..255"},
+        {"instrument VXI0::24::INSTR slot=-2", "bus:1: slot=-2 is not a number in -1..255"},
+        {"instrument VXI0::24::INSTR slot=x", "bus:1: slot=x is not a number in -1..255"},
         {"instrument VXI0::24::INSTR slot=2 slot=3", "bus:1: key slot given twice"},
         {"instrument VXI0::24::INSTR slot=2 la=25",
          "bus:1: la=25 differs from the logical address 24 of the resource name"},
         {"instrument VXI0::24::INSTR slot=2 colour=red",
          "bus:1: unknown key colour (expected slot, la, mainframe, model, manufacturer, "
-         "personality, cabling)"},
+         "personality, cabling, extclock, undriven, pattern, faults)"},
         {"instrument VXI0::24::INSTR slot=2 personality=mixed",
          "bus:1: personality=mixed is not universal or video"},
         {"instrument VXI0::24::INSTR slot=2 cabling=fibre",
@@ -110,7 +112,7 @@ TEST(BusDescription, RefusedDescriptionLeavesNoInstrumentsAndKeepsTheMessage)
 {
     sim::resetSimulator();
     EXPECT_FALSE(sim::loadBusDescription("instrument VXI0::24::INSTR slot=99x", "test.bus"));
-    EXPECT_EQ(sim::lastDescriptionError(), "test.bus:1: slot=99x is not a number in 0..255");
+    EXPECT_EQ(sim::lastDescriptionError(), "test.bus:1: slot=99x is not a number in -1..255");
     EXPECT_TRUE(sim::instruments().empty());
     ViSession rm = 0;
     ASSERT_EQ(viOpenDefaultRM(&rm), VI_SUCCESS);
@@ -172,6 +174,88 @@ TEST(BusDescription, FileLoadedByTests)
     std::filesystem::remove(path);
     EXPECT_FALSE(sim::loadBusDescriptionFile(path.string()));
     EXPECT_TRUE(sim::instruments().empty());
+}
+
+TEST(BusDescription, PrintableTextEscapesWhatIsNotText)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"instrument VXI0::24::INSTR", "instrument VXI0::24::INSTR"},
+        {"Слот \"КРЮ\"", "Слот \"КРЮ\""},
+        {"\x7F"
+         "ELF\x02\x01",
+         "\\x7FELF\\x02\\x01"},
+        {"a\x1B[31mb\tc\r", "a\\x1B[31mb\\x09c\\x0D"},
+        {std::string("z\0z", 3), "z\\x00z"},
+        {"\xD0", "\\xD0"},                            // a sequence cut off
+        {"\xD0\x41", "\\xD0A"},                       // a lead byte without its continuation
+        {"\xC0\xAF", "\\xC0\\xAF"},                   // overlong
+        {"\xC2\x85", "\\xC2\\x85"},                   // a C1 control
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},          // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"}, // beyond U+10FFFF
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},     // a four-byte character is text
+    };
+    for (const auto &[text, printable] : cases) {
+        SCOPED_TRACE(printable);
+        EXPECT_EQ(sim::printableText(text), printable);
+    }
+}
+
+TEST(BusDescription, ABinaryFilesMessageQuotesItEscaped)
+{
+    const std::string binary = std::string("\x7F"
+                                           "ELF\x02\x01\x01\x1B]0;\x07",
+                                           12) +
+                               std::string("\0\0\0\n", 4);
+    const sim::ParseResult result = sim::parseBusDescription(binary, "bin\x1B");
+    ASSERT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "bin\\x1B:1: unknown statement \"\\x7FELF\\x02\\x01\\x01\\x1B]0;\\x07"
+                            "\\x00\\x00\\x00\" (expected instrument, fault, cabling or flash)");
+}
+
+// The environment's description file, refused: the bus is empty, the message is kept, goes to
+// stderr and is posted once for the operator.
+void expectRefusedFromEnvironment(const std::string &path, const std::string &message)
+{
+    ::setenv("KRU_SIM", path.c_str(), 1);
+    sim::resetSimulator();
+    platform::takeNotices();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(sim::instruments().empty());
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(sim::lastDescriptionError(), message);
+    const std::string notice = "KRU_SIM: " + message + "; the simulated bus has no instruments";
+    EXPECT_EQ(printed, notice + "\n");
+    EXPECT_EQ(platform::takeNotices(), std::vector<std::string>{notice});
+    EXPECT_TRUE(sim::instruments().empty()); // read once: no second notice
+    EXPECT_TRUE(platform::takeNotices().empty());
+    ::unsetenv("KRU_SIM");
+    sim::resetSimulator();
+}
+
+TEST(BusDescription, AFolderOrABinaryFileNamedByTheEnvironmentIsRefused)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kru_sim_folder_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    expectRefusedFromEnvironment(folder.string(),
+                                 folder.string() + ": the bus description cannot be read");
+    EXPECT_FALSE(sim::loadBusDescriptionFile(folder.string()));
+    EXPECT_EQ(sim::lastDescriptionError(),
+              folder.string() + ": the bus description cannot be read");
+    EXPECT_TRUE(platform::takeNotices().empty()); // a test's own load tells no operator
+
+    const std::filesystem::path binary = folder / "program";
+    {
+        std::ofstream file(binary, std::ios::binary);
+        file << std::string("\x7F"
+                            "ELF\x02\x01\x01\0\0\n",
+                            10);
+    }
+    expectRefusedFromEnvironment(binary.string(),
+                                 binary.string() +
+                                     ":1: unknown statement \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\" "
+                                     "(expected instrument, fault, cabling or flash)");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

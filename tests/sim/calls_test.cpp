@@ -312,10 +312,9 @@ TEST(CallsInit, DeadModuleAnswersNothing)
     EXPECT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), KRUDRV_ERROR_BUS);
 }
 
-TEST_F(Calls, NotImplementedFunctionsSayWhy)
+TEST_F(Calls, NotImplementedStatusHasItsText)
 {
     char text[KRUDRV_TEXT_SIZE] = {};
-    EXPECT_EQ(krudrv_trigger(handle, 1), KRUDRV_ERROR_NOT_IMPLEMENTED);
     ASSERT_EQ(krudrv_error_message(handle, KRUDRV_ERROR_NOT_IMPLEMENTED, text), 0);
     EXPECT_STREQ(text, "Функция не реализована данным модулем");
 }

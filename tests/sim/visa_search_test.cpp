@@ -72,14 +72,16 @@ TEST(VisaSearch, ReportsDescribedInstrumentsInOrderWithTheirAttributes)
     sim::resetSimulator();
     ASSERT_TRUE(sim::loadBusDescription("instrument VXI12::24::INSTR slot=13 mainframe=9\n"
                                         "instrument VXI0::3::INSTR slot=5 model=0x7168\n"
-                                        "instrument VXI0::4::INSTR slot=6 model=0x123\n"));
+                                        "instrument VXI0::4::INSTR slot=6 model=0x123\n"
+                                        "instrument VXI0::5::INSTR slot=-1\n"));
     const std::vector<Found> found = searchBus();
-    ASSERT_EQ(found.size(), 3u);
+    ASSERT_EQ(found.size(), 4u);
     EXPECT_EQ(found[0].name, "VXI12::24::INSTR");
     EXPECT_EQ(found[0].slot, 13);
     EXPECT_EQ(found[0].mainframeLA, 9);
     EXPECT_EQ(found[1].modelCode, 0x7168);
     EXPECT_EQ(found[2].modelCode, 0x123);
+    EXPECT_EQ(found[3].slot, -1); // a slot VISA cannot tell
 }
 
 TEST(VisaSearch, SearchExpressionSelectsResources)

@@ -1,0 +1,77 @@
+#include "data/comparison_panel.h"
+
+#include <cstdio>
+
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/compare.h"
+#include "data/data_text_file.h"
+#include "data/data_views.h"
+#include "data/progress.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+
+namespace {
+
+int directionOfComparison(int panel)
+{
+    return panel == panelSRAVN[0] ? DIR_REGISTRATION : DIR_FORMING;
+}
+
+} // namespace
+
+int CollbakAllAkt(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    ui::setDimmed(panel, SRAVN_KAN2, ui::getInt(panel, control) != 0);
+    return 0;
+}
+
+int CollbakDanSravn(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfComparison(panel);
+    HideHint();
+    const ChannelPairing pairing = PairChannels();
+    if (pairing.formingChannels == 0) {
+        ui::messagePopup(KRU_TITLE, NO_FORMING_CHANNEL);
+        return 0;
+    }
+    if (pairing.registrationChannels == 0) {
+        ui::messagePopup(KRU_TITLE, NO_REGISTRATION_CHANNEL);
+        return 0;
+    }
+    if (pairing.formingLeftOver()) {
+        // The pairs that exist are compared; the operator is told which are not.
+        char text[256];
+        std::snprintf(text, sizeof text, COMPARE_FEWER_REGISTRATION, pairing.formingChannels,
+                      pairing.registrationChannels, pairing.registrationChannels);
+        ui::messagePopup(KRU_TITLE, text);
+    }
+    const int start = ui::getInt(panel, SRAVN_KAN1);
+    // "Все строки" is every row of the registration data, not only the rows on screen.
+    const int count =
+        ui::getInt(panel, SRAVN_CHECKBOX) != 0 ? MAX_PERIODS : ui::getInt(panel, SRAVN_KAN2);
+    ProgressPanel progress(d, PROGRESS_COMPARING);
+    const int every = std::max(dataLines[DIR_REGISTRATION] / 23, 1);
+    const CompareResult result = CompareData(
+        start, count, pairing.pairs,
+        [&](const Mismatch &m) {
+            char text[512];
+            std::snprintf(text, sizeof text, COMPARE_MISMATCH,
+                          (d == DIR_REGISTRATION ? m.registrationRow : m.formingEntry) + 1,
+                          m.pair.forming + 1, m.formingBit, m.pair.registration + 1,
+                          m.registrationBit);
+            const int answer =
+                ui::genericMessagePopup(KRU_TITLE, text, BUTTON_CONTINUE, BUTTON_EXIT, "", 1, 1, 2);
+            return answer == 2 ? CompareAnswer::Stop : CompareAnswer::Continue;
+        },
+        every, [&] { progress.step(PROGRESS_STEP); });
+    progress.step(1.0);
+    if (result.stopped)
+        return 0;
+    ui::messagePopup(KRU_TITLE, result.mismatch ? COMPARE_DONE : COMPARE_EQUAL);
+    return 0;
+}

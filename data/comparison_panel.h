@@ -1,0 +1,22 @@
+// The comparison panel SRAVN of each data panel: forming data against registration data.
+#pragma once
+
+// "Все строки": the row count field is dimmed while it is checked.
+int CollbakAllAkt(int panel, int control, int event, void *callbackData, int eventData1,
+                  int eventData2);
+// "Сравнить".
+int CollbakDanSravn(int panel, int control, int event, void *callbackData, int eventData1,
+                    int eventData2);
+
+constexpr const char *NO_FORMING_CHANNEL = "Не выбран ни один канал в ФОРМИРОВАНИИ";
+constexpr const char *NO_REGISTRATION_CHANNEL = "Не выбран ни один канал в РЕГИСТРАЦИИ";
+constexpr const char *COMPARE_MISMATCH =
+    "Не совпадают данные в строке %d.\n        Формирование:   канал %d,  значение %d\n"
+    "        Регистрация:       канал %d,  значение %d";
+constexpr const char *COMPARE_EQUAL = "Сравнение данных завершено. Проверяемые данные совпадают";
+constexpr const char *COMPARE_DONE = "Сравнение данных завершено.";
+constexpr const char *COMPARE_FEWER_REGISTRATION =
+    "Включено каналов формирования: %d, регистрации: %d.\nСравниваются только первые %d "
+    "каналов формирования.";
+constexpr const char *BUTTON_CONTINUE = "Продолжить";
+constexpr const char *BUTTON_EXIT = "Выйти";

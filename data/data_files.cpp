@@ -1,0 +1,178 @@
+#include "data/data_files.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/data_text_file.h"
+#include "data/data_views.h"
+#include "data/progress.h"
+#include "data/view_state.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+
+char fileDirectory[261] = "";
+char filePath[261] = "";
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+int directionOfMenu(int panel)
+{
+    return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
+}
+
+// The file dialog over the shared folder and path; the native path of the choice, or
+// empty when the operator chose none.
+std::string chooseFile(const char *title, FileDialogMode mode)
+{
+    std::string path;
+    if (ui::fileSelectPopup(fileDirectory, "", TEXT_PATTERN, title, mode, path) == FILE_CANCELLED ||
+        path.empty())
+        return {};
+    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash != std::string::npos)
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
+    return files::nativePath(path);
+}
+
+int everyOf(int entries)
+{
+    return entries < 20 ? 1 : entries / 20;
+}
+
+void showBadData(const LoadOutcome &outcome)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
+    ui::messagePopup(KRU_TITLE, text);
+}
+
+} // namespace
+
+void D_Save(int, int, void *, int panel)
+{
+    const int d = directionOfMenu(panel);
+    HideHint();
+    const std::string path = chooseFile(SAVE_TITLE, FileDialogMode::Save);
+    if (path.empty()) {
+        ui::messagePopup(ERROR_TITLE, ERROR_NO_FILE);
+        return;
+    }
+    DataTextWriter writer;
+    if (!writer.open(path)) {
+        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        return;
+    }
+    WaitCursor busy;
+    ProgressPanel progress(d, PROGRESS_LOADING);
+    if (!writer.writeHeader(d)) {
+        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        writer.commitEmptyIfAbsent();
+        return;
+    }
+    progress.step(PROGRESS_STEP);
+    const int entries = savedEntries(d);
+    const bool written = writer.writeLines(d, entries, everyOf(entries), [&] {
+        progress.step(PROGRESS_STEP);
+    }) && writer.commit();
+    progress.step(1.0);
+    if (!written)
+        ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+}
+
+void D_Open(int, int, void *, int panel)
+{
+    const int d = directionOfMenu(panel);
+    HideHint();
+    if (d == DIR_REGISTRATION &&
+        ui::confirmPopup(PANEL_TITLE, CONFIRM_REGISTRATION_LOAD) != POPUP_YES)
+        return;
+    const std::string path = chooseFile(OPEN_TITLE, FileDialogMode::Load);
+    if (path.empty()) {
+        HideProgress(d);
+        return;
+    }
+    WaitCursor busy;
+    ProgressPanel progress(d, PROGRESS_LOADING);
+    DataTextReader reader;
+    switch (reader.open(path)) {
+    case LoadStatus::OpenFailed:
+        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        return;
+    case LoadStatus::ReadFailed:
+        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+        return;
+    default:
+        break;
+    }
+    progress.step(PROGRESS_STEP);
+    if (enabledChannels(d).empty()) {
+        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        return;
+    }
+    for (const int n : reader.readHeader(d)) {
+        const int strip = dirData[d].chanPanel[n];
+        if (strip > 0)
+            ui::setText(strip, CH_STRING, dirData[d].channelName[n]);
+    }
+    progress.step(PROGRESS_STEP);
+    int every = static_cast<int>(reader.remainingBytes() / 2560);
+    if (every == 0)
+        every = everyOf(savedEntries(d));
+    const LoadOutcome outcome = reader.readLines(d, every, [&] { progress.step(PROGRESS_STEP); });
+    if (d == DIR_FORMING)
+        fileLines[1] = outcome.lines * (formNoMask == 0 ? 2 : 1);
+    // Whatever stopped the load, the views show what is now in the image.
+    PlaceScrollBars(d);
+    progress.step(1.0);
+    RedrawDataPanel(d);
+    if (outcome.status == LoadStatus::BadData)
+        showBadData(outcome);
+    else if (outcome.status == LoadStatus::ReadFailed)
+        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+}
+
+void OZU_Save(int, int, void *, int)
+{
+    std::vector<unsigned char> bytes(RAW_RAM_BYTES, 0);
+    const std::string path = chooseFile(OPEN_TITLE, FileDialogMode::Load);
+    if (path.empty())
+        return;
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),
+                                                          std::fclose);
+    if (!file) {
+        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        return;
+    }
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    if (got == 0 || std::ferror(file.get())) {
+        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+        return;
+    }
+    file.reset();
+    if (demoMode)
+        return;
+    // The file's bytes in file order, least significant byte first.
+    std::vector<std::uint32_t> words(RAW_RAM_BYTES / 4);
+    for (std::size_t i = 0; i < words.size(); ++i)
+        words[i] = std::uint32_t{bytes[4 * i]} | std::uint32_t{bytes[4 * i + 1]} << 8 |
+                   std::uint32_t{bytes[4 * i + 2]} << 16 | std::uint32_t{bytes[4 * i + 3]} << 24;
+    sendToModule(krudrv_write_DataOZU, static_cast<std::uint16_t>(DIR_FORMING + 1), RAW_RAM_COUNT,
+                 0u, words.data());
+}

@@ -1,0 +1,352 @@
+#include "data/data_text_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "data/channel_data.h"
+
+namespace {
+
+constexpr std::size_t WRITE_BUFFER = 1 << 20;
+constexpr std::size_t READ_BUFFER = 1 << 20;
+// A data line's values and separators, one more byte for the line end.
+constexpr std::size_t LINE_PREFIX = 2 * CHANNELS + 2;
+constexpr std::size_t NAME_LIMIT = CHANNEL_NAME_SIZE - 1;
+
+bool lineEnd(int c)
+{
+    return c == '\n' || c == '\r';
+}
+
+// Cuts a name to the field without splitting a UTF-8 character.
+std::string fitName(const std::string &name)
+{
+    if (name.size() <= NAME_LIMIT)
+        return name;
+    std::size_t cut = NAME_LIMIT;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    return name.substr(0, cut);
+}
+
+} // namespace
+
+std::vector<int> enabledChannels(int d)
+{
+    std::vector<int> channels;
+    for (int n = 0; n < CHANNELS; ++n)
+        if (dirData[d].channelOn[n] != 0)
+            channels.push_back(n);
+    return channels;
+}
+
+int savedEntries(int d)
+{
+    return TransferPeriods(d);
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+DataTextWriter::~DataTextWriter()
+{
+    if (file_)
+        std::fclose(file_);
+    if (!temporary_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary_, ignored);
+    }
+}
+
+bool DataTextWriter::open(const std::string &nativePath)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(nativePath);
+    if (target.filename().empty())
+        return false;
+    // The temporary file lives beside the target, so that the rename stays on one disk.
+    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+        fs::path temporary = target;
+        temporary.replace_filename("." + target.filename().string() + ".tmp" +
+                                   std::to_string(attempt));
+        file_ = std::fopen(temporary.string().c_str(), "wx");
+        if (file_)
+            temporary_ = temporary.string();
+        else if (errno != EEXIST)
+            break;
+    }
+    if (!file_)
+        return false;
+    target_ = nativePath;
+    buffer_ = std::make_unique<char[]>(WRITE_BUFFER);
+    used_ = 0;
+    return true;
+}
+
+bool DataTextWriter::flush()
+{
+    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
+        failed_ = true;
+    used_ = 0;
+    return !failed_;
+}
+
+bool DataTextWriter::writeHeader(int d)
+{
+    const std::vector<int> channels = enabledChannels(d);
+    if (channels.empty())
+        return false;
+    std::string header;
+    for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (i > 0)
+            header += ',';
+        const char *name = dirData[d].channelName[channels[i]];
+        header.append(name, strnlen(name, CHANNEL_NAME_SIZE));
+    }
+    header += '\n';
+    if (!flush() || std::fwrite(header.data(), 1, header.size(), file_) != header.size())
+        failed_ = true;
+    return true;
+}
+
+bool DataTextWriter::writeLines(int d, int entries, int every,
+                                const std::function<void()> &progress)
+{
+    const std::vector<int> channels = enabledChannels(d);
+    if (channels.empty() || failed_)
+        return !failed_;
+    entries = std::clamp(entries, 0, MAX_PERIODS);
+    every = std::max(every, 1);
+    const std::uint32_t *data = dirData[d].data;
+    const bool forming = d == DIR_FORMING;
+    // Character of (mask bit, data bit): registration has no mask and reads as driven.
+    const char forms[4] = {'Z', 'Z', '0', '1'};
+    const char registers[4] = {'L', 'H', 'L', 'H'};
+    const char *chars = forming ? forms : registers;
+    const std::size_t lineBytes = 2 * channels.size();
+    for (int e = 0; e < entries; ++e) {
+        if (WRITE_BUFFER - used_ < lineBytes && !flush())
+            return false;
+        const std::uint64_t bits = std::uint64_t{data[2 * e]} | std::uint64_t{data[2 * e + 1]}
+                                                                    << 32;
+        const std::uint64_t mask =
+            forming ? (std::uint64_t{formMask[2 * e]} | std::uint64_t{formMask[2 * e + 1]} << 32)
+                    : ~std::uint64_t{0};
+        char *out = buffer_.get() + used_;
+        for (const int n : channels) {
+            *out++ = chars[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
+            *out++ = ',';
+        }
+        out[-1] = '\n';
+        used_ += lineBytes;
+        if (e % every == 0 && progress)
+            progress();
+    }
+    return flush();
+}
+
+bool DataTextWriter::commit()
+{
+    if (!file_)
+        return false;
+    flush();
+    if (std::fclose(file_) != 0)
+        failed_ = true;
+    file_ = nullptr;
+    std::error_code error;
+    if (!failed_)
+        std::filesystem::rename(temporary_, target_, error);
+    if (failed_ || error) {
+        std::filesystem::remove(temporary_, error);
+        temporary_.clear();
+        return false;
+    }
+    temporary_.clear();
+    return true;
+}
+
+void DataTextWriter::commitEmptyIfAbsent()
+{
+    std::error_code error;
+    if (std::filesystem::exists(target_, error) || error) {
+        return; // the destructor takes the temporary file away
+    }
+    if (file_) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
+    std::filesystem::rename(temporary_, target_, error);
+    if (!error)
+        temporary_.clear();
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+DataTextReader::~DataTextReader()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+LoadStatus DataTextReader::open(const std::string &nativePath)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(nativePath, error))
+        return LoadStatus::OpenFailed;
+    file_ = std::fopen(nativePath.c_str(), "rb");
+    if (!file_)
+        return LoadStatus::OpenFailed;
+    const auto size = std::filesystem::file_size(nativePath, error);
+    size_ = error ? 0 : static_cast<long long>(size);
+    buffer_ = std::make_unique<char[]>(READ_BUFFER);
+    pos_ = end_ = 0;
+    consumed_ = 0;
+    if (!fill(0) || error_)
+        return LoadStatus::ReadFailed; // nothing in it, or it cannot be read
+    return LoadStatus::Ok;
+}
+
+bool DataTextReader::fill(std::size_t keep)
+{
+    keep = std::min(keep, end_ - pos_);
+    consumed_ += static_cast<long long>(end_ - keep);
+    std::memmove(buffer_.get(), buffer_.get() + end_ - keep, keep);
+    pos_ = 0;
+    end_ = keep;
+    while (!eof_ && !error_ && end_ < READ_BUFFER) {
+        const std::size_t got = std::fread(buffer_.get() + end_, 1, READ_BUFFER - end_, file_);
+        end_ += got;
+        if (got == 0) {
+            if (std::ferror(file_))
+                error_ = true;
+            else
+                eof_ = true;
+        }
+        if (got > 0)
+            break;
+    }
+    return end_ > keep;
+}
+
+bool DataTextReader::atEnd()
+{
+    return pos_ >= end_ && !fill(0);
+}
+
+int DataTextReader::peek()
+{
+    return atEnd() ? -1 : static_cast<unsigned char>(buffer_[pos_]);
+}
+
+long long DataTextReader::remainingBytes() const
+{
+    return std::max(0LL, size_ - consumed_ - static_cast<long long>(pos_));
+}
+
+std::vector<int> DataTextReader::readHeader(int d)
+{
+    std::vector<int> renamed;
+    while (lineEnd(peek()))
+        ++pos_;
+    bool ended = atEnd();
+    for (const int n : enabledChannels(d)) {
+        if (ended)
+            break;
+        std::string name;
+        for (int c = peek();; c = peek()) {
+            if (c < 0 || lineEnd(c)) {
+                ended = true;
+                break;
+            }
+            ++pos_;
+            if (c == ',')
+                break;
+            if (c != 0 && name.size() <= NAME_LIMIT)
+                name += static_cast<char>(c);
+        }
+        const std::string fitted = fitName(name);
+        char *field = dirData[d].channelName[n];
+        std::memset(field, 0, CHANNEL_NAME_SIZE);
+        std::memcpy(field, fitted.data(), fitted.size());
+        renamed.push_back(n);
+    }
+    for (int c = peek(); c >= 0 && !lineEnd(c); c = peek())
+        ++pos_;
+    while (lineEnd(peek()))
+        ++pos_;
+    return renamed;
+}
+
+LoadOutcome DataTextReader::readLines(int d, int every, const std::function<void()> &progress)
+{
+    LoadOutcome outcome;
+    const std::vector<int> channels = enabledChannels(d);
+    const bool forming = d == DIR_FORMING;
+    const int limit =
+        forming ? MAX_PERIODS : std::clamp(dataLines[DIR_REGISTRATION], 0, MAX_PERIODS);
+    every = std::max(every, 1);
+    // Per character: bit 0 the data bit, bit 1 the mask bit; -1 is no data of this direction.
+    signed char code[256];
+    std::memset(code, -1, sizeof code);
+    if (forming) {
+        code[static_cast<unsigned char>('1')] = 3;
+        code[static_cast<unsigned char>('0')] = 2;
+        code[static_cast<unsigned char>('Z')] = 0;
+    } else {
+        code[static_cast<unsigned char>('H')] = code[static_cast<unsigned char>('1')] = 3;
+        code[static_cast<unsigned char>('L')] = code[static_cast<unsigned char>('0')] =
+            code[static_cast<unsigned char>('Z')] = 2;
+    }
+    std::uint32_t *data = dirData[d].data;
+    int e = 0;
+    while (e < limit) {
+        if (end_ - pos_ < LINE_PREFIX && !eof_)
+            fill(end_ - pos_);
+        if (pos_ >= end_)
+            break;
+        std::uint64_t bits = std::uint64_t{data[2 * e]} | std::uint64_t{data[2 * e + 1]} << 32;
+        std::uint64_t mask =
+            forming ? (std::uint64_t{formMask[2 * e]} | std::uint64_t{formMask[2 * e + 1]} << 32)
+                    : 0;
+        const char *text = buffer_.get();
+        std::size_t p = pos_;
+        for (const int n : channels) {
+            if (p >= end_ || lineEnd(text[p]))
+                break; // a short line leaves the remaining channels as they are
+            const int value = code[static_cast<unsigned char>(text[p])];
+            if (value < 0) {
+                outcome.status = LoadStatus::BadData;
+                outcome.badLine = e + 1;
+                outcome.badChannel = n + 1;
+                outcome.lines = e;
+                return outcome;
+            }
+            const std::uint64_t bit = std::uint64_t{1} << n;
+            bits = (value & 1) ? bits | bit : bits & ~bit;
+            mask = (value & 2) ? mask | bit : mask & ~bit;
+            ++p;
+            if (p < end_ && text[p] == ',')
+                ++p;
+        }
+        data[2 * e] = static_cast<std::uint32_t>(bits);
+        data[2 * e + 1] = static_cast<std::uint32_t>(bits >> 32);
+        if (forming) {
+            formMask[2 * e] = static_cast<std::uint32_t>(mask);
+            formMask[2 * e + 1] = static_cast<std::uint32_t>(mask >> 32);
+        }
+        if (e % every == 0 && progress)
+            progress();
+        ++e;
+        pos_ = p;
+        // Values beyond the enabled channels, then the line end and any blank lines.
+        for (int c = peek(); c >= 0 && !lineEnd(c); c = peek())
+            ++pos_;
+        while (lineEnd(peek()))
+            ++pos_;
+    }
+    outcome.lines = e;
+    if (error_)
+        outcome.status = LoadStatus::ReadFailed;
+    return outcome;
+}

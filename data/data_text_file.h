@@ -1,0 +1,109 @@
+// Data text files: a header line of the enabled channels' names, then one line per period
+// entry with one character per enabled channel, separated by ",".
+//
+//   registration  written "H" / "L"; read "H" or "1" as 1, "L", "0" or "Z" as 0
+//   forming       "1" driven high, "0" driven low, "Z" not driven (read as data 0, mask 0)
+//
+// The writer replaces the file only once it has been written completely (a temporary file
+// in the same folder, then renamed over it). The reader streams the file in one pass with a
+// small buffer; a line is taken into the image only once it has been read whole and every
+// character of it is good. These cores know nothing of panels; paths are native.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The enabled channels of direction d, ascending.
+std::vector<int> enabledChannels(int d);
+// The number of period entries a save writes: dataLines[0] for registration, for forming
+// dataLines[1], halved while the mask is shown; within the RAM.
+int savedEntries(int d);
+
+class DataTextWriter {
+public:
+    DataTextWriter() = default;
+    ~DataTextWriter(); // an uncommitted temporary file is removed
+    DataTextWriter(const DataTextWriter &) = delete;
+    DataTextWriter &operator=(const DataTextWriter &) = delete;
+
+    // Creates the temporary file beside path; false when the folder takes no new file.
+    bool open(const std::string &nativePath);
+    // The header line; false (nothing written) when direction d has no enabled channel.
+    bool writeHeader(int d);
+    // Lines of entries 0..entries-1; progress() after each line whose index is a multiple
+    // of every. False after a failed write.
+    bool writeLines(int d, int entries, int every, const std::function<void()> &progress);
+    // Closes the file and puts it in place of the old one; false when a write, the close or
+    // the rename failed (the old file is then as it was).
+    bool commit();
+    // Leaves an empty file when there was none by that name; an existing file stays as it was.
+    void commitEmptyIfAbsent();
+
+private:
+    bool flush();
+    std::string target_, temporary_;
+    std::FILE *file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+enum class LoadStatus {
+    Ok,
+    OpenFailed, // "Ошибка при открытии файла!"
+    ReadFailed, // "Ошибка чтения из файла!" (also an empty file)
+    BadData,    // "Не корректные данные: период %d, канал %d"
+};
+
+struct LoadOutcome {
+    LoadStatus status = LoadStatus::Ok;
+    int lines = 0;      // lines taken into the image
+    int badLine = 0;    // 1-based line after the header
+    int badChannel = 0; // 1-based channel number
+};
+
+class DataTextReader {
+public:
+    DataTextReader() = default;
+    ~DataTextReader();
+    DataTextReader(const DataTextReader &) = delete;
+    DataTextReader &operator=(const DataTextReader &) = delete;
+
+    // Opens the file and reads its first part: OpenFailed, ReadFailed (a read error or an
+    // empty file) or Ok.
+    LoadStatus open(const std::string &nativePath);
+    // Reads the header into the names of the enabled channels of d (at most 63 bytes each,
+    // cut at a character boundary); a short header leaves the remaining names. Returns the
+    // channels renamed. Then skips to the first data line.
+    std::vector<int> readHeader(int d);
+    // The bytes after the header, as far as the file size tells.
+    long long remainingBytes() const;
+    // Reads data lines into direction d: registration up to dataLines[0] lines, forming up
+    // to the RAM (data and mask words). progress() after each line whose index is a
+    // multiple of every.
+    LoadOutcome readLines(int d, int every, const std::function<void()> &progress);
+
+private:
+    bool fill(std::size_t keep); // keeps the last keep bytes, reads more; false at the end
+    bool atEnd();
+    int peek();
+    std::FILE *file_ = nullptr;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t pos_ = 0, end_ = 0;
+    long long size_ = 0, consumed_ = 0;
+    bool eof_ = false, error_ = false;
+};
+
+// The message texts.
+constexpr const char *ERROR_TITLE = "ОШИБКА";
+constexpr const char *ERROR_NO_FILE = "Ошибка!";
+constexpr const char *ERROR_OPEN = "Ошибка при открытии файла!";
+constexpr const char *ERROR_READ = "Ошибка чтения из файла!";
+constexpr const char *ERROR_WRITE = "Ошибка записи в файл!";
+constexpr const char *KRU_TITLE = "КРЮ";
+constexpr const char *NO_CHANNEL = "Не выбран ни один канал";
+constexpr const char *BAD_DATA = "Не корректные данные: период %d, канал %d";

@@ -1,0 +1,647 @@
+#include "data/data_views.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/data_popups.h"
+#include "data/line_words.h"
+#include "data/view_state.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+
+int vScrollBar[2] = {0, 0}, hScrollBar[2] = {0, 0};
+
+namespace {
+
+constexpr int GRID_WIDTH = CHANNELS * COLUMN_WIDTH;
+constexpr int LISTING_BAR_WIDTH = 260;
+constexpr int GRID_COLUMNS = CHANNELS + 3;
+constexpr int SCROLL_CODE_RELEASED = 6;
+constexpr int SCROLL_CODE_LINE_UP = 1;
+
+int tableColumnOfSlot(int s)
+{
+    return s + s / 16 + 1;
+}
+
+int groupColour(int s)
+{
+    return GROUP_COLOURS[s / 16];
+}
+
+bool channelEnabled(int d, int s)
+{
+    return dirData[d].channelOn[dirData[d].slotChannel[s] & 63] != 0;
+}
+
+// The grid's cell colour of slot s in a forming period entry.
+int formingColour(int entry, int s)
+{
+    if (!channelEnabled(DIR_FORMING, s))
+        return DISABLED_COLOUR;
+    const std::uint32_t *mask = formMask + 2 * entry;
+    const DirectionData &dir = dirData[DIR_FORMING];
+    if ((mask[dir.slotWord[s] & 1] & dir.slotBit[s]) == 0)
+        return UNDRIVEN_COLOUR;
+    return groupColour(s);
+}
+
+bool panelsBuilt(int d)
+{
+    return panelDAN[d] > 0 && panelM[d] > 0 && panelWW[d] > 0 && panelWWW[d] > 0;
+}
+
+class CanvasBatch {
+public:
+    CanvasBatch(int panel, int control) : panel_(panel), control_(control)
+    {
+        ui::canvasStartBatch(panel_, control_);
+    }
+    ~CanvasBatch() { ui::canvasEndBatch(panel_, control_); }
+    CanvasBatch(const CanvasBatch &) = delete;
+    CanvasBatch &operator=(const CanvasBatch &) = delete;
+
+private:
+    int panel_, control_;
+};
+
+void drawCell(int d, int row, int s, const std::uint32_t *words, bool mask)
+{
+    const ui::Rect cell{ROW_HEIGHT * row, COLUMN_WIDTH * s, ROW_HEIGHT, COLUMN_WIDTH};
+    ui::canvasDrawText(panelM[d], M_CANVAS, slotSet(d, words, s) ? "1" : "0",
+                       mask ? MASK_FONT : DATA_FONT, cell, ui::TextAlign::Centre);
+}
+
+void writeHexRow(int d, int row)
+{
+    const int line = topLine[d] + row;
+    if (line >= lineCapacity(d))
+        return;
+    const auto values = hexValues(d, lineWords(d, line));
+    for (int g = 0; g < 4; ++g)
+        ui::setCellInt(panelWWW[d], WWW_TABLE_2, g + 1, row + 1, values[g]);
+}
+
+// The listing's vertical bar, the hint and every scroll keep the first line in range.
+void clampTopLine(int d)
+{
+    const int extent = lineExtent(d);
+    if (topLine[d] + visRows[d] > extent)
+        topLine[d] = extent - visRows[d];
+    if (topLine[d] <= 0)
+        topLine[d] = 0;
+    if (maskShown(d) && (topLine[d] & 1))
+        ++topLine[d];
+}
+
+// The grid panel shows the columns from firstColumn on, right of the hex view.
+void placeGrid(int d)
+{
+    if (panelM[d] <= 0)
+        return;
+    ui::setPanelPos(panelM[d], GRID_TOP,
+                    HEX_WIDTH - COLUMN_WIDTH * firstColumn[d] + LISTING_WIDTH + HEX_GAP);
+    ui::setPanelSize(panelM[d], std::max(0, panelHeight[d] - GRID_TOP - SCROLL_THICKNESS),
+                     COLUMN_WIDTH * (firstColumn[d] + visColumns));
+}
+
+void sizeViews(int d)
+{
+    const int height = std::max(0, panelHeight[d] - VIEW_TOP - SCROLL_THICKNESS);
+    ui::setPanelSize(panelWW[d], height, LISTING_WIDTH);
+    ui::setPanelPos(panelWW[d], VIEW_TOP, 0);
+    ui::setSize(panelWW[d], WW_TEXTBOX_2, height, 62);
+    ui::setSize(panelWW[d], WW_TEXTBOX, height, LISTING_WIDTH - 62);
+    ui::setSize(panelWW[d], WW_CANVAS, height, LISTING_WIDTH);
+    ui::setPanelSize(panelWWW[d], height, HEX_WIDTH);
+    ui::setPanelPos(panelWWW[d], VIEW_TOP, LISTING_WIDTH + LISTING_GAP);
+    ui::setSize(panelWWW[d], WWW_TABLE_2, height, HEX_WIDTH);
+}
+
+// Row heights, column widths and the group colours that never change.
+void layoutTables(int d)
+{
+    for (int r = 1; r <= MAX_VIEW_ROWS; ++r) {
+        ui::setRowHeight(panelM[d], M_TABL, r, ROW_HEIGHT);
+        ui::setRowHeight(panelWWW[d], WWW_TABLE_2, r, ROW_HEIGHT);
+    }
+    for (int col = 1; col <= GRID_COLUMNS; ++col)
+        ui::setColumnWidth(panelM[d], M_TABL, col, col % 17 == 0 ? 0 : COLUMN_WIDTH);
+    for (int g = 0; g < 4; ++g) {
+        ui::setColumnWidth(panelWWW[d], WWW_TABLE_2, g + 1, HEX_COLUMN_WIDTH);
+        ui::setRangeColours(panelM[d], M_TABL, 16 * g + g + 1, 1, 16, MAX_VIEW_ROWS, COLOUR_BLACK,
+                            GROUP_COLOURS[g]);
+        ui::setRangeColours(panelWWW[d], WWW_TABLE_2, g + 1, 1, 1, MAX_VIEW_ROWS, COLOUR_BLACK,
+                            GROUP_COLOURS[g]);
+    }
+}
+
+void placeHint(int d)
+{
+    if (panelHINT <= 0 || panelDAN[d] <= 0)
+        return;
+    const int extent = std::max(lineExtent(d), 1); // no division by zero on an empty image
+    const std::int64_t travel = std::max(0, panelHeight[d] - 4 * ROW_HEIGHT - 21 - 22);
+    const std::int64_t offset = travel * std::clamp(topLine[d], 0, extent) / extent;
+    const int top =
+        ui::panelTop(panelDAN[d]) + GRID_TOP + SCROLL_THICKNESS - 2 + static_cast<int>(offset);
+    ui::setPanelPos(panelHINT, top, ui::panelLeft(panelDAN[d]) + ui::panelWidth(panelDAN[d]) + 10);
+}
+
+int shownPosition(int d)
+{
+    return maskShown(d) ? topLine[d] / 2 + 1 : topLine[d] + 1;
+}
+
+} // namespace
+
+int directionOfDataPanel(int panel)
+{
+    if (panel == panelDAN[0] || panel == panelM[0] || panel == panelWW[0] || panel == panelWWW[0])
+        return DIR_REGISTRATION;
+    return DIR_FORMING;
+}
+
+int drawnRows(int d)
+{
+    return std::clamp(std::min(visRows[d], lineExtent(d)), 0, MAX_VIEW_ROWS);
+}
+
+void HideHint()
+{
+    if (panelHINT > 0)
+        ui::hidePanel(panelHINT);
+}
+
+void HideDataPopups()
+{
+    if (panelDM2 > 0)
+        ui::hidePanel(panelDM2);
+    if (panelDM16 > 0)
+        ui::hidePanel(panelDM16);
+}
+
+void ActivateDataViews(int d)
+{
+    if (panelWW[d] > 0)
+        ui::setActivePanel(panelWW[d]);
+    if (panelWWW[d] > 0)
+        ui::setActivePanel(panelWWW[d]);
+}
+
+void DrawListing(int d)
+{
+    if (!panelsBuilt(d))
+        return;
+    const int extent = lineExtent(d);
+    if (topLine[d] + visRows[d] > extent) {
+        topLine[d] = dataLines[d] < MAX_VIEW_ROWS
+                         ? 0
+                         : extent - (panelHeight[d] - SCROLL_THICKNESS - VIEW_TOP) / ROW_HEIGHT;
+        topLine[d] = std::max(topLine[d], 0);
+        if (vScrollBar[d] > 0)
+            ui::setScrollValue(panelDAN[d], vScrollBar[d], topLine[d]);
+    }
+    const DirectionData &dir = dirData[d];
+    std::string numbers, packets;
+    char text[64];
+    const int rows = drawnRows(d);
+    for (int i = 0; i < rows; ++i) {
+        const int line = topLine[d] + i;
+        if (line >= lineCapacity(d))
+            break;
+        if (i > 0) {
+            numbers += '\n';
+            packets += '\n';
+        }
+        if (isMaskLine(d, line)) {
+            numbers += ' ';
+            packets += ' ';
+            continue;
+        }
+        const int e = entryOfLine(d, line);
+        std::snprintf(text, sizeof text, "%7d", e + 1);
+        numbers += text;
+        std::snprintf(text, sizeof text, "%4d : %u", dir.entryPacket[e],
+                      static_cast<unsigned>(dir.entryPeriod[e]));
+        packets += text;
+    }
+    ui::setText(panelWW[d], WW_TEXTBOX_2, numbers);
+    ui::setText(panelWW[d], WW_TEXTBOX, packets);
+    if (d != DIR_FORMING)
+        return;
+    CanvasBatch batch(panelWW[d], WW_CANVAS);
+    ui::canvasClear(panelWW[d], WW_CANVAS, ui::Rect{});
+    ui::setFillColour(panelWW[d], WW_CANVAS, COLOUR_BLACK);
+    for (int i = 0; i < rows; ++i)
+        if (!isMaskLine(d, topLine[d] + i))
+            ui::canvasDrawRect(panelWW[d], WW_CANVAS,
+                               ui::Rect{ROW_HEIGHT * i + 2, 0, 2, LISTING_BAR_WIDTH},
+                               ui::DrawMode::Fill);
+}
+
+void DrawHex(int d)
+{
+    if (!panelsBuilt(d))
+        return;
+    const int rows = drawnRows(d);
+    for (int i = 0; i < rows; ++i)
+        writeHexRow(d, i);
+    if (d == DIR_FORMING)
+        ColourHexForm();
+}
+
+void DrawGrid(int d)
+{
+    if (!panelsBuilt(d))
+        return;
+    const int rows = drawnRows(d);
+    {
+        CanvasBatch characters(panelM[d], M_CANVAS);
+        CanvasBatch separators(panelM[d], M_CANVAS2);
+        ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{});
+        ui::canvasClear(panelM[d], M_CANVAS2, ui::Rect{});
+        ui::setPenColour(panelM[d], M_CANVAS, COLOUR_BLACK);
+        ui::setFillColour(panelM[d], M_CANVAS2, COLOUR_BLACK);
+        for (int i = 0; i < rows; ++i) {
+            const int line = topLine[d] + i;
+            if (line >= lineCapacity(d))
+                break;
+            const std::uint32_t *words = lineWords(d, line);
+            const bool mask = isMaskLine(d, line);
+            for (int s = 0; s < CHANNELS; ++s)
+                drawCell(d, i, s, words, mask);
+            if (maskShown(d) && !mask && i > 0)
+                ui::canvasDrawRect(panelM[d], M_CANVAS2,
+                                   ui::Rect{ROW_HEIGHT * i - 2, 0, 2, GRID_WIDTH},
+                                   ui::DrawMode::Fill);
+        }
+    }
+    ColourGrid(d);
+}
+
+void ColourGrid(int d)
+{
+    if (!panelsBuilt(d))
+        return;
+    if (d == DIR_FORMING) {
+        ColourGridForm();
+        return;
+    }
+    for (int s = 0; s < CHANNELS; ++s)
+        ui::setRangeColours(panelM[d], M_TABL, tableColumnOfSlot(s), 1, 1, MAX_VIEW_ROWS,
+                            COLOUR_BLACK, channelEnabled(d, s) ? groupColour(s) : DISABLED_COLOUR);
+}
+
+void ColourGridForm()
+{
+    constexpr int d = DIR_FORMING;
+    if (!panelsBuilt(d))
+        return;
+    const int rows = drawnRows(d);
+    const int perPeriod = maskShown(d) ? 2 : 1;
+    // Runs of equal colour down each column go to the table in one call.
+    for (int s = 0; s < CHANNELS; ++s) {
+        int runStart = 0, runColour = -1;
+        for (int i = 0; i <= rows; i += perPeriod) {
+            const int line = topLine[d] + i;
+            const int colour =
+                i < rows && line < lineCapacity(d) ? formingColour(entryOfLine(d, line), s) : -2;
+            if (colour == runColour)
+                continue;
+            if (runColour >= 0)
+                ui::setRangeColours(panelM[d], M_TABL, tableColumnOfSlot(s), runStart + 1, 1,
+                                    std::min(i, rows) - runStart, COLOUR_BLACK, runColour);
+            runStart = i;
+            runColour = colour;
+        }
+    }
+}
+
+void ColourHexForm()
+{
+    constexpr int d = DIR_FORMING;
+    if (!panelsBuilt(d))
+        return;
+    const int rows = drawnRows(d);
+    const int perPeriod = maskShown(d) ? 2 : 1;
+    for (int g = 0; g < 4; ++g)
+        ui::setRangeColours(panelWWW[d], WWW_TABLE_2, g + 1, 1, 1, MAX_VIEW_ROWS, COLOUR_BLACK,
+                            GROUP_COLOURS[g]);
+    for (int i = 0; i < rows; i += perPeriod) {
+        const int line = topLine[d] + i;
+        if (line >= lineCapacity(d))
+            break;
+        const int e = entryOfLine(d, line);
+        for (int g = 0; g < 4; ++g)
+            if (groupHasUndriven(e, g))
+                ui::setRangeColours(panelWWW[d], WWW_TABLE_2, g + 1, i + 1, 1,
+                                    std::min(perPeriod, MAX_VIEW_ROWS - i), COLOUR_BLACK,
+                                    UNDRIVEN_COLOUR);
+    }
+}
+
+void RedrawDataPanel(int d)
+{
+    DrawListing(d);
+    DrawGrid(d);
+    DrawHex(d);
+}
+
+void RedrawGridAndHex(int d)
+{
+    DrawGrid(d);
+    DrawHex(d);
+}
+
+void RedrawGridRow(int d, int row)
+{
+    if (!panelsBuilt(d) || row < 0 || row >= drawnRows(d))
+        return;
+    const int line = topLine[d] + row;
+    if (line >= lineCapacity(d))
+        return;
+    {
+        CanvasBatch batch(panelM[d], M_CANVAS);
+        ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{ROW_HEIGHT * row, 0, ROW_HEIGHT, GRID_WIDTH});
+        const std::uint32_t *words = lineWords(d, line);
+        for (int s = 0; s < CHANNELS; ++s)
+            drawCell(d, row, s, words, isMaskLine(d, line));
+    }
+    writeHexRow(d, row);
+    if (d == DIR_FORMING) {
+        ColourGridForm();
+        ColourHexForm();
+    }
+}
+
+void RecolourChannels(int d)
+{
+    ColourGrid(d);
+    if (d == DIR_FORMING)
+        ColourHexForm();
+}
+
+void PlaceScrollBars(int d)
+{
+    if (panelDAN[d] <= 0)
+        return;
+    const int vTop = GRID_TOP - 1, vLeft = panelWidth[d] - SCROLL_THICKNESS;
+    const int vLength = std::max(1, panelHeight[d] - GRID_TOP - SCROLL_THICKNESS);
+    const int hTop = panelHeight[d] - SCROLL_THICKNESS;
+    const int hLength = std::max(1, panelWidth[d] - SCROLL_THICKNESS);
+    if (vScrollBar[d] <= 0)
+        vScrollBar[d] = ui::createScrollBar(panelDAN[d], ui::Orientation::Vertical, vTop, vLeft,
+                                            vLength, SCROLL_THICKNESS, CollbakVScroll);
+    if (hScrollBar[d] <= 0)
+        hScrollBar[d] = ui::createScrollBar(panelDAN[d], ui::Orientation::Horizontal, hTop, 0,
+                                            hLength, SCROLL_THICKNESS, CollbakHScroll);
+    ui::setPos(panelDAN[d], vScrollBar[d], vTop, vLeft);
+    ui::setScrollLength(panelDAN[d], vScrollBar[d], vLength);
+    ui::setScrollMaximum(panelDAN[d], vScrollBar[d], std::max(lineExtent(d) - 1, 0));
+    ui::setScrollValue(panelDAN[d], vScrollBar[d], topLine[d]);
+    ui::setAttr(panelDAN[d], vScrollBar[d], ui::Attr::PageSize, std::max(visRows[d], 1));
+    ui::setPos(panelDAN[d], hScrollBar[d], hTop, 0);
+    ui::setScrollLength(panelDAN[d], hScrollBar[d], hLength);
+    ui::setScrollMaximum(panelDAN[d], hScrollBar[d], CHANNELS);
+    ui::setScrollValue(panelDAN[d], hScrollBar[d], firstColumn[d]);
+    ui::setAttr(panelDAN[d], hScrollBar[d], ui::Attr::PageSize, std::max(visColumns, 1));
+}
+
+// ---- opening, resizing and closing -------------------------------------------------------
+
+int CollbakDan(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = panel == panelOSN[0] ? DIR_REGISTRATION : DIR_FORMING;
+    if (!panelsBuilt(d))
+        return 0;
+    ui::hidePanel(panelDAN[d]);
+    HideHint();
+    HideDataPopups();
+    fileLines[1] = 0;
+    CountDataLines(d);
+    BuildEntryIndex(d);
+    visColumns = std::clamp((panelWidth[d] - FIXED_WIDTH) / COLUMN_WIDTH, 1, CHANNELS);
+    panelWidth[d] = COLUMN_WIDTH * visColumns + FIXED_WIDTH;
+    const int lines = d == DIR_FORMING && formNoMask == 0 ? dataLines[d] : periodTotal[d];
+    visRows[d] = std::clamp(std::min(INITIAL_ROWS, lines), 1, MAX_VIEW_ROWS);
+    panelHeight[d] = ROW_HEIGHT * visRows[d] + VIEW_TOP + SCROLL_THICKNESS;
+    ui::setPanelSize(panelDAN[d], panelHeight[d], panelWidth[d]);
+    ui::setPanelTitle(panelDAN[d], DATA_TITLES[d]);
+    sizeViews(d);
+    layoutTables(d);
+    ColourGrid(d);
+    topLine[d] = 0;
+    firstColumn[d] = CHANNELS - visColumns;
+    PlaceScrollBars(d);
+    placeGrid(d);
+    RedrawDataPanel(d);
+    ui::displayPanel(panelDAN[d]);
+    ActivateDataViews(d);
+    return 0;
+}
+
+int CollbakPanelDan(int panel, int event, void *, int, int)
+{
+    const int d = directionOfDataPanel(panel);
+    if (event == EVENT_CLOSE) {
+        HideHint();
+        HideDataPopups();
+        ui::hidePanel(panel);
+        fileLines[1] = 0;
+        return 0;
+    }
+    if (event != EVENT_PANEL_SIZE)
+        return 0;
+    HideHint();
+    visColumns = std::clamp((ui::panelWidth(panel) - FIXED_WIDTH) / COLUMN_WIDTH, 1, CHANNELS);
+    const int width = COLUMN_WIDTH * visColumns + FIXED_WIDTH;
+    const int rows = (ui::panelHeight(panel) - VIEW_TOP - SCROLL_THICKNESS) / ROW_HEIGHT;
+    visRows[d] = std::clamp(std::min(rows, lineExtent(d)), 1, MAX_VIEW_ROWS);
+    if (maskShown(d) && (visRows[d] & 1))
+        visRows[d] = std::min(visRows[d] + 1, MAX_VIEW_ROWS);
+    const int height = SCROLL_THICKNESS + ROW_HEIGHT * visRows[d] + VIEW_TOP;
+    const bool heightChanged = height != panelHeight[d];
+    panelWidth[d] = width;
+    panelHeight[d] = height;
+    ui::setPanelSize(panel, height, width);
+    if (firstColumn[d] + visColumns > CHANNELS - 1)
+        firstColumn[d] = CHANNELS - visColumns;
+    placeGrid(d);
+    sizeViews(d);
+    if (heightChanged)
+        RedrawDataPanel(d);
+    firstColumn[d] = CHANNELS - visColumns;
+    placeGrid(d);
+    PlaceScrollBars(d);
+    ActivateDataViews(d);
+    return 0;
+}
+
+// ---- scrolling ----------------------------------------------------------------------------
+
+int CollbakVScroll(int panel, int, int event, void *, int eventData1, int)
+{
+    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfDataPanel(panel);
+    scrollDir = d;
+    scrollUp = eventData1 == SCROLL_CODE_LINE_UP ? 1 : 0;
+    HideDataPopups();
+    ui::postDeferred(ApplyVScroll, nullptr);
+    if (eventData1 == SCROLL_CODE_RELEASED)
+        RedrawDataPanel(d);
+    return 0;
+}
+
+void ApplyVScroll(void *)
+{
+    const int d = scrollDir;
+    if (panelDAN[d] <= 0 || vScrollBar[d] <= 0)
+        return;
+    topLine[d] = ui::scrollValue(panelDAN[d], vScrollBar[d]);
+    if (d == DIR_FORMING && scrollUp)
+        topLine[d] -= 2;
+    clampTopLine(d);
+    ui::setScrollValue(panelDAN[d], vScrollBar[d], topLine[d]);
+    if (panelHINT > 0) {
+        ui::setInt(panelHINT, HINT_TEXTMSG, shownPosition(d));
+        placeHint(d);
+        ui::displayPanel(panelHINT);
+    }
+    RedrawDataPanel(d);
+}
+
+int CollbakHScroll(int panel, int, int event, void *, int eventData1, int)
+{
+    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfDataPanel(panel);
+    scrollDir = d;
+    ColourGridForm();
+    HideDataPopups();
+    ui::postDeferred(ApplyHScroll, nullptr);
+    if (eventData1 == SCROLL_CODE_RELEASED)
+        ActivateDataViews(d);
+    return 0;
+}
+
+void ApplyHScroll(void *)
+{
+    const int d = scrollDir;
+    if (panelDAN[d] <= 0 || hScrollBar[d] <= 0)
+        return;
+    firstColumn[d] =
+        std::clamp(ui::scrollValue(panelDAN[d], hScrollBar[d]), 0, CHANNELS - visColumns);
+    ui::setScrollValue(panelDAN[d], hScrollBar[d], firstColumn[d]);
+    placeGrid(d);
+    ActivateDataViews(d);
+}
+
+int CollbakHint(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = scrollDir;
+    const int n = ui::getInt(panelHINT, HINT_TEXTMSG);
+    const int extent = lineExtent(d);
+    topLine[d] = maskShown(d) ? 2 * n - 2 : n - 1;
+    if (topLine[d] + visRows[d] >= extent)
+        topLine[d] = extent - visRows[d];
+    clampTopLine(d);
+    ui::setInt(panelHINT, HINT_TEXTMSG, shownPosition(d));
+    if (vScrollBar[d] > 0)
+        ui::setScrollValue(panelDAN[d], vScrollBar[d], topLine[d]);
+    placeHint(d);
+    RedrawDataPanel(d);
+    return 0;
+}
+
+// ---- the grid and the hex view under the mouse and the keys -----------------------------------
+
+int CollbacCanvas(int panel, int control, int event, void *, int eventData1, int eventData2)
+{
+    const int d = directionOfDataPanel(panel);
+    const bool popup = event == EVENT_RIGHT_CLICK || event == EVENT_LEFT_DOUBLE_CLICK;
+    if (event != EVENT_LEFT_CLICK && !popup)
+        return 0;
+    const int y = eventData1, x = eventData2;
+    const int s = x / COLUMN_WIDTH, row = y / ROW_HEIGHT;
+    const bool inside = x >= 0 && y >= 0 && s < CHANNELS && row < drawnRows(d);
+    if (popup) {
+        // The 4-channel popup edits forming data without mask only.
+        if (d != DIR_FORMING || formNoMask == 0 || !inside)
+            return 0;
+        ColourGridForm();
+        writeHexRow(d, row);
+        OpenPopup4(row, s);
+        return 0;
+    }
+    HideHint();
+    HideDataPopups();
+    ColourGridForm();
+    if (!inside)
+        return 0;
+    ActivateDataViews(d);
+    const int line = topLine[d] + row;
+    if (line >= lineCapacity(d))
+        return 0;
+    std::uint32_t *words = lineWords(d, line);
+    const bool mask = isMaskLine(d, line);
+    setSlot(d, words, s, !slotSet(d, words, s));
+    {
+        CanvasBatch batch(panel, control);
+        ui::canvasClear(panel, control,
+                        ui::Rect{ROW_HEIGHT * row, COLUMN_WIDTH * s, ROW_HEIGHT, COLUMN_WIDTH});
+        drawCell(d, row, s, words, mask);
+    }
+    writeHexRow(d, row);
+    if (d == DIR_FORMING) {
+        ColourHexForm();
+        if (mask)
+            ColourGridForm();
+    }
+    return 0;
+}
+
+int CollbackData16(int panel, int control, int event, void *, int eventData1, int eventData2)
+{
+    const int d = directionOfDataPanel(panel);
+    switch (event) {
+    case EVENT_KEYPRESS:
+        ui::activeCell(panel, control, &activeCellCol, &activeCellRow);
+        return 0;
+    case EVENT_RIGHT_CLICK: {
+        if (d != DIR_FORMING || formNoMask == 0)
+            return 0;
+        const int row = eventData1 / ROW_HEIGHT + 1, column = eventData2 / HEX_COLUMN_WIDTH + 1;
+        if (eventData1 < 0 || eventData2 < 0 || column > 4 || row > drawnRows(d))
+            return 0;
+        OpenPopup16(row, column);
+        return 0;
+    }
+    case EVENT_COMMIT: {
+        HideDataPopups();
+        int column = activeCellCol, row = activeCellRow;
+        if (column < 1 || column > 4 || row < 1)
+            column = eventData2, row = eventData1;
+        if (column < 1 || column > 4 || row < 1 || row > drawnRows(d))
+            return 0;
+        const int line = topLine[d] + row - 1;
+        if (line >= lineCapacity(d))
+            return 0;
+        const int value = ui::cellInt(panel, control, column, row);
+        setHexGroup(d, lineWords(d, line), column - 1, static_cast<std::uint16_t>(value));
+        RedrawGridRow(d, row - 1);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,58 @@
+// The data panel of each direction and its views: the listing of line numbers with their
+// packet and period, the hex view with four 16-slot groups per line, the bit grid of "0"/"1"
+// characters on the colours of the channel groups, the two scroll bars and the go-to-line
+// hint. Everything is drawn by display slot and only for the visible rows.
+#pragma once
+
+// ---- drawing, used by every operation that changes the image ------------------------------
+void DrawListing(int d);
+void DrawHex(int d);
+void DrawGrid(int d);
+// Cell colours of the grid: registration by channel enable, forming also by the mask.
+void ColourGrid(int d);
+void ColourGridForm();
+// Hex groups of forming periods with a not-driven channel in the undriven colour.
+void ColourHexForm();
+// Listing, grid and hex view.
+void RedrawDataPanel(int d);
+// Grid and hex view: the redraw after a change of the image.
+void RedrawGridAndHex(int d);
+// Redraws one line of the grid and its hex row (row relative to the first visible line).
+void RedrawGridRow(int d, int row);
+// The channel columns after a change of the channel enables.
+void RecolourChannels(int d);
+// The listing and the hex view come in front of the bit grid and take the focus.
+void ActivateDataViews(int d);
+void PlaceScrollBars(int d);
+
+// Rows drawn now: the smaller of the visible rows and the extent.
+int drawnRows(int d);
+// The direction of a data panel, its bit grid, listing or hex view (0 for the registration
+// instance, 1 for any other).
+int directionOfDataPanel(int panel);
+// Hides the hint and both data-and-mask popups.
+void HideHint();
+void HideDataPopups();
+
+// The scroll bars of each data panel, created when it first opens.
+extern int vScrollBar[2], hScrollBar[2];
+
+// ---- callbacks ------------------------------------------------------------------------------
+int CollbakDan(int panel, int control, int event, void *callbackData, int eventData1,
+               int eventData2);
+int CollbakPanelDan(int panel, int event, void *callbackData, int eventData1, int eventData2);
+int CollbacCanvas(int panel, int control, int event, void *callbackData, int eventData1,
+                  int eventData2);
+int CollbackData16(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+int CollbakHint(int panel, int control, int event, void *callbackData, int eventData1,
+                int eventData2);
+int CollbakVScroll(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+int CollbakHScroll(int panel, int control, int event, void *callbackData, int eventData1,
+                   int eventData2);
+void ApplyVScroll(void *callbackData);
+void ApplyHScroll(void *callbackData);
+
+// The titles of the data panels.
+constexpr const char *DATA_TITLES[2] = {"   РЕГИСТРАЦИЯ. Данные   ", "   ФОРМИРОВАНИЕ. Данные   "};

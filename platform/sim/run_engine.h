@@ -1,0 +1,131 @@
+// The run engine of a simulated КРЮ module in universal personality: arming, the start
+// events (program, start code, external signal), periods on the simulator's clock, packets
+// and cycles, the stop (program or stop code), the registration of what is on the channels,
+// the end and overflow events, and the delivery of events to the installed handler.
+//
+// The engine is lazy: every driver call, every advance of the virtual clock and, on the
+// real clock, a ticker thread bring the runs up to the simulator's present time, in time
+// order, period by period. platform/sim/README.md describes the behaviour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+class Simulator;
+struct Instrument;
+struct Module;
+struct HandlerConfig;
+
+// What registration sees when forming is not cabled to it.
+enum class InputPattern {
+    Low,     // every channel low
+    High,    // every channel high
+    Counter, // period n reads the 64-bit number n (word 0 the low half)
+    Walking, // period n reads a single one on channel n % 64
+};
+
+// The surroundings of a module that the bus description gives.
+struct RunEnvironment {
+    int64_t externalClockPs = 100000; // period of the external clock: 100 ns (10 MHz)
+    bool undrivenHigh = false;        // an undriven or disabled channel reads high
+    InputPattern pattern = InputPattern::Low;
+    uint16_t faultWord = 0; // fault bits the module reports from the first start event on
+};
+
+enum class RunPhase : uint8_t {
+    Idle,    // not armed (after a reset, a stop or the end of a run)
+    Armed,   // waiting for its start event
+    Running, // periods are being formed / registered
+    Paused,  // between two packets in synchronous mode, or after a step: waiting for a start
+};
+
+// The packet table of a run, taken when the direction is armed.
+struct RunTable {
+    std::vector<uint32_t> periods; // per packet
+    std::vector<uint32_t> cycles;
+    std::vector<uint64_t> runStart; // run period at which each packet begins (per pass)
+    std::vector<uint32_t> ramBase;  // forming RAM period of each packet's first period
+    uint64_t passLength = 0;        // periods of one pass through the table
+    bool repeating = false;         // continuous or endless: passes repeat until stopped
+
+    // Packet of run period n (n taken modulo the pass when repeating).
+    int packetOf(uint64_t n) const;
+    // Forming RAM period that run period n outputs.
+    uint32_t ramPeriod(uint64_t n) const;
+    // Run period at which the packet that holds n ends (one past its last period).
+    uint64_t packetEnd(uint64_t n) const;
+};
+
+struct DirectionRun {
+    RunPhase phase = RunPhase::Idle;
+    std::shared_ptr<const RunTable> table;
+    int64_t periodPs = 0;
+    int64_t clockPs = 0;     // running: start of the next period; armed: next sample time
+    uint64_t runPeriod = 0;  // periods completed in this run
+    uint64_t stepBudget = 0; // step runs: periods still allowed by start events
+    uint64_t ramWrite = 0;   // registration: next RAM period to write
+    bool overflow = false;
+    bool stepRun = false;
+    int64_t armPs = 0;
+    uint64_t handledBoundary = 0; // run period of the latest packet end already reported
+};
+
+// A stretch of time during which forming drove its RAM's periods.
+struct FormingSegment {
+    int64_t startPs = 0;
+    int64_t endPs = INT64_MAX;
+    uint64_t firstPeriod = 0; // run period formed at startPs
+    int64_t periodPs = 1;
+    std::shared_ptr<const RunTable> table;
+    std::array<uint32_t, 2> linesAfter{}; // the channels once the segment ended
+};
+
+// Events waiting for the handler's thread; reset_status with where bit 1 takes bits back.
+struct HandlerMailbox {
+    Module *module = nullptr; // cleared when the module goes
+    uint16_t reg = 0;
+    uint16_t form = 0;
+    uint16_t faults = 0;
+    bool posted = false;
+};
+
+struct ModuleRun {
+    ModuleRun();
+    ~ModuleRun();
+    ModuleRun(const ModuleRun &) = delete;
+    ModuleRun &operator=(const ModuleRun &) = delete;
+
+    std::array<DirectionRun, 2> direction;
+    std::vector<FormingSegment> history; // the latest forming segments, oldest first
+    std::array<uint32_t, 2> idleLines{}; // the channels before forming ever ran
+    RunEnvironment environment;
+    bool faultsRaised = false;
+    std::shared_ptr<HandlerMailbox> mailbox;
+
+    // Back to not armed, nothing pending (module reset).
+    void reset(bool undrivenHigh);
+};
+
+// Periods of the pre-history registration keeps before its start event.
+constexpr uint32_t PRE_HISTORY_PERIODS = 1024;
+
+// Brings the runs of every module on the bus up to the simulator's present time (under the
+// simulator's lock).
+void advanceRuns(Simulator &simulator);
+// Sets event bits in a module and hands the enabled ones to its handler's thread.
+void raiseModuleEvents(Simulator &simulator, Module &module, uint16_t regEvents,
+                       uint16_t formEvents, uint16_t faults);
+// Takes event bits back from what waits for the handler (reset_status, where bit 1).
+void withdrawHandlerEvents(Module &module, int direction, uint16_t mask);
+
+// The driver's run calls, with the module's state under the simulator's lock.
+int32_t armDirections(Simulator &simulator, Module &module, uint16_t group);
+int32_t programStart(Simulator &simulator, Module &module, uint16_t direction);
+int32_t externalStart(Simulator &simulator, Module &module);
+int32_t stopDirections(Simulator &simulator, Module &module, uint16_t group);
+
+} // namespace sim

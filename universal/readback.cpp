@@ -1,0 +1,207 @@
+#include "universal/readback.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/channels.h"
+#include "universal/packet_table.h"
+#include "universal/panel_values.h"
+#include "universal/universal_state.h"
+
+namespace {
+
+bool wanted(int group, int which)
+{
+    return group == READBACK_ALL || group == which;
+}
+
+void readExchangeMode(int d)
+{
+    DirectionData &dir = dirData[d];
+    const int panel = panelOSN[d];
+    // The ring offers continuous running as 3; the module knows it as 4, and 3 is never
+    // stored or sent, also when the ring's value is taken for an unknown mode.
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS || dir.exchangeMode == EXCHANGE_CONTINUOUS_RING) {
+        ui::setInt(panel, OSN_RING, EXCHANGE_CONTINUOUS_RING);
+        dir.exchangeMode = EXCHANGE_CONTINUOUS;
+    } else {
+        ringField(panel, OSN_RING, dir.exchangeMode);
+        if (dir.exchangeMode == EXCHANGE_CONTINUOUS_RING)
+            dir.exchangeMode = EXCHANGE_CONTINUOUS;
+    }
+    flagField(panel, OSN_BESKON, dir.infiniteRun);
+    flagField(panel, OSN_POSCHAG, dir.stepRun);
+
+    ui::setVisible(panel, OSN_PERIOD, dir.clockSource == 0 && dir.stepRun == 0);
+    if (dir.exchangeMode == EXCHANGE_SINGLE) {
+        ui::setInt(panel, OSN_KolPaket, 1);
+        ApplyPacketCount(d, 0);
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
+    } else {
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
+    }
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS)
+        ui::setInt(panel, OSN_BESKON, 0);
+    ui::setVisible(panel, OSN_BESKON, dir.exchangeMode < EXCHANGE_CONTINUOUS_RING);
+    if (dir.infiniteRun != 0 && dir.exchangeMode == EXCHANGE_SINGLE && d == DIR_FORMING)
+        ui::setInt(panel, OSN_SoursTRIGGER, 0);
+}
+
+// The readback's own count of data lines: the periods of the packets in use, two lines per
+// forming period while the mask is shown; limited to the RAM like CountDataLines.
+void recountFromTable(int d)
+{
+    const DirectionData &dir = dirData[d];
+    const int packets = std::clamp<int>(dir.packetCount, 0, MAX_PACKETS);
+    std::uint64_t periods = 0;
+    for (int p = 0; p < packets; ++p)
+        periods += dir.packetPeriods[p];
+    periods = std::min<std::uint64_t>(periods, MAX_PERIODS);
+    const bool twoLines = d == DIR_FORMING && formNoMask == 0;
+    dataLines[d] = static_cast<int>(twoLines ? 2 * periods : periods);
+}
+
+void readPacketTable(int d)
+{
+    DirectionData &dir = dirData[d];
+    // A count the table cannot hold is treated as unknown.
+    if (dir.packetCount < 1 || dir.packetCount > MAX_PACKETS)
+        dir.packetCount = static_cast<std::int16_t>(ui::getInt(panelOSN[d], OSN_KolPaket));
+    else
+        ui::setInt(panelOSN[d], OSN_KolPaket, dir.packetCount);
+    ShowPacketTable(d);
+    recountFromTable(d);
+}
+
+void applyPeriodLimits(int panel, int range)
+{
+    const PeriodLimits &limits = periodLimits[std::clamp(range, 0, 2)];
+    ui::setLimits(panel, OSN_PERIOD, limits.minimum, limits.maximum);
+    ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, limits.increment);
+}
+
+void readGenerator(int d)
+{
+    DirectionData &dir = dirData[d];
+    const int panel = panelOSN[d];
+    const bool synchronous = universalSettings.syncMode == 1;
+    ringField(panel, OSN_SOURS, dir.clockSource);
+    ringField(panel, OSN_FAZA, dir.phaseEdge);
+    ringField(panel, OSN_DIAPAZON, dir.periodRange);
+    if (synchronous && d == DIR_FORMING)
+        ui::setVisible(panel, OSN_DIAPAZON, dir.clockSource == 0);
+    ui::setVisible(panel, OSN_PERIOD, dir.clockSource == 0 && dir.stepRun == 0);
+    if (synchronous)
+        ui::setVisible(panelOSN[1 - d], OSN_DIAPAZON, dir.clockSource == 0);
+    applyPeriodLimits(panel, dir.periodRange);
+    numericField(panel, OSN_PERIOD, dir.period);
+    if (dir.periodRange == RANGE_AUTO)
+        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(dir.period));
+    ShowSyncModeView();
+}
+
+void readChannels(int d, const std::uint32_t (&mask)[2])
+{
+    DirectionData &dir = dirData[d];
+    for (int k = 0; k < 32; ++k) {
+        dir.channelOn[k] = static_cast<std::int16_t>((mask[0] >> k) & 1u);
+        dir.channelOn[32 + k] = static_cast<std::int16_t>((mask[1] >> k) & 1u);
+    }
+    ringField(panelOSN[d], OSN_KK, universalSettings.channelEndState, UNKNOWN_END_STATE);
+    ApplyChannels(d, 0);
+}
+
+void readLevels(const double (&levels)[LEVEL_GROUPS])
+{
+    static constexpr int rings[LEVEL_GROUPS] = {OSN_R_1, OSN_R_2, OSN_R_3, OSN_R_4};
+    for (int i = 0; i < LEVEL_GROUPS; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            if (levelTable[j] == levels[i]) {
+                universalSettings.outputLevel[i] = levelTable[j];
+                ui::setInt(panelOSN[DIR_FORMING], rings[i], j);
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int ReadBackSettings(int d, int group)
+{
+    DirectionData &dir = dirData[d];
+    const int panel = panelOSN[d];
+    const std::uint16_t code = directionCode(d);
+
+    if (wanted(group, READBACK_EXCHANGE)) {
+        if (sendToModule(krudrv_set_mode_Q, code, &dir.exchangeMode, &dir.infiniteRun,
+                         &dir.stepRun) != 0)
+            return -1;
+        readExchangeMode(d);
+    }
+    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
+        return -1;
+    if (wanted(group, READBACK_PACKETS)) {
+        dir.packetCount = 1;
+        if (sendToModule(krudrv_config_mode_Q, code, &dir.packetCount, dir.packetPeriods,
+                         dir.packetCycles) != 0)
+            return -1;
+        readPacketTable(d);
+    }
+    if (wanted(group, READBACK_GENERATOR)) {
+        if (sendToModule(krudrv_synhro_gener_Q, code, &dir.clockSource, &dir.phaseEdge,
+                         &dir.periodRange, &dir.period) != 0)
+            return -1;
+        readGenerator(d);
+    }
+    if (wanted(group, READBACK_TRIGGER)) {
+        if (sendToModule(krudrv_synhro_trigger_Q, code, &dir.triggerSource) != 0)
+            return -1;
+        ringField(panel, OSN_SoursTRIGGER, dir.triggerSource);
+        ui::setVisible(panel, OSN_KodZapuska, dir.triggerSource == 1 || dir.triggerSource == 3);
+    }
+    if (wanted(group, READBACK_STOP)) {
+        if (sendToModule(krudrv_synhro_stop_Q, code, &dir.stopByCode) != 0)
+            return -1;
+        flagField(panel, OSN_SoursSTOP, dir.stopByCode);
+        ui::setVisible(panel, OSN_KodOstanova, dir.stopByCode != 0);
+    }
+    if (wanted(group, READBACK_CHANNELS)) {
+        std::uint32_t mask[2] = {0, 0};
+        if (sendToModule(krudrv_config_channel_Q, code, mask, &universalSettings.channelEndState) !=
+            0)
+            return -1;
+        readChannels(d, mask);
+    }
+    if (wanted(group, READBACK_LEVELS) && d == DIR_FORMING) {
+        double levels[LEVEL_GROUPS] = {0.0, 0.0, 0.0, 0.0};
+        if (sendToModule(krudrv_config_Uout_Q, levels) != 0)
+            return -1;
+        readLevels(levels);
+    }
+    if (wanted(group, READBACK_PRETRIGGER)) {
+        if (sendToModule(krudrv_config_preTrig_Q, &universalSettings.preTrigger) != 0)
+            return -1;
+        flagField(panelOSN[DIR_REGISTRATION], OSN_PRED, universalSettings.preTrigger);
+    }
+    ShowChannelGroups(d);
+    return 0;
+}
+
+void ShowSyncModeView()
+{
+    const bool synchronous = universalSettings.syncMode == 1;
+    for (int control : {MP_ZAPUSK, MP_ZAPUSK2, MP_KolZapuck})
+        ui::setVisible(panelMP, control, synchronous);
+    for (int d = 0; d < 2; ++d)
+        ui::setDimmed(panelOSN[d], OSN_ZAPUSK, synchronous);
+    ui::setVisible(panelOSN[DIR_FORMING], OSN_SoursTRIGGER, !synchronous);
+    for (int control : {OSN_SOURS, OSN_PERIOD, OSN_DIAPAZON})
+        ui::setVisible(panelOSN[DIR_REGISTRATION], control, !synchronous);
+}
