@@ -143,6 +143,9 @@ QWidget *buildTable(Control &c, QWidget *parent)
     auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
+    // Columns as narrow as the system sets them (spacer columns of a few pixels).
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px; }");
     table->horizontalHeader()->setVisible(!c.def.columnLabels.empty());
     for (size_t i = 0; i < c.def.columnLabels.size() && static_cast<int>(i) < table->columnCount();
          ++i)
