@@ -211,13 +211,34 @@ int finishAfterFailure()
 
 } // namespace
 
-int OpenUniversalMode()
-{
-    if (panelMS > 0) {
+namespace {
+
+// The wait message is taken down on every way out of the mode build.
+class WaitMessage {
+public:
+    WaitMessage()
+    {
+        if (panelMS <= 0)
+            return;
         ui::setText(panelMS, MS_TEXTMSG, "Ждите, идёт загрузка...");
         ui::displayPanel(panelMS);
         ui::processSystemEvents();
     }
+    ~WaitMessage()
+    {
+        if (panelMS > 0)
+            ui::hidePanel(panelMS);
+        ui::processSystemEvents();
+    }
+    WaitMessage(const WaitMessage &) = delete;
+    WaitMessage &operator=(const WaitMessage &) = delete;
+};
+
+} // namespace
+
+int OpenUniversalMode()
+{
+    WaitMessage wait;
     programMode = PROGRAM_UNIVERSAL;
     for (int d = 0; d < 2; ++d) {
         if (!loadChild(panelOSN[d], panelMP, OSN)) {
@@ -246,12 +267,10 @@ int OpenUniversalMode()
     fillTestTree();
     for (int d = 0; d < 2; ++d)
         ui::displayPanel(panelOSN[d]);
-    const int built = BuildUniversalPanels();
+    if (BuildUniversalPanels() < 0)
+        return -1;
     checkUniversalInMenus();
-    if (panelMS > 0)
-        ui::hidePanel(panelMS);
-    ui::processSystemEvents();
-    return built < 0 ? -1 : 0;
+    return 0;
 }
 
 int BuildUniversalPanels()

@@ -275,3 +275,33 @@ TEST_F(UniversalTest, EnteringFromVideoOutputRestoresTheUniversalMenus)
 
 } // namespace
 } // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+// A resource file without one of the panels the build loads: the build stops there and
+// keeps what it built.
+class MissingPanel : public UniversalTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissingPanel, StopsTheBuildAndKeepsWhatWasBuilt)
+{
+    const int missing = GetParam();
+    std::erase_if(resources.panels, [missing](const PanelDef &p) { return p.id == missing; });
+    ASSERT_EQ(start(), 0);
+    clearPopups();
+    EXPECT_EQ(OpenUniversalMode(), -1);
+    EXPECT_GT(panelOSN[0], 0);
+    EXPECT_GT(panelOSN[1], 0);
+    EXPECT_EQ(panelEKR[0] > 0, missing != EKR);
+    EXPECT_FALSE(ui::isPanelVisible(panelMS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, MissingPanel, ::testing::Values(EKR, CH, M),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == EKR  ? "EKR"
+                                                : info.param == CH ? "CH"
+                                                                   : "M");
+                         });
+
+} // namespace
+} // namespace kru::testing
