@@ -172,6 +172,19 @@ void buildOzuToolbar(int d)
     ui::displayPanel(panelPTB[d]);
 }
 
+// The channel's number as its 13-pixel strip shows it: one digit above the other.
+std::string stripNumber(int c)
+{
+    std::string digits = std::to_string(c + 1);
+    std::string text;
+    for (char digit : digits) {
+        if (!text.empty())
+            text += '\n';
+        text += digit;
+    }
+    return text;
+}
+
 bool buildBitGrid(int d)
 {
     if (panelM[d] > 0)
@@ -193,7 +206,7 @@ bool buildBitGrid(int d)
             return false;
         ui::setPanelPos(strip, STRIP_TOP, STRIP_PITCH * c);
         ui::setText(strip, CH_STRING, dir.channelName[c]);
-        ui::setText(strip, CH_TEXTMSG, std::to_string(c + 1));
+        ui::setText(strip, CH_TEXTMSG, stripNumber(c));
         ui::displayPanel(strip);
         dir.chanPanel[c] = static_cast<std::uint16_t>(strip);
     }

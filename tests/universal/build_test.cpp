@@ -185,7 +185,11 @@ TEST_F(UniversalTest, ChannelStripsStandInDescendingOrderWithNameAndNumber)
             ASSERT_GT(strip, 0);
             EXPECT_EQ(ui::panelParent(strip), panelM[d]);
             EXPECT_EQ(ui::getText(strip, CH_STRING), dirData[d].channelName[c]);
-            EXPECT_EQ(ui::getText(strip, CH_TEXTMSG), std::to_string(c + 1));
+            // The number stands one digit above the other in the narrow strip.
+            std::string number = std::to_string(c + 1);
+            if (number.size() == 2)
+                number.insert(1, "\n");
+            EXPECT_EQ(ui::getText(strip, CH_TEXTMSG), number);
             // Slot s shows channel 63 - s.
             EXPECT_EQ(ui::panelLeft(strip), 13 * (63 - c));
             EXPECT_EQ(ui::panelTop(strip), 10);
