@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 #include "data/module_ram.h"
 #include "data/view_state.h"
@@ -10,6 +11,7 @@
 #include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/readback.h"
+#include "universal/run_lock_lists.h"
 #include "universal/universal_mode.h"
 #include "universal/universal_state.h"
 #include "video/video_mode.h"
@@ -306,6 +308,32 @@ INSTANTIATE_TEST_SUITE_P(Panels, MissingPanel, ::testing::Values(EKR, CH, M),
                                                 : info.param == CH ? "CH"
                                                                    : "M");
                          });
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+TEST_F(UniversalTest, RunLockListsNameControlsOfTheirPanels)
+{
+    startUniversal();
+    std::set<int> seen(ALL_3.begin(), ALL_3.end());
+    EXPECT_EQ(seen.size(), ALL_3.size()) << "a control twice";
+    EXPECT_EQ(ALL_3.size(), 64u + 4u + 1u + 13u);
+    for (int id : ALL_3)
+        EXPECT_TRUE(ui::controlExists(reg(), id)) << id;
+    for (int id : ALL2_3)
+        EXPECT_TRUE(ui::controlExists(form(), id)) << id;
+    for (int id : ALL_1)
+        EXPECT_TRUE(ui::isVisible(reg(), id)) << id; // a registration control
+    for (int id : ALL_2)
+        EXPECT_TRUE(ui::isVisible(form(), id)) << id; // forming controls
+    for (int id : ALL_0)
+        EXPECT_TRUE(ui::controlExists(panelMP, id)) << id;
+    EXPECT_EQ(ALL_3.back(), OSN_SoursSTOP);
+    EXPECT_EQ(ALL2_3[0], OSN_PERIOD);
+}
 
 } // namespace
 } // namespace kru::testing
