@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
+#include "universal/run_control.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
 #include "video/video_mode.h"
@@ -176,18 +177,6 @@ void buildToolbars()
     finishToolbar(frames);
 }
 
-// Entering universal mode drops the two menu items that only video output has.
-void discardVideoMenuItems()
-{
-    const int bar = videoMenuBar();
-    if (bar > 0 && modulationItem != 0) {
-        ui::discardMenuItem(bar, modulationItem);
-        ui::discardMenuItem(bar, createFileItem);
-    }
-    modulationItem = 0;
-    createFileItem = 0;
-}
-
 void showNotFoundPopup()
 {
     ui::messagePopup(PANEL_TITLE,
@@ -274,7 +263,9 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
-    InstallVideoMenuItemsDiscard(discardVideoMenuItems);
+    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
+    // The bus error puts the universal runs to idle.
+    InstallRunStateReset(resetRunStates);
 
     if (!loadPanels())
         return -1;

@@ -164,12 +164,14 @@ PanelDef workPanel()
             .at(1, 450)
             .size(20, 150)
             .withItems({{"с маской", 0}, {"без маски", 1}})
-            .withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakRegimFORMIR)),
         KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные")
             .at(1, 640)
             .size(20, 100)
             .on(UI_CALLBACK(CollbakDan)),
-        timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2),
+        timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2)
+            .on(UI_CALLBACK(CollbakTimer)),
     };
     c.front().bold = true;
     addChannelButtons(c);
@@ -178,8 +180,13 @@ PanelDef workPanel()
         KRU_CTRL(ToggleButton, OSN, ZAPUSK, "Предв. ЗАПУСК")
             .at(66, 330)
             .size(22, 120)
-            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}}),
-        KRU_CTRL(CommandButton, OSN, ZAPUSK2, "Прогр. ЗАПУСК").at(66, 456).size(22, 120).dim(),
+            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}})
+            .on(UI_CALLBACK(TriggerCollback)),
+        KRU_CTRL(CommandButton, OSN, ZAPUSK2, "Прогр. ЗАПУСК")
+            .at(66, 456)
+            .size(22, 120)
+            .dim()
+            .on(UI_CALLBACK(TriggerCollback2)),
         lampColours(KRU_CTRL(Lamp, OSN, LEDrab, "Работа").at(70, 596).size(14, 14), 0x00FF00,
                     0x404040),
         lampColours(KRU_CTRL(Lamp, OSN, LEDojd, "Ожидание").at(70, 676).size(14, 14), 0xFFFF00,
@@ -192,9 +199,16 @@ PanelDef workPanel()
             .at(108, 8)
             .size(20, 160)
             .withItems({{"однократный", 1}, {"пакетный", 2}, {"непрерывный авто", 3}})
-            .withValue(1),
-        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный").at(134, 8).size(16, 150),
-        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый").at(154, 8).size(16, 150),
+            .withValue(1)
+            .on(UI_CALLBACK(RejimObmenaCallback)),
+        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный")
+            .at(134, 8)
+            .size(16, 150)
+            .on(UI_CALLBACK(RejimObmenaCallback)),
+        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый")
+            .at(154, 8)
+            .size(16, 150)
+            .on(UI_CALLBACK(RejimObmenaCallback)),
         KRU_CTRL(Ring, OSN, KK, "Состояния каналов по\nзавершению формирования")
             .at(208, 8)
             .size(20, 160)
@@ -205,28 +219,39 @@ PanelDef workPanel()
         KRU_CTRL(Ring, OSN, SOURS, "Источник частоты")
             .at(108, 186)
             .size(20, 126)
-            .withItems({{"внутренний", 0}, {"внешний", 1}}),
+            .withItems({{"внутренний", 0}, {"внешний", 1}})
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Ring, OSN, FAZA, "Фаза регистрации")
             .at(148, 186)
             .size(20, 126)
-            .withItems({{"срез", 0}, {"фронт", 1}}),
+            .withItems({{"срез", 0}, {"фронт", 1}})
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Ring, OSN, DIAPAZON, "Диапазон периода")
             .at(188, 186)
             .size(20, 126)
             .withItems({{"диапазон 1", 0}, {"диапазон 2", 1}, {"автодиапазон", 2}})
-            .withValue(2),
+            .withValue(2)
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Numeric, OSN, PERIOD, "Период,  с")
             .at(108, 320)
             .size(20, 120)
             .floating(9)
             .range(3.0E-8, 0.08388608, 1.28E-6)
-            .withValue(30.000000E-9),
+            .withValue(30.000000E-9)
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Ring, OSN, SoursTRIGGER, "Источник запуска")
             .at(148, 320)
             .size(20, 120)
-            .withItems({{"программа", 0}, {"код ЗАПУСКА", 1}, {"внешний", 2}}),
-        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду").at(178, 320).size(16, 132),
-        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией").at(200, 320).size(16, 132),
+            .withItems({{"программа", 0}, {"код ЗАПУСКА", 1}, {"внешний", 2}})
+            .on(UI_CALLBACK(SoursTriggerCollback)),
+        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду")
+            .at(178, 320)
+            .size(16, 132)
+            .on(UI_CALLBACK(SoursStopCollback)),
+        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией")
+            .at(200, 320)
+            .size(16, 132)
+            .on(UI_CALLBACK(PredCollback)),
 
         // packet table
         KRU_CTRL(Numeric, OSN, KolPaket, "Количество пакетов")
@@ -269,13 +294,29 @@ PanelDef workPanel()
         KRU_CTRL(TextMessage, OSN, TEXTMSG_29).at(120, 798).size(14, 80).withText("напряжения,"),
         KRU_CTRL(TextMessage, OSN, TEXTMSG_30).at(120, 880).size(14, 16).withText("В"),
         KRU_CTRL(TextMessage, OSN, T_65).at(142, 798).size(16, 40).withText("1-16"),
-        KRU_CTRL(Ring, OSN, R_1).at(140, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_1)
+            .at(140, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, T_66).at(164, 798).size(16, 40).withText("17-32"),
-        KRU_CTRL(Ring, OSN, R_2).at(162, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_2)
+            .at(162, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, T_67).at(186, 798).size(16, 40).withText("33-48"),
-        KRU_CTRL(Ring, OSN, R_3).at(184, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_3)
+            .at(184, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, T_68).at(208, 798).size(16, 40).withText("49-64"),
-        KRU_CTRL(Ring, OSN, R_4).at(206, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_4)
+            .at(206, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, TEXTMSG_31).at(228, 798).size(4, 100),
     };
     c.insert(c.end(), rest.begin(), rest.end());
