@@ -80,6 +80,17 @@ TEST_F(FrameCreation, TheMenuItemOpensThePanelWithTheSourcesOfItsMode)
     EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\", "ru0002.q10"));
 }
 
+TEST_F(FrameCreation, ThePanelsDriveButtonsRefillItsTrees)
+{
+    openCreate();
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar7, "Диск D:"), 0);
+    EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE, 0, 0), "d:\\");
+    EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE22, 0, 0), "d:\\");
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar7, "Диск С:"), 0);
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22),
+                ElementsAre("c:\\", "ars001.q10", "rs0001.q10"));
+}
+
 TEST_F(FrameCreation, MarkedSourcesAreConvertedAndTheOutputTreeShowsThem)
 {
     openCreate();
