@@ -14,9 +14,11 @@
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
+#include "universal/run_control.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
 #include "video/video_mode.h"
+#include "video/video_state.h"
 
 namespace {
 constexpr const char *UIR = "kru.uir";
@@ -262,6 +264,8 @@ int StartProgram(int argc, char **argv)
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
     InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
+    // The bus error puts the universal runs to idle.
+    InstallRunStateReset(resetRunStates);
 
     if (!loadPanels())
         return -1;
