@@ -224,7 +224,8 @@ PanelDef videoMain()
         KRU_CTRL(BinarySwitch, VR, EVENT, "Прерывание")
             .at(62, 150)
             .size(30, 130)
-            .withItems({{"запрещено", 0}, {"разрешено", 1}}),
+            .withItems({{"запрещено", 0}, {"разрешено", 1}})
+            .on(UI_CALLBACK(EventCallback)),
 
         // operator messages
         KRU_CTRL(ListBox, VR, LIST, "Сообщения оператору").at(132, 780).size(290, 225),
