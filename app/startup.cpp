@@ -18,6 +18,7 @@
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
 #include "video/video_mode.h"
+#include "video/video_state.h"
 
 namespace {
 constexpr const char *UIR = "kru.uir";
@@ -262,6 +263,7 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
+    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
     // The bus error puts the universal runs to idle.
     InstallRunStateReset(resetRunStates);
 

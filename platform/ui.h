@@ -457,6 +457,13 @@ int toolbarShow(int toolbar);
 int toolbarHide(int toolbar);
 int toolbarPanel(int toolbar); // the panel holding the items' controls
 
+// ---- help ------------------------------------------------------------------------------
+
+// Shows an HTML help document (native path) in the toolkit's help window, beside the
+// panels and not modal; its links to other pages and pictures of the same folder work.
+// Returns 0, or UIE_RESOURCE_NOT_FOUND when the file cannot be read (nothing is shown).
+int showHelpDocument(const std::string &nativePath);
+
 // ---- popups ---------------------------------------------------------------------------
 
 int messagePopup(const std::string &title, const std::string &text);

@@ -124,6 +124,10 @@ struct TimerInfo {
     double interval;
 };
 std::vector<TimerInfo> timers();
+// The help window: the native path of the document it shows and its text as shown (both
+// empty while the window is not shown).
+std::string shownHelpDocument();
+std::string shownHelpText();
 // Forgets every panel, menu bar, toolbar, bitmap, font and popup record: a fresh toolkit.
 void reset();
 

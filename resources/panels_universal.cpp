@@ -16,7 +16,7 @@ namespace {
 // rightmost bit (bit k is channel k + 1).
 void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
 {
-    constexpr int bitWidth = 12, spacerWidth = 5, digitWidth = 22, digitSpacer = 6;
+    constexpr int bitWidth = 14, spacerWidth = 4, digitWidth = 22, digitSpacer = 6;
     constexpr int bitTableWidth = 64 * bitWidth + 16 * spacerWidth + bitWidth + 2;
     constexpr int digitTableWidth = 16 * digitWidth + 17 * digitSpacer + 2;
     const int frame = mask ? EKR_DECORATION_2 : EKR_DECORATION;
@@ -26,7 +26,7 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     c.push_back(
         kru_resources::control(CtrlKind::Decoration, frame, mask ? "DECORATION_2" : "DECORATION")
             .at(top, 8)
-            .size(150, 884));
+            .size(150, 984));
     c.push_back(kru_resources::control(CtrlKind::TextMessage, text, mask ? "TEXTMSG_2" : "TEXTMSG")
                     .at(top - 8, 20)
                     .size(16, 130)
@@ -42,7 +42,7 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     ControlDef bitTable =
         tableOf(kru_resources::control(CtrlKind::Table, bits, mask ? "TABLE_3" : "TABLE_1")
                     .at(top + 14, 16)
-                    .size(46, bitTableWidth)
+                    .size(52, bitTableWidth)
                     .on(UI_CALLBACK(CollbackSinchrZap)),
                 1, 81, ui::CellType::Integer)
             .range(0, 1);
@@ -51,11 +51,11 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
 
     std::vector<std::string> digitLabels(33);
     for (int j = 0; j < 16; ++j)
-        digitLabels[2 * j] = std::to_string(64 - 4 * j - 3) + "-" + std::to_string(64 - 4 * j);
+        digitLabels[2 * j] = std::to_string(64 - 4 * j - 3);
     ControlDef digitTable =
         tableOf(kru_resources::control(CtrlKind::Table, digits, mask ? "TABLE_4" : "TABLE_2")
-                    .at(top + 70, 16)
-                    .size(46, digitTableWidth)
+                    .at(top + 76, 16)
+                    .size(52, digitTableWidth)
                     .on(UI_CALLBACK(CollbakVvodKod)),
                 1, 33, ui::CellType::Text);
     digitTable.columnLabels = digitLabels;
@@ -82,8 +82,8 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     for (int k = 0; k < 4; ++k)
         c.push_back(kru_resources::control(CtrlKind::CommandButton, patterns[k].id,
                                            patterns[k].name, patterns[k].label)
-                        .at(top + 122, digitTableWidth + 40 + k * 112)
-                        .size(22, 100)
+                        .at(top + 90, 16 + digitTableWidth + 24 + k * 100)
+                        .size(24, 92)
                         .on(patterns[k].callback));
 }
 
@@ -91,12 +91,12 @@ PanelDef syncCode()
 {
     // The title names the direction and the slot and is set by code; so are the frame
     // texts of the stop slots.
-    PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 370, 900);
+    PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 100, 370, 1000);
     p.closeControl = EKR_CLOSE;
     addSyncFrame(p.controls, 14, false);
     addSyncFrame(p.controls, 182, true);
     p.controls.push_back(KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
-                             .at(338, 810)
+                             .at(338, 910)
                              .size(26, 80)
                              .on(UI_CALLBACK(ClosePanel)));
     return p;

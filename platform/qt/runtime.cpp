@@ -318,6 +318,7 @@ void quitUserInterface()
             if (control->timer)
                 control->timer->stop();
     }
+    closeHelp();
     rt().quit = true;
     resetDeferred();
 }

@@ -345,6 +345,7 @@ void reset()
     rt().bitmaps.clear();
     rt().fonts.clear();
     resetPopups();
+    closeHelp();
     resetDeferred();
     rt().pendingScrolls.clear();
     setWaitCursor(false);

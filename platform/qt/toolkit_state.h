@@ -266,6 +266,8 @@ int operableCheck(int panel, int control, Control **out);
 // Record of popups for the test interface.
 int scriptedPopup(ui::testing::PopupRecord record, std::string *path);
 void resetPopups();
+// Closes the help window (the toolkit's quit and reset).
+void closeHelp();
 void resetDeferred();
 int pendingDeferred();
 
