@@ -229,7 +229,10 @@ PanelDef videoMain()
 
         // operator messages
         KRU_CTRL(ListBox, VR, LIST, "Сообщения оператору").at(132, 780).size(290, 225),
-        KRU_CTRL(CommandButton, VR, COMMANDBUTTON_5, "Очистка").at(428, 780).size(24, 105),
+        KRU_CTRL(CommandButton, VR, COMMANDBUTTON_5, "Очистка")
+            .at(428, 780)
+            .size(24, 105)
+            .on(UI_CALLBACK(EkranButtonCallback)),
 
         // service
         KRU_CTRL(CommandButton, VR, RESET, "Сброс").at(460, 780).size(24, 105),
