@@ -13,6 +13,7 @@
 #include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
+#include "universal/configuration_commands.h"
 #include "universal/operator_messages.h"
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
@@ -266,6 +267,8 @@ int StartProgram(int argc, char **argv)
     InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
     // The bus error puts the universal runs to idle.
     InstallRunStateReset(resetRunStates);
+    // "С сохранением конфигурации" on exit.
+    InstallConfigurationSave(SaveConfiguration);
 
     if (!loadPanels())
         return -1;
