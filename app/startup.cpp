@@ -14,6 +14,7 @@
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/module_parameters.h"
+#include "universal/configuration_commands.h"
 #include "universal/operator_messages.h"
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
@@ -268,6 +269,8 @@ int StartProgram(int argc, char **argv)
     InstallVideoEventSwitch(EventCallback);
     // The bus error puts the universal runs to idle.
     InstallRunStateReset(resetRunStates);
+    // "С сохранением конфигурации" on exit.
+    InstallConfigurationSave(SaveConfiguration);
 
     if (!loadPanels())
         return -1;
