@@ -1,5 +1,6 @@
 // Dragging child panels, the active panel and the redraw pass.
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 
 #include "platform/qt/toolkit_state.h"
@@ -151,6 +152,52 @@ TEST_F(PanelMotionTest, ATransparentCanvasShowsWhatLiesUnderIt)
     ui::canvasClear(panel, MAIN_CANVAS, ui::Rect{0, 0, 5, 5});
     EXPECT_EQ(qAlpha(c->image.pixel(2, 2)), 0);
     EXPECT_EQ(qAlpha(c->image.pixel(7, 7)), 255);
+}
+
+} // namespace
+} // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+// Records the areas of the paint events a widget receives.
+class PaintAreas : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas |= static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion areas;
+};
+
+using CanvasRepaintTest = Toolkit;
+
+TEST_F(CanvasRepaintTest, OnlyTheAreaDrawnOnIsRepainted)
+{
+    const int panel = loadMain();
+    ui::processSystemEvents();
+    QWidget *canvas = ui::qt::findControl(panel, MAIN_CANVAS)->widget;
+    PaintAreas paints;
+    canvas->installEventFilter(&paints);
+    ui::processSystemEvents();
+    paints.areas = QRegion();
+
+    ui::canvasStartBatch(panel, MAIN_CANVAS);
+    ui::setFillColour(panel, MAIN_CANVAS, COLOUR_RED);
+    ui::canvasDrawRect(panel, MAIN_CANVAS, ui::Rect{10, 20, 8, 8}, ui::DrawMode::Fill);
+    ui::canvasDrawText(panel, MAIN_CANVAS, "1", "NIAppMetaFont", ui::Rect{40, 50, 16, 13},
+                       ui::TextAlign::Centre);
+    ui::processSystemEvents();
+    EXPECT_TRUE(paints.areas.isEmpty()); // nothing before the batch ends
+    ui::canvasEndBatch(panel, MAIN_CANVAS);
+    ui::processSystemEvents();
+    EXPECT_FALSE(paints.areas.isEmpty());
+    EXPECT_TRUE(QRegion(10, 0, 60, 80).contains(paints.areas.boundingRect()))
+        << paints.areas.boundingRect().x() << "," << paints.areas.boundingRect().y() << " "
+        << paints.areas.boundingRect().width() << "x" << paints.areas.boundingRect().height();
+    canvas->removeEventFilter(&paints);
 }
 
 } // namespace
