@@ -85,6 +85,23 @@ PanelDrag *dragOf(const Panel &p)
     return it == drags.end() ? nullptr : it->second.data();
 }
 
+// Whether a shown sibling stacked above the widget overlaps it.
+bool coveredBySibling(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(widget)) + 1; i < siblings.size();
+         ++i) {
+        const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+        if (above && above->isVisible() && !above->isWindow() &&
+            above->geometry().intersects(widget->geometry()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 } // namespace ui::qt
@@ -127,9 +144,12 @@ int setActivePanel(int panel)
         return UIE_NO_SUCH_PANEL;
     lastActivePanel = panel;
     if (p->window && p->displayed && !rt().quit) {
-        p->window->raise();
-        p->window->activateWindow();
-        if (p->client)
+        // Raising costs a repaint of the panel: only when something covers it now.
+        if (p->parent == 0 || coveredBySibling(p->window))
+            p->window->raise();
+        if (p->parent == 0)
+            p->window->activateWindow();
+        if (p->client && !p->client->hasFocus())
             p->client->setFocus(Qt::OtherFocusReason);
     }
     return 0;

@@ -101,6 +101,36 @@ TEST_F(PanelMotionTest, TheActivePanelIsTheOneMadeActiveLast)
     EXPECT_EQ(ui::setActivePanel(second), UIE_NO_SUCH_PANEL);
 }
 
+// The stacking position of a child panel's widget among its siblings (last: on top).
+qsizetype stackIndex(int panel)
+{
+    QWidget *w = ui::qt::findPanel(panel)->window;
+    return w->parentWidget()->children().indexOf(w);
+}
+
+TEST_F(PanelMotionTest, ACoveredChildComesToTheFrontAndAnUncoveredOneStaysWhereItIs)
+{
+    const int parent = loadMain();
+    const int below = ui::loadPanel(parent, uir, PANEL_CHILD);
+    const int above = ui::loadPanel(parent, uir, PANEL_CHILD); // same place: covers it
+    const int apart = ui::loadPanel(parent, uir, PANEL_CHILD);
+    ui::setPanelPos(apart, 300, 0);
+    for (int p : {below, above, apart})
+        ui::displayPanel(p);
+    ui::processSystemEvents();
+    ASSERT_LT(stackIndex(below), stackIndex(above));
+    ui::setActivePanel(below);
+    EXPECT_GT(stackIndex(below), stackIndex(above));
+    const qsizetype before = stackIndex(above);
+    ui::setActivePanel(apart); // nothing lies over it
+    ui::setActivePanel(above);
+    EXPECT_GT(stackIndex(above), stackIndex(below));
+    EXPECT_NE(stackIndex(above), before);
+    const qsizetype apartIndex = stackIndex(apart);
+    ui::setActivePanel(apart);
+    EXPECT_EQ(stackIndex(apart), apartIndex);
+}
+
 int deferredRuns = 0;
 void countDeferred(void *)
 {
