@@ -1,5 +1,6 @@
 // Child panels the operator drags inside their parent, the active panel, and the redraw pass
 // that long operations run between their steps.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -121,6 +122,10 @@ int setPanelMovable(int panel, bool movable)
     if (!drag && movable) {
         drag = new PanelDrag(panel, p->client);
         p->client->installEventFilter(drag);
+        // The panel's texts and indicators are handles too; its buttons keep their clicks.
+        for (QWidget *child : p->client->findChildren<QWidget *>())
+            if (!qobject_cast<QAbstractButton *>(child))
+                child->installEventFilter(drag);
         drags[panel] = drag;
     }
     if (drag)

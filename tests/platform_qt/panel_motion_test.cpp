@@ -27,6 +27,16 @@ void registerStrip()
     strip.height = 60;
     strip.movable = true;
     strip.callback = {&recordPanelEvent, "recordPanelEvent"};
+    ControlDef name;
+    name.id = 2;
+    name.kind = CtrlKind::String;
+    name.name = "STRING";
+    name.top = 0;
+    name.left = 0;
+    name.width = 13;
+    name.height = 30;
+    name.mode = static_cast<int>(ui::CtrlMode::Indicator);
+    strip.controls.push_back(name);
     file.panels.push_back(strip);
     ui::registerResourceFile(file);
 }
@@ -55,6 +65,24 @@ TEST_F(PanelMotionTest, TheOperatorDragsAMovableChildAndTheDropReportsTheMoveOnc
     EXPECT_EQ(ui::panelTop(strip), 13);
     EXPECT_EQ(eventsOf(EVENT_PANEL_MOVE), (std::vector<Event>{{strip, 0, EVENT_PANEL_MOVE, 0, 0}}));
     EXPECT_EQ(eventsOf(EVENT_LEFT_CLICK).size(), 1u); // the press is still a click
+}
+
+TEST_F(PanelMotionTest, TheStripIsDraggedByItsNameToo)
+{
+    registerStrip();
+    const int parent = loadMain();
+    const int strip = ui::loadPanel(parent, movableUir, STRIP);
+    ui::displayPanel(strip);
+    ui::processSystemEvents();
+    QWidget *name = ui::qt::findControl(strip, 2)->widget;
+    events().clear();
+    QTest::mousePress(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QMouseEvent move(QEvent::MouseMove, QPointF(3 + 26, 3), name->mapToGlobal(QPointF(3 + 26, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &move);
+    QTest::mouseRelease(name, Qt::LeftButton, Qt::NoModifier, QPoint(3 + 26, 3));
+    EXPECT_EQ(ui::panelLeft(strip), 30 + 26);
+    EXPECT_EQ(eventsOf(EVENT_PANEL_MOVE).size(), 1u);
 }
 
 TEST_F(PanelMotionTest, AClickWithoutMovingAndAPanelNotMovableReportNoMove)
