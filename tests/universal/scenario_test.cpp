@@ -88,11 +88,10 @@ TEST_F(UniversalTest, ConfigureBothDirectionsThenResetTheModule)
     dirData[1].period = 2.0E-6;
     ASSERT_EQ(krudrv_reset(instrumentHandle), 0);
     clearJournal();
-    for (int d = 0; d < 2; ++d)
-        ASSERT_EQ(ReadBackSettings(d, READBACK_ALL), 0);
+    ASSERT_EQ(ui::testing::press(panelMP, MP_SOST), 0); // "Параметры модуля"
+    EXPECT_EQ(driverCalls().size(), 8u + 9u + 3u);
     ASSERT_EQ(ReadBackSyncCodes(SYNC_KIND_START), 0);
     EXPECT_THAT(popups(), IsEmpty());
-    EXPECT_EQ(driverCalls().size(), 8u + 9u + 2u);
     for (int d = 0; d < 2; ++d) {
         SCOPED_TRACE(d);
         EXPECT_EQ(ui::getInt(panelOSN[d], OSN_RING), 2);
