@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/panels.h"
+#include "app/resets.h"
 #include "app/session.h"
 #include "data/data_views.h"
 #include "data/module_ram.h"
@@ -261,6 +262,8 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
+    // The bus error brings the panels of the current program mode back to their start.
+    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 
     if (!loadPanels())
         return -1;

@@ -78,6 +78,11 @@ void applyEventSwitch()
 
 } // namespace
 
+void ApplyVideoEventSwitch()
+{
+    applyEventSwitch();
+}
+
 void InstallVideoEventSwitch(CtrlCallback callback)
 {
     eventSwitch = callback;
