@@ -139,6 +139,8 @@ void programPersonality(uint16_t personality)
     }
     showVideoProcess(PROGRAM_VIDEO_OUTPUT);
     OpenVideoOutput();
+    checkModeItem(MENU_INSTR_SELECT_REJIM1);
+    checkPersonality(true);
     ui::displayPanel(panelVR);
     ui::hidePanel(panelMP);
     ui::hidePanel(panelMS);
