@@ -490,7 +490,7 @@ int CollbakPanelDan(int panel, int event, void *, int, int)
 
 int CollbakVScroll(int panel, int, int event, void *, int eventData1, int)
 {
-    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+    if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfDataPanel(panel);
     scrollDir = d;
@@ -524,7 +524,7 @@ void ApplyVScroll(void *)
 
 int CollbakHScroll(int panel, int, int event, void *, int eventData1, int)
 {
-    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+    if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfDataPanel(panel);
     scrollDir = d;
