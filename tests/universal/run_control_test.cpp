@@ -97,6 +97,7 @@ TEST_F(RunTest, AFailedStopOfAWorkPanelIsReported)
     EXPECT_EQ(ui::getInt(osn(1), OSN_ZAPUSK), 0);
     EXPECT_FALSE(ui::isDimmed(osn(1), OSN_KANAL_1));
     EXPECT_TRUE(ui::isDimmed(osn(1), OSN_ZAPUSK2));
+    EXPECT_EQ(runState[1], 0);
 }
 
 TEST_F(RunTest, AFailedArmLeavesNothingLocked)
