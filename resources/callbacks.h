@@ -2,6 +2,9 @@
 // define them; a layer's header joins here when one of its callbacks is bound in a table.
 #pragma once
 
+#include "app/menu_commands.h"     // the main menu bar
+#include "app/module_tests.h"       // "ОК отключен", self-test
+#include "app/resets.h"             // module reset
 #include "app/session.h"           // instrument selection, session, close commands, ClosePanel
 #include "data/comparison_panel.h" // comparison panel
 #include "data/data_editing.h"     // data menu, range edits, strip drags

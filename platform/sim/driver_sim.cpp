@@ -59,6 +59,17 @@ int32_t videoNotImplemented(const char *function, std::string arguments, int32_t
     });
 }
 
+// Stopping a side of the video personality or emptying its frame memory: the module runs
+// and holds no frames of its own yet, so both only check the side's group (1 or 2).
+int32_t videoSideCommand(const char *function, int32_t handle, uint16_t group)
+{
+    return onModule(function, args(handle, group), handle, [&](Module &module) -> int32_t {
+        if (module.personality != Personality::Video)
+            return KRUDRV_ERROR_WRONG_MODE;
+        return group == 1 || group == 2 ? KRUDRV_SUCCESS : KRUDRV_ERROR_DIRECTION;
+    });
+}
+
 DirectionSettings *directionOf(UniversalState &state, uint16_t code)
 {
     if (code == 1 || code == 2)
@@ -798,7 +809,7 @@ int32_t krudrv_mStart(int32_t handle, uint16_t group)
 
 int32_t krudrv_mStop(int32_t handle, uint16_t group)
 {
-    return videoNotImplemented("krudrv_mStop", args(handle, group), handle);
+    return videoSideCommand("krudrv_mStop", handle, group);
 }
 
 int32_t krudrv_mStatus_Q(int32_t handle, uint16_t group, uint16_t *status, uint16_t *events,
@@ -815,7 +826,7 @@ int32_t krudrv_mReset_status(int32_t handle, uint16_t group, uint16_t mask)
 
 int32_t krudrv_mReset_DDR(int32_t handle, uint16_t group)
 {
-    return videoNotImplemented("krudrv_mReset_DDR", args(handle, group), handle);
+    return videoSideCommand("krudrv_mReset_DDR", handle, group);
 }
 
 int32_t krudrv_mConfig_modeKF(int32_t handle, uint32_t frameCount)
