@@ -130,6 +130,24 @@ TEST_F(RunTest, AFailedArmLeavesNothingLocked)
     EXPECT_EQ(runState[1], 0);
 }
 
+TEST_F(RunTest, ABusErrorInThePollPutsTheRunsToIdle)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
+    sim::injectFault("krudrv_status_Q", STATUS_BUS_ERROR, 1);
+    answer(1);
+    tick();
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].text,
+              "Ошибка шины данных.\nУправляющая панель далее будет работать в демо-режиме");
+    EXPECT_TRUE(demoMode);
+    EXPECT_EQ(runState[0], 0);
+    EXPECT_EQ(runState[1], 0);
+    tick();
+    EXPECT_EQ(popups().size(), 1u);
+}
+
 TEST_F(RunTest, StopInTheMiddleOfARunKeepsWhatWasRegistered)
 {
     ASSERT_EQ(start(), 0);
