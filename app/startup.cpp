@@ -15,9 +15,11 @@
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
+#include "universal/run_control.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
 #include "video/video_mode.h"
+#include "video/video_state.h"
 
 namespace {
 constexpr const char *UIR = "kru.uir";
@@ -262,7 +264,10 @@ int StartProgram(int argc, char **argv)
     // The data panels' views, as the module RAM transfers and the universal mode reach them.
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
-    // The bus error brings the panels of the current program mode back to their start.
+    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
+    // The bus error puts the universal runs to idle and brings the panels of the current
+    // program mode back to their start.
+    InstallRunStateReset(resetRunStates);
     InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 
     if (!loadPanels())

@@ -13,37 +13,12 @@ namespace framefiles {
 namespace {
 
 // Tables are a few kilobytes; anything this large is not a table.
-constexpr long MAX_TABLE_BYTES = 16L << 20;
-// A source frame file of 256 Mi samples is beyond any channel's frame.
-constexpr long long MAX_SOURCE_BYTES = 1LL << 29;
+constexpr size_t MAX_TABLE_BYTES = size_t{16} << 20;
 
 struct FileCloser {
     void operator()(std::FILE *f) const { std::fclose(f); }
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
-
-enum class ReadOutcome { Done, OpenFailed, ReadFailed };
-
-ReadOutcome readWhole(const std::string &path, long long limit, std::vector<uint8_t> &bytes)
-{
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f)
-        return ReadOutcome::OpenFailed;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return ReadOutcome::ReadFailed;
-    bytes.clear();
-    uint8_t block[1 << 16];
-    for (;;) {
-        const size_t got = std::fread(block, 1, sizeof block, f.get());
-        bytes.insert(bytes.end(), block, block + got);
-        if (static_cast<long long>(bytes.size()) > limit)
-            return ReadOutcome::ReadFailed;
-        if (got < sizeof block)
-            break;
-    }
-    return std::ferror(f.get()) ? ReadOutcome::ReadFailed : ReadOutcome::Done;
-}
 
 FileConversion failure(int result, const char *title, std::string message)
 {
@@ -54,43 +29,91 @@ FileConversion failure(int result, const char *title, std::string message)
     return c;
 }
 
-FileConversion readFailure(ReadOutcome outcome)
+// Reads the whole table text; nullptr when it was read, else the message of the failure.
+const char *readTable(const std::string &path, std::string &text)
 {
-    return failure(-1, ERROR_TITLE,
-                   outcome == ReadOutcome::OpenFailed ? OPEN_MESSAGE : READ_MESSAGE);
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f)
+        return OPEN_MESSAGE;
+    char block[1 << 14];
+    for (;;) {
+        const size_t got = std::fread(block, 1, sizeof block, f.get());
+        text.append(block, got);
+        if (text.size() > MAX_TABLE_BYTES || std::ferror(f.get()))
+            return READ_MESSAGE;
+        if (got < sizeof block)
+            return nullptr;
+    }
 }
 
-// Writes the words little-endian under a temporary name beside target, then renames it.
-bool writeComplete(const std::string &target, const std::vector<uint16_t> &words, bool &openFailed)
-{
-    const std::string temporary = target + ".part";
-    openFailed = false;
-    File f(std::fopen(temporary.c_str(), "wb"));
-    if (!f) {
-        openFailed = true;
-        return false;
+// Samples read from the open source file, a block at a time.
+class FileSource : public SampleSource {
+public:
+    explicit FileSource(std::FILE *f) : f_(f) {}
+    size_t read(uint8_t *bytes, size_t samples) override
+    {
+        const size_t got = std::fread(bytes, 1, 2 * samples, f_);
+        if (got < 2 * samples && std::ferror(f_))
+            failed = true;
+        return got / 2;
     }
-    bool ok = true;
-    if constexpr (std::endian::native == std::endian::little) {
-        ok = std::fwrite(words.data(), sizeof(uint16_t), words.size(), f.get()) == words.size();
-    } else {
-        std::vector<uint8_t> bytes(words.size() * 2);
-        for (size_t i = 0; i < words.size(); ++i) {
-            bytes[2 * i] = static_cast<uint8_t>(words[i]);
-            bytes[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
+    bool failed = false;
+
+private:
+    std::FILE *f_;
+};
+
+// Words written little-endian to the open output file.
+class FileSink : public WordSink {
+public:
+    explicit FileSink(std::FILE *f) : f_(f) {}
+    bool write(const uint16_t *words, size_t count) override
+    {
+        if constexpr (std::endian::native == std::endian::little)
+            return std::fwrite(words, sizeof(uint16_t), count, f_) == count;
+        bytes_.resize(2 * count);
+        for (size_t i = 0; i < count; ++i) {
+            bytes_[2 * i] = static_cast<uint8_t>(words[i]);
+            bytes_[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
         }
-        ok = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+        return std::fwrite(bytes_.data(), 1, bytes_.size(), f_) == bytes_.size();
     }
-    ok = std::fclose(f.release()) == 0 && ok;
-    std::error_code error;
-    if (ok) {
-        std::filesystem::rename(temporary, target, error);
-        ok = !error;
+
+private:
+    std::FILE *f_;
+    std::vector<uint8_t> bytes_;
+};
+
+// The output under a temporary name beside its final one, removed unless it was kept: an
+// unfinished file is never seen under the name the trees list and the module loads.
+struct TemporaryOutput {
+    explicit TemporaryOutput(std::string finalName)
+        : target(std::move(finalName)), temporary(target + ".part"),
+          file(std::fopen(temporary.c_str(), "wb"))
+    {
     }
-    if (!ok)
-        std::filesystem::remove(temporary, error);
-    return ok;
-}
+    ~TemporaryOutput()
+    {
+        file.reset();
+        if (!kept) {
+            std::error_code error;
+            std::filesystem::remove(temporary, error);
+        }
+    }
+    // Closes the file and gives it its final name.
+    bool keep()
+    {
+        const bool closed = std::fclose(file.release()) == 0;
+        std::error_code error;
+        if (closed)
+            std::filesystem::rename(temporary, target, error);
+        kept = closed && !error;
+        return kept;
+    }
+    std::string target, temporary;
+    File file;
+    bool kept = false;
+};
 
 } // namespace
 
@@ -109,32 +132,39 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
     if (kind == 0)
         return failure(1, NAMING_TITLE, NAMING_MESSAGE);
 
-    std::vector<uint8_t> sourceBytes;
-    if (ReadOutcome r = readWhole(sourcePath, MAX_SOURCE_BYTES, sourceBytes);
-        r != ReadOutcome::Done)
-        return readFailure(r);
+    File sourceFile(std::fopen(sourcePath.c_str(), "rb"));
+    if (!sourceFile)
+        return failure(-1, ERROR_TITLE, OPEN_MESSAGE);
+    uint8_t header[SOURCE_HEADER_BYTES];
+    const size_t headerBytes = std::fread(header, 1, sizeof header, sourceFile.get());
+    if (headerBytes < sizeof header && std::ferror(sourceFile.get()))
+        return failure(-1, ERROR_TITLE, READ_MESSAGE);
 
     const std::string tablePath = tableFile.empty() ? tableFolder + tableNameOf(kind) : tableFile;
-    const std::string tableName = std::filesystem::path(tablePath).filename().string();
-    std::vector<uint8_t> tableBytes;
-    if (ReadOutcome r = readWhole(tablePath, MAX_TABLE_BYTES, tableBytes); r != ReadOutcome::Done)
-        return readFailure(r);
+    std::string tableText;
+    if (const char *problem = readTable(tablePath, tableText))
+        return failure(-1, ERROR_TITLE, problem);
     TimingTable table;
     std::string error;
-    if (!parseTimingTable(
-            std::string_view(reinterpret_cast<const char *>(tableBytes.data()), tableBytes.size()),
-            tableName, table, error))
+    if (!parseTimingTable(tableText, std::filesystem::path(tablePath).filename().string(), table,
+                          error))
         return failure(-1, ERROR_TITLE, error);
 
-    const ConversionResult converted = convertFrame(table, kind, sourceBytes);
     const std::filesystem::path target = source.parent_path() / outputNameOf(name);
-    bool openFailed = false;
-    if (!writeComplete(target.string(), converted.words, openFailed))
-        return failure(-1, ERROR_TITLE, openFailed ? OPEN_MESSAGE : WRITE_MESSAGE);
+    TemporaryOutput output(target.string());
+    if (!output.file)
+        return failure(-1, ERROR_TITLE, OPEN_MESSAGE);
+    FileSource samples(sourceFile.get());
+    FileSink sink(output.file.get());
+    const StreamResult converted = convertStream(table, kind, samples, sink);
+    if (samples.failed)
+        return failure(-1, ERROR_TITLE, READ_MESSAGE);
+    if (converted.sinkFailed || !output.keep())
+        return failure(-1, ERROR_TITLE, WRITE_MESSAGE);
 
     FileConversion done;
     done.outputPath = target.string();
-    done.words = converted.words.size();
+    done.words = converted.words;
     if (converted.missingSamples > 0) {
         done.title = NAMING_TITLE;
         done.message = shortSourceMessage(name, converted.missingSamples);

@@ -24,8 +24,8 @@ void markFields(int panel, std::span<const RegisterField> fields, int colour)
             ui::setAttr(panel, r.field, ui::Attr::TextColour, colour);
 }
 
-// A refresh ended at register r: the operator is told, and the fields from r on, which still
-// show what they held before, are marked as not current.
+// A refresh ended at the first register of notRead: the operator is told, and the fields from
+// it on, which still show what they held before, are marked as not current.
 void reportFailedRefresh(int panel, std::span<const RegisterField> notRead)
 {
     markFields(panel, notRead, REGISTER_NOT_CURRENT_COLOUR);

@@ -15,7 +15,10 @@
 #include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
 #include "universal/channels.h"     // channel buttons, end state, strip buttons
+#include "universal/generator_sources.h" // generator, sources, exchange mode, levels
+#include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters
 #include "universal/packet_table.h" // packet count, "Задать", table cells
+#include "universal/run_control.h"  // run buttons, poll, "Кол. запусков", mask switch
 #include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
 #include "video/folder_trees.h"       // folder choosers, file trees, new folders
 #include "video/frame_creation.h"     // frame-file preparation

@@ -68,27 +68,53 @@ PanelDef mainPanel()
         KRU_CTRL(Ring, MP, RING, "Режим синронизации")
             .at(18, 330)
             .size(20, 130)
-            .withItems({{"асинхронный", 0}, {"синхронный", 1}}),
-        KRU_CTRL(Ring, MP, EVENT, "Прерывание").at(18, 470).size(20, 110).withItems(HANDLER_ITEMS),
+            .withItems({{"асинхронный", 0}, {"синхронный", 1}})
+            .on(UI_CALLBACK(RejimSinchronizCallback)),
+        KRU_CTRL(Ring, MP, EVENT, "Прерывание")
+            .at(18, 470)
+            .size(20, 110)
+            .withItems(HANDLER_ITEMS)
+            .on(UI_CALLBACK(EventCallback)),
         KRU_CTRL(TextMessage, MP, TEXTMSG).at(2, 590).size(16, 110).withText("50 Ом на входе"),
-        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"").at(20, 590).size(16, 80),
-        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"").at(38, 590).size(16, 80),
-        KRU_CTRL(CheckBox, MP, F).at(20, 676).size(16, 16),
-        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля").at(16, 698).size(24, 124),
+        KRU_CTRL(CheckBox, MP, Om_1, "\"Синхр.\"")
+            .at(20, 590)
+            .size(16, 80)
+            .on(UI_CALLBACK(Collback50)),
+        KRU_CTRL(CheckBox, MP, Om_2, "\"Запуск\"")
+            .at(38, 590)
+            .size(16, 80)
+            .on(UI_CALLBACK(Collback50)),
+        KRU_CTRL(CheckBox, MP, F).at(20, 676).size(16, 16).on(UI_CALLBACK(CollbackF)),
+        KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля")
+            .at(16, 698)
+            .size(24, 124)
+            .on(UI_CALLBACK(ParamModCallback)),
 
         // synchronous run of both directions
         KRU_CTRL(ToggleButton, MP, ZAPUSK, "Предв. ЗАПУСК")
             .at(48, 8)
             .size(24, 120)
-            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}}),
-        KRU_CTRL(CommandButton, MP, ZAPUSK2, "Прогр. ЗАПУСК").at(48, 136).size(24, 120).dim(),
-        KRU_CTRL(CommandButton, MP, ZAPUSK3, "Внешн. сигнал").at(48, 264).size(24, 120),
-        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_3, "Останов").at(48, 392).size(24, 100),
+            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}})
+            .on(UI_CALLBACK(TriggerCollback)),
+        KRU_CTRL(CommandButton, MP, ZAPUSK2, "Прогр. ЗАПУСК")
+            .at(48, 136)
+            .size(24, 120)
+            .dim()
+            .on(UI_CALLBACK(TriggerCollback2)),
+        KRU_CTRL(CommandButton, MP, ZAPUSK3, "Внешн. сигнал")
+            .at(48, 264)
+            .size(24, 120)
+            .on(UI_CALLBACK(TriggerCollback3)),
+        KRU_CTRL(CommandButton, MP, COMMANDBUTTON_3, "Останов")
+            .at(48, 392)
+            .size(24, 100)
+            .on(UI_CALLBACK(StopCollback)),
         KRU_CTRL(Numeric, MP, KolZapuck, "Кол. запусков")
             .at(18, 830)
             .size(20, 80)
             .range(1, 4194304)
-            .withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakKolZapusk)),
 
         // operator messages
         KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),

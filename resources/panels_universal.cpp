@@ -16,7 +16,7 @@ namespace {
 // rightmost bit (bit k is channel k + 1).
 void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
 {
-    constexpr int bitWidth = 12, spacerWidth = 5, digitWidth = 22, digitSpacer = 6;
+    constexpr int bitWidth = 14, spacerWidth = 4, digitWidth = 22, digitSpacer = 6;
     constexpr int bitTableWidth = 64 * bitWidth + 16 * spacerWidth + bitWidth + 2;
     constexpr int digitTableWidth = 16 * digitWidth + 17 * digitSpacer + 2;
     const int frame = mask ? EKR_DECORATION_2 : EKR_DECORATION;
@@ -26,7 +26,7 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     c.push_back(
         kru_resources::control(CtrlKind::Decoration, frame, mask ? "DECORATION_2" : "DECORATION")
             .at(top, 8)
-            .size(150, 884));
+            .size(150, 984));
     c.push_back(kru_resources::control(CtrlKind::TextMessage, text, mask ? "TEXTMSG_2" : "TEXTMSG")
                     .at(top - 8, 20)
                     .size(16, 130)
@@ -42,7 +42,7 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     ControlDef bitTable =
         tableOf(kru_resources::control(CtrlKind::Table, bits, mask ? "TABLE_3" : "TABLE_1")
                     .at(top + 14, 16)
-                    .size(46, bitTableWidth)
+                    .size(52, bitTableWidth)
                     .on(UI_CALLBACK(CollbackSinchrZap)),
                 1, 81, ui::CellType::Integer)
             .range(0, 1);
@@ -51,11 +51,11 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
 
     std::vector<std::string> digitLabels(33);
     for (int j = 0; j < 16; ++j)
-        digitLabels[2 * j] = std::to_string(64 - 4 * j - 3) + "-" + std::to_string(64 - 4 * j);
+        digitLabels[2 * j] = std::to_string(64 - 4 * j - 3);
     ControlDef digitTable =
         tableOf(kru_resources::control(CtrlKind::Table, digits, mask ? "TABLE_4" : "TABLE_2")
-                    .at(top + 70, 16)
-                    .size(46, digitTableWidth)
+                    .at(top + 76, 16)
+                    .size(52, digitTableWidth)
                     .on(UI_CALLBACK(CollbakVvodKod)),
                 1, 33, ui::CellType::Text);
     digitTable.columnLabels = digitLabels;
@@ -82,8 +82,8 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     for (int k = 0; k < 4; ++k)
         c.push_back(kru_resources::control(CtrlKind::CommandButton, patterns[k].id,
                                            patterns[k].name, patterns[k].label)
-                        .at(top + 122, digitTableWidth + 40 + k * 112)
-                        .size(22, 100)
+                        .at(top + 90, 16 + digitTableWidth + 24 + k * 100)
+                        .size(24, 92)
                         .on(patterns[k].callback));
 }
 
@@ -91,12 +91,12 @@ PanelDef syncCode()
 {
     // The title names the direction and the slot and is set by code; so are the frame
     // texts of the stop slots.
-    PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 150, 370, 900);
+    PanelDef p = KRU_PANEL(EKR, "   РЕГИСТРАЦИЯ.  Синхронизация запуска", 100, 100, 370, 1000);
     p.closeControl = EKR_CLOSE;
     addSyncFrame(p.controls, 14, false);
     addSyncFrame(p.controls, 182, true);
     p.controls.push_back(KRU_CTRL(CommandButton, EKR, CLOSE, "Закрыть")
-                             .at(338, 810)
+                             .at(338, 910)
                              .size(26, 80)
                              .on(UI_CALLBACK(ClosePanel)));
     return p;
@@ -164,12 +164,14 @@ PanelDef workPanel()
             .at(1, 450)
             .size(20, 150)
             .withItems({{"с маской", 0}, {"без маски", 1}})
-            .withValue(1),
+            .withValue(1)
+            .on(UI_CALLBACK(CollbakRegimFORMIR)),
         KRU_CTRL(CommandButton, OSN, COMMANDBUTTON, "Данные")
             .at(1, 640)
             .size(20, 100)
             .on(UI_CALLBACK(CollbakDan)),
-        timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2),
+        timer(KRU_CTRL(Timer, OSN, TIMER).at(2, 870).size(16, 16), 0.2)
+            .on(UI_CALLBACK(CollbakTimer)),
     };
     c.front().bold = true;
     addChannelButtons(c);
@@ -178,8 +180,13 @@ PanelDef workPanel()
         KRU_CTRL(ToggleButton, OSN, ZAPUSK, "Предв. ЗАПУСК")
             .at(66, 330)
             .size(22, 120)
-            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}}),
-        KRU_CTRL(CommandButton, OSN, ZAPUSK2, "Прогр. ЗАПУСК").at(66, 456).size(22, 120).dim(),
+            .withItems({{"Предв. ЗАПУСК", 0}, {"ОСТАНОВ", 1}})
+            .on(UI_CALLBACK(TriggerCollback)),
+        KRU_CTRL(CommandButton, OSN, ZAPUSK2, "Прогр. ЗАПУСК")
+            .at(66, 456)
+            .size(22, 120)
+            .dim()
+            .on(UI_CALLBACK(TriggerCollback2)),
         lampColours(KRU_CTRL(Lamp, OSN, LEDrab, "Работа").at(70, 596).size(14, 14), 0x00FF00,
                     0x404040),
         lampColours(KRU_CTRL(Lamp, OSN, LEDojd, "Ожидание").at(70, 676).size(14, 14), 0xFFFF00,
@@ -192,9 +199,16 @@ PanelDef workPanel()
             .at(108, 8)
             .size(20, 160)
             .withItems({{"однократный", 1}, {"пакетный", 2}, {"непрерывный авто", 3}})
-            .withValue(1),
-        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный").at(134, 8).size(16, 150),
-        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый").at(154, 8).size(16, 150),
+            .withValue(1)
+            .on(UI_CALLBACK(RejimObmenaCallback)),
+        KRU_CTRL(CheckBox, OSN, BESKON, "Бесконечный")
+            .at(134, 8)
+            .size(16, 150)
+            .on(UI_CALLBACK(RejimObmenaCallback)),
+        KRU_CTRL(CheckBox, OSN, POSCHAG, "Пошаговый")
+            .at(154, 8)
+            .size(16, 150)
+            .on(UI_CALLBACK(RejimObmenaCallback)),
         KRU_CTRL(Ring, OSN, KK, "Состояния каналов по\nзавершению формирования")
             .at(208, 8)
             .size(20, 160)
@@ -205,28 +219,39 @@ PanelDef workPanel()
         KRU_CTRL(Ring, OSN, SOURS, "Источник частоты")
             .at(108, 186)
             .size(20, 126)
-            .withItems({{"внутренний", 0}, {"внешний", 1}}),
+            .withItems({{"внутренний", 0}, {"внешний", 1}})
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Ring, OSN, FAZA, "Фаза регистрации")
             .at(148, 186)
             .size(20, 126)
-            .withItems({{"срез", 0}, {"фронт", 1}}),
+            .withItems({{"срез", 0}, {"фронт", 1}})
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Ring, OSN, DIAPAZON, "Диапазон периода")
             .at(188, 186)
             .size(20, 126)
             .withItems({{"диапазон 1", 0}, {"диапазон 2", 1}, {"автодиапазон", 2}})
-            .withValue(2),
+            .withValue(2)
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Numeric, OSN, PERIOD, "Период,  с")
             .at(108, 320)
             .size(20, 120)
             .floating(9)
             .range(3.0E-8, 0.08388608, 1.28E-6)
-            .withValue(30.000000E-9),
+            .withValue(30.000000E-9)
+            .on(UI_CALLBACK(GeneratorCollback)),
         KRU_CTRL(Ring, OSN, SoursTRIGGER, "Источник запуска")
             .at(148, 320)
             .size(20, 120)
-            .withItems({{"программа", 0}, {"код ЗАПУСКА", 1}, {"внешний", 2}}),
-        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду").at(178, 320).size(16, 132),
-        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией").at(200, 320).size(16, 132),
+            .withItems({{"программа", 0}, {"код ЗАПУСКА", 1}, {"внешний", 2}})
+            .on(UI_CALLBACK(SoursTriggerCollback)),
+        KRU_CTRL(CheckBox, OSN, SoursSTOP, "Останов по коду")
+            .at(178, 320)
+            .size(16, 132)
+            .on(UI_CALLBACK(SoursStopCollback)),
+        KRU_CTRL(CheckBox, OSN, PRED, "С предысторией")
+            .at(200, 320)
+            .size(16, 132)
+            .on(UI_CALLBACK(PredCollback)),
 
         // packet table
         KRU_CTRL(Numeric, OSN, KolPaket, "Количество пакетов")
@@ -269,13 +294,29 @@ PanelDef workPanel()
         KRU_CTRL(TextMessage, OSN, TEXTMSG_29).at(120, 798).size(14, 80).withText("напряжения,"),
         KRU_CTRL(TextMessage, OSN, TEXTMSG_30).at(120, 880).size(14, 16).withText("В"),
         KRU_CTRL(TextMessage, OSN, T_65).at(142, 798).size(16, 40).withText("1-16"),
-        KRU_CTRL(Ring, OSN, R_1).at(140, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_1)
+            .at(140, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, T_66).at(164, 798).size(16, 40).withText("17-32"),
-        KRU_CTRL(Ring, OSN, R_2).at(162, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_2)
+            .at(162, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, T_67).at(186, 798).size(16, 40).withText("33-48"),
-        KRU_CTRL(Ring, OSN, R_3).at(184, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_3)
+            .at(184, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, T_68).at(208, 798).size(16, 40).withText("49-64"),
-        KRU_CTRL(Ring, OSN, R_4).at(206, 840).size(18, 56).withItems(levels),
+        KRU_CTRL(Ring, OSN, R_4)
+            .at(206, 840)
+            .size(18, 56)
+            .withItems(levels)
+            .on(UI_CALLBACK(UroveniCollback)),
         KRU_CTRL(TextMessage, OSN, TEXTMSG_31).at(228, 798).size(4, 100),
     };
     c.insert(c.end(), rest.begin(), rest.end());

@@ -163,7 +163,12 @@ int ReadBackSettings(int d, int group)
     if (wanted(group, READBACK_TRIGGER)) {
         if (sendToModule(krudrv_synhro_trigger_Q, code, &dir.triggerSource) != 0)
             return -1;
-        ringField(panel, OSN_SoursTRIGGER, dir.triggerSource);
+        // The module may also report 3 (code and external), which the ring does not offer:
+        // the state keeps it and the ring shows what it showed.
+        if (dir.triggerSource < 0)
+            dir.triggerSource = static_cast<std::int16_t>(ui::getInt(panel, OSN_SoursTRIGGER));
+        else
+            ui::setInt(panel, OSN_SoursTRIGGER, dir.triggerSource);
         ui::setVisible(panel, OSN_KodZapuska, dir.triggerSource == 1 || dir.triggerSource == 3);
     }
     if (wanted(group, READBACK_STOP)) {

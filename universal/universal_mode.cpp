@@ -43,13 +43,14 @@ const char *const SYNC_TITLES[4] = {
     "   ФОРМИРОВАНИЕ.  Синхронизация останова",
 };
 
-// The module RAM toolbar of each data panel.
+// The module RAM toolbar of each data panel, with its pictures from IMAGES.
 struct OzuButton {
     const char *description;
     CtrlCallback callback;
+    int picture;
 };
-constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU},
-                                      {"Запись в ОЗУ", CollbakWriteOZU}};
+constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU, IMAGES_OZU_READ},
+                                      {"Запись в ОЗУ", CollbakWriteOZU, IMAGES_OZU_WRITE}};
 
 bool loadChild(int &handle, int parent, int resource)
 {
@@ -96,8 +97,8 @@ void prepareSyncPanel(int slot)
     const int panel = panelEKR[slot];
     for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
         for (int column = 1; column <= SYNC_BIT_COLUMNS; ++column) {
-            const bool spacer = column % 5 == 0 || column == SYNC_SPARE_COLUMN;
-            ui::setColumnWidth(panel, table, column, column % 5 == 0 ? 5 : 12);
+            const bool spacer = column % 5 == 0;
+            ui::setColumnWidth(panel, table, column, spacer ? 4 : 14);
             ui::setCellDimmed(panel, table, column, 1, spacer);
         }
     }
@@ -107,6 +108,12 @@ void prepareSyncPanel(int slot)
             ui::setColumnWidth(panel, table, column, digit ? 22 : 6);
             ui::setCellDimmed(panel, table, column, 1, !digit);
         }
+    }
+    // The spare cell, where the active cell waits between clicks, shows no bit.
+    for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
+        ui::setCellColours(panel, table, SYNC_SPARE_COLUMN, 1, COLOUR_LIGHT_GRAY,
+                           COLOUR_LIGHT_GRAY);
+        ui::setActiveCell(panel, table, SYNC_SPARE_COLUMN, 1);
     }
     if (slot % 2 == SYNC_KIND_STOP) {
         ui::setText(panel, EKR_TEXTMSG, " Код ОСТАНОВА");
@@ -153,9 +160,13 @@ void buildOzuToolbar(int d)
     ui::setPanelPos(panelPTB[d], 0, 0);
     ui::setPanelSize(panelPTB[d], 24, DATA_PANEL_WIDTH);
     toolbarDAN[d] = ui::toolbarNew(panelPTB[d], 0, 0, false, false);
-    for (const OzuButton &button : OZU_BUTTONS)
-        ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
-                              button.description, button.callback);
+    for (const OzuButton &button : OZU_BUTTONS) {
+        const int index = ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
+                                                button.description, button.callback);
+        if (panelIMAGES > 0)
+            ui::toolbarSetItemImage(toolbarDAN[d], index,
+                                    ui::getCtrlBitmap(panelIMAGES, button.picture));
+    }
     ozuToolbarPanel[d] = ui::toolbarPanel(toolbarDAN[d]);
     ui::toolbarShow(toolbarDAN[d]);
     ui::displayPanel(panelPTB[d]);

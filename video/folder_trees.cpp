@@ -365,7 +365,9 @@ int CollbakTreeNP333(int panel, int control, int event, void *, int, int item)
         lastFolderItem = item;
         // A frame file chosen in the chooser stands for the folder that holds it.
         int folderItem = active;
-        if (files::entryOf(folderOfItem(tree, active)).kind == files::EntryKind::File &&
+        std::string activePath = folderOfItem(tree, active);
+        activePath.pop_back();
+        if (files::entryOf(activePath).kind == files::EntryKind::File &&
             ui::treeParent(panel, control, active) >= 0)
             folderItem = ui::treeParent(panel, control, active);
         setDestination(folderOfItem(tree, folderItem));

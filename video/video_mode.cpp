@@ -83,6 +83,19 @@ void ApplyVideoEventSwitch()
     applyEventSwitch();
 }
 
+void DiscardVideoModeItems()
+{
+    const int bar = panelVR > 0 ? ui::menuBarOfPanel(panelVR) : 0;
+    if (bar > 0) {
+        if (modulationItem != 0)
+            ui::discardMenuItem(bar, modulationItem);
+        if (createFileItem != 0)
+            ui::discardMenuItem(bar, createFileItem);
+    }
+    modulationItem = 0;
+    createFileItem = 0;
+}
+
 void InstallVideoEventSwitch(CtrlCallback callback)
 {
     eventSwitch = callback;

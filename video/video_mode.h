@@ -28,6 +28,10 @@ void ShowTechSwitches(int shown);
 // Sets the switches of the current sub-panel to value and sends them.
 void ResetTechSwitches(int value);
 
+// Discards the two items video output adds to "Выполнить..." and forgets them (entering
+// universal mode runs it).
+void DiscardVideoModeItems();
+
 // The callback of the event switch VR EVENT, installed by the layer that owns the switch.
 // Entering a video process runs it as for a commit, so that the process's event handler is
 // installed or removed; until it is installed nothing is run.

@@ -2,6 +2,7 @@
 
 #include "app/panels.h"
 #include "platform/ui.h"
+#include "resources/kru_uir.h"
 
 const OutputSubModeRow outputSubModes[3] = {
     {"ШПК", "Широкопольный канал", " 5 МГц", 20368848, 0, 5000000, "rs<XXXX>.q10", "Urs"},
@@ -21,5 +22,9 @@ int createFileItem = 0;
 
 int videoMenuBar()
 {
-    return ui::menuBarOfPanel(panelVR);
+    // VR carries its own copy of the main menu bar, loaded the first time video mode needs it.
+    int bar = ui::menuBarOfPanel(panelVR);
+    if (bar <= 0 && panelVR > 0)
+        bar = ui::loadMenuBar(panelVR, "kru.uir", MENU);
+    return bar > 0 ? bar : 0;
 }

@@ -12,6 +12,9 @@
 
 namespace ui::qt {
 
+void useHexCells(QTableWidget *table);
+bool hexCells(const QTableWidget *table);
+
 namespace {
 
 constexpr int TypeRole = Qt::UserRole;
@@ -75,13 +78,15 @@ int cellOf(int panel, int control, int column, int row, QTableWidget **table,
 }
 
 // Parses text into the cell's type; false when it is not a value of that type.
-bool parseInto(QTableWidgetItem *item, const std::string &text)
+bool parseInto(QTableWidgetItem *item, const std::string &text, bool hex = false)
 {
     switch (typeOf(item)) {
     case CellType::Integer: {
         int v = 0;
         const char *end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, v);
+        // Hexadecimal tables take hexadecimal digits, as their cells show them.
+        const int base = hex ? 16 : 10;
+        auto [ptr, ec] = std::from_chars(text.data(), end, v, base);
         if (ec != std::errc() || ptr != end || text.empty())
             return false;
         item->setData(Qt::EditRole, v);
@@ -138,12 +143,17 @@ QWidget *buildTable(Control &c, QWidget *parent)
     auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
+    // Columns as narrow as the system sets them (spacer columns of a few pixels).
+    table->horizontalHeader()->setMinimumSectionSize(1);
+    table->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px; }");
     table->horizontalHeader()->setVisible(!c.def.columnLabels.empty());
     for (size_t i = 0; i < c.def.columnLabels.size() && static_cast<int>(i) < table->columnCount();
          ++i)
         table->setHorizontalHeaderItem(static_cast<int>(i),
                                        new QTableWidgetItem(qs(c.def.columnLabels[i])));
     fillCells(table, static_cast<CellType>(c.def.cellType));
+    if (c.def.hexFormat)
+        useHexCells(table);
     table->setCurrentCell(0, 0);
     const int panel = c.panel, id = c.id;
     QObject::connect(table, &QTableWidget::itemChanged, table,
@@ -447,7 +457,7 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
         return UIE_BAD_ARGUMENT;
     // Validate on a scratch cell first, so that a rejected entry changes nothing.
     QTableWidgetItem probe(*item);
-    if (!parseInto(&probe, text))
+    if (!parseInto(&probe, text, hexCells(table)))
         return UIE_BAD_ARGUMENT;
     if (table->currentRow() != row - 1 || table->currentColumn() != column - 1) {
         {
@@ -465,7 +475,7 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
     }
     {
         QSignalBlocker block(table);
-        parseInto(item, text);
+        parseInto(item, text, hexCells(table));
     }
     moveRightAfterCommit(table, row - 1, column - 1);
     return fireControl(panel, control, EVENT_COMMIT, row, column);

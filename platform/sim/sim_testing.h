@@ -14,7 +14,10 @@
 //   - doubles with %.12g (3e-08, 0.001, 2.5);
 //   - strings in double quotes; data buffers as <buf>; out-pointers as <out>; an installed
 //     handler as <handler>; any null pointer as NULL.
-// The call's returned status is kept beside the text.
+// The call's returned status is kept beside the text. When KRU_SIM_JOURNAL names a file,
+// each call is also appended to it as it returns, one line "<text> = <status>" (errors as
+// 0x%08X, others in decimal), flushed at once; a file that cannot be written is reported on
+// stderr and as a platform notice, and the calls go on.
 //
 // Faults: a call named by function (or "*" for all) returns a given status on every use or on
 // its n-th use from the moment the fault is injected; a negative status makes the call do

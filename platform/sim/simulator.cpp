@@ -248,11 +248,39 @@ int32_t Simulator::faultFor(const char *function, const Instrument *instrument)
     return status;
 }
 
+void Simulator::openJournalFile()
+{
+    if (journalFileOpened)
+        return;
+    journalFileOpened = true;
+    const char *path = std::getenv("KRU_SIM_JOURNAL");
+    if (!path || !*path)
+        return;
+    std::error_code error;
+    if (!std::filesystem::is_directory(path, error))
+        journalFile = std::fopen(path, "a");
+    if (!journalFile) {
+        const std::string text = "KRU_SIM_JOURNAL: " + printableText(path) +
+                                 ": the journal cannot be written; the calls are not recorded";
+        std::cerr << text << "\n";
+        platform::postNotice(text);
+    }
+}
+
+void Simulator::closeJournalFile()
+{
+    if (journalFile)
+        std::fclose(journalFile);
+    journalFile = nullptr;
+    journalFileOpened = false;
+}
+
 int32_t Simulator::call(const char *function, std::string arguments,
                         const std::function<Instrument *()> &resolve,
                         const std::function<int32_t(Instrument *)> &body)
 {
     std::lock_guard lock(mutex);
+    openJournalFile();
     ensureBus();
     // The runs go on up to this call's moment before it acts or reports.
     advanceRuns(*this);
@@ -264,6 +292,18 @@ int32_t Simulator::call(const char *function, std::string arguments,
     if (fault > 0 && status >= 0)
         status = fault;
     journal[entry].status = status;
+    if (journalFile) {
+        // One line a call, flushed at once, so that whoever follows the file sees it now.
+        // Errors as their 32-bit pattern, as the driver's documentation lists them.
+        const JournalEntry &done = journal[entry];
+        char result[16];
+        if (status < 0)
+            std::snprintf(result, sizeof result, "0x%08" PRIX32, static_cast<uint32_t>(status));
+        else
+            std::snprintf(result, sizeof result, "%" PRId32, status);
+        std::fprintf(journalFile, "%s = %s\n", done.text().c_str(), result);
+        std::fflush(journalFile);
+    }
     return status;
 }
 
@@ -448,6 +488,7 @@ void resetSimulator()
     s.descriptionError.clear();
     s.virtualClock = false;
     s.virtualNow = std::chrono::nanoseconds{0};
+    s.closeJournalFile();
 }
 
 std::vector<JournalEntry> journal()

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <functional>
 #include <map>
@@ -88,6 +89,12 @@ public:
     std::map<uint32_t, Session> sessions;
     uint32_t nextSession = 1;
     std::vector<JournalEntry> journal;
+    // The file named by KRU_SIM_JOURNAL, opened at the first call after a reset; each call
+    // is appended to it as a line when it returns.
+    std::FILE *journalFile = nullptr;
+    bool journalFileOpened = false;
+    void openJournalFile();
+    void closeJournalFile();
     struct ActiveFault {
         FaultRule rule;
         int uses = 0;

@@ -2,12 +2,18 @@
 // the error reporter's reactions, driven through the panels.
 #include <gmock/gmock.h>
 
+#include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+
 #include <cstring>
 
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/session.h"
 #include "platform/driver.h"
+#include "platform/qt/toolkit_state.h"
 #include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
@@ -144,6 +150,36 @@ TEST_F(ProgramTest, TheHighlightedLineIsTheMarkedOne)
     clearJournal();
     ui::testing::press(panelSI, SI_OK);
     EXPECT_EQ(journalOf("krudrv_init").front(), "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
+}
+
+TEST_F(ProgramTest, ClicksOnTheListsBoxesAndLinesMoveMarkAndHighlightTogether)
+{
+    ASSERT_EQ(start(std::string(TWO_MODULES) + "instrument VXI0::50::INSTR slot=7\n"), 0);
+    auto *list = qobject_cast<QListWidget *>(ui::qt::findControl(panelSI, SI_LIST)->widget.data());
+    ASSERT_NE(list, nullptr);
+    auto click = [&](int row, bool onTheBox) {
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        option.rect = list->visualItemRect(list->item(row));
+        option.features =
+            QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        const QRect box =
+            list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+        const QPoint at =
+            onTheBox ? box.center() : QPoint(option.rect.right() - 20, box.center().y());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        ui::processSystemEvents();
+    };
+    for (const auto &[row, onTheBox] :
+         {std::pair{2, true}, std::pair{1, false}, std::pair{1, true}, std::pair{0, false}}) {
+        SCOPED_TRACE(std::to_string(row) + (onTheBox ? " box" : " text"));
+        click(row, onTheBox);
+        EXPECT_EQ(ui::checkedCount(panelSI, SI_LIST), 1);
+        EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, row));
+        EXPECT_EQ(list->item(row)->checkState(), Qt::Checked);
+        EXPECT_EQ(list->currentRow(), row);
+        EXPECT_EQ(markedLine, row + 1);
+    }
 }
 
 TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
@@ -401,6 +437,40 @@ TEST_F(ProgramTest, QuitInDemoModeMakesNoDriverCall)
     ui::testing::press(panelMP, MP_CLOSE);
     EXPECT_TRUE(quitFlag);
     EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+}
+
+TEST_F(ProgramTest, TheWindowCloseBoxTakesThePathOfThePanelsOwnButton)
+{
+    ASSERT_EQ(start(), 0);
+    // The main panels: the question of "Выход"; "Отмена" and "Отменить" leave all as it was.
+    answer(3);
+    EXPECT_EQ(ui::testing::closePanel(panelMP), 0);
+    answer(2);
+    ui::displayPanel(panelVR);
+    EXPECT_EQ(ui::testing::closePanel(panelVR), 0);
+    ASSERT_EQ(popups().size(), 2u);
+    EXPECT_EQ(popups()[0].text, "Завершение работы с Инструментом.");
+    EXPECT_THAT(popups()[0].buttons,
+                ElementsAre("С сохранением конфигурации", "Без сохранения конфигурации", "Отмена"));
+    EXPECT_THAT(popups()[1].buttons, ElementsAre("Завершить", "Отменить", ""));
+    EXPECT_FALSE(quitFlag);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    // "Без сохранения конфигурации" from the close box ends the program.
+    answer(2);
+    ui::testing::closePanel(panelMP);
+    EXPECT_TRUE(quitFlag);
+    EXPECT_EQ(instrumentHandle, 0);
+}
+
+TEST_F(ProgramTest, TheCloseBoxOfAPanelWithAClosingButtonHidesIt)
+{
+    ASSERT_EQ(start(), 0);
+    for (int panel : {panelABOUT, panelSI, panelMS, panelPR, panelCREATE, panelCREATE2[0],
+                      panelCREATE2[1], panelNF, panelRED[0], panelSRAVN[1]}) {
+        ui::displayPanel(panel);
+        EXPECT_EQ(ui::testing::closePanel(panel), 0);
+        EXPECT_FALSE(ui::isPanelVisible(panel)) << ui::panelTitle(panel);
+    }
 }
 
 TEST_F(ProgramTest, CloseButtonsHideTheirPanelAndRegistersOpensPR)

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "app/app_state.h"
 #include "app/panels.h"
@@ -276,6 +277,37 @@ TEST_F(ProgramTest, LoadsEveryPanelAndBuildsTheToolbars)
     EXPECT_EQ(toolbarItemsFolder[4].itemIndex, 5);
 }
 
+TEST_F(ProgramTest, MainAndDataPanelsEachCarryTheirOwnMenuBar)
+{
+    ASSERT_EQ(start(), 0);
+    const int bars[] = {ui::menuBarOfPanel(panelMP), ui::menuBarOfPanel(panelVR),
+                        ui::menuBarOfPanel(panelDAN[0]), ui::menuBarOfPanel(panelDAN[1])};
+    for (int bar : bars)
+        EXPECT_GT(bar, 0);
+    EXPECT_EQ(std::set<int>(std::begin(bars), std::end(bars)).size(), 4u);
+    EXPECT_EQ(ui::menuLabel(bars[0], MENU_FILE_EXIT), "Выход");
+    EXPECT_EQ(ui::menuLabel(bars[1], MENU_FILE_EXIT), "Выход");
+    EXPECT_EQ(ui::menuLabel(bars[2], MENU2_FILE_EXIT), "Закрыть панель");
+    EXPECT_EQ(ui::menuLabel(bars[3], MENU2_FILE_EXIT), "Закрыть панель");
+    EXPECT_EQ(ui::menuBarOfPanel(panelSI), 0);
+}
+
+TEST_F(ProgramTest, DataPanelRamButtonsShowTheirPictures)
+{
+    ASSERT_EQ(start(), 0);
+    for (int d = 0; d < 2; ++d) {
+        for (const char *description : {"Чтение из ОЗУ", "Запись в ОЗУ"}) {
+            SCOPED_TRACE(description);
+            int panel = 0, control = 0;
+            ASSERT_EQ(ui::toolbarItemPanelCtrl(toolbarDAN[d], description, &panel, &control), 0);
+            const int bitmap = ui::getCtrlBitmap(panel, control);
+            ASSERT_GT(bitmap, 0);
+            EXPECT_EQ(ui::bitmapWidth(bitmap), 16);
+            EXPECT_EQ(ui::bitmapHeight(bitmap), 16);
+        }
+    }
+}
+
 TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
 {
     ASSERT_EQ(start(), 0);
@@ -306,11 +338,12 @@ TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
 TEST_F(ProgramTest, ScreenshotsOfTheMainPanels)
 {
     ASSERT_EQ(start(), 0);
-    for (int panel : {panelVR, panelSI, panelCREATE, panelCREATE2[1]})
+    for (int panel : {panelVR, panelSI, panelCREATE, panelCREATE2[1], panelDAN[0]})
         ui::displayPanel(panel);
     for (const auto &[panel, name] :
          {std::pair{panelMP, "mp"}, std::pair{panelVR, "vr"}, std::pair{panelSI, "si"},
-          std::pair{panelCREATE, "create"}, std::pair{panelCREATE2[1], "create2"}}) {
+          std::pair{panelCREATE, "create"}, std::pair{panelCREATE2[1], "create2"},
+          std::pair{panelDAN[0], "dan"}}) {
         const std::string path = screenshotDirectory() + "/" + name + ".png";
         EXPECT_TRUE(ui::testing::grabPanel(panel, path)) << path;
     }

@@ -48,6 +48,7 @@ TEST(FrameConversion, ChannelKindAndNames)
 struct KindCase {
     int kind;
     std::vector<uint16_t> words;
+    friend void PrintTo(const KindCase &c, std::ostream *os) { *os << "kind " << c.kind; }
 };
 
 class ByKind : public ::testing::TestWithParam<KindCase> {};
@@ -63,7 +64,8 @@ TEST_P(ByKind, LinesOf0And400And600NsGiveTwoWordsThenOneThenNone)
 INSTANTIATE_TEST_SUITE_P(Channels, ByKind,
                          ::testing::Values(KindCase{1, {0x0805, 0x0805, 0x0412}},
                                            KindCase{2, {0x1805, 0x1805, 0x1412}},
-                                           KindCase{3, {0x0805, 0x0805, 0x0412}}));
+                                           KindCase{3, {0x0805, 0x0805, 0x0412}}),
+                         [](const auto &info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST(FrameConversion, SamplesRunOnAcrossLinesAndAcross10000SampleBlocks)
 {

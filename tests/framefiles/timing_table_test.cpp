@@ -97,6 +97,7 @@ struct RefusedCase {
     const char *name;
     std::string text;
     std::string error; // the whole message
+    friend void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
 };
 
 class RefusedTable : public ::testing::TestWithParam<RefusedCase> {};

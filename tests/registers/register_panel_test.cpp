@@ -223,6 +223,10 @@ TEST_F(RegisterPanel, OpensWithoutReadingShowingZerosThatAreNoReadings)
     EXPECT_TRUE(ui::isPanelVisible(panelPR));
     ASSERT_EQ(ui::testing::press(panelPR, PR_CLOSE_3), 0);
     EXPECT_FALSE(ui::isPanelVisible(panelPR));
+    // The window's close box does what "Закрыть" does.
+    OpenRegisterPanel();
+    ui::testing::closePanel(panelPR);
+    EXPECT_FALSE(ui::isPanelVisible(panelPR));
     EXPECT_THAT(journal(), IsEmpty());
 }
 

@@ -1,5 +1,10 @@
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <thread>
@@ -7,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/notices.h"
 #include "platform/visa.h"
 #include "sim_fixture.h"
 
@@ -88,6 +94,64 @@ TEST(CallsSearch, JournalOfTheSearch)
     };
     EXPECT_EQ(sim::journalTexts(), expected);
     EXPECT_EQ(handle, 4);
+}
+
+std::vector<std::string> linesOf(const std::filesystem::path &path)
+{
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(CallsJournalFile, EachCallIsAppendedToTheFileAsItReturns)
+{
+    const std::filesystem::path path =
+        std::filesystem::path(::testing::TempDir()) / ("kru_journal_" + std::to_string(::getpid()));
+    {
+        std::ofstream earlier(path);
+        earlier << "an earlier run\n";
+    }
+    ::setenv("KRU_SIM_JOURNAL", path.c_str(), 1);
+    sim::resetSimulator();
+    sim::injectFault("krudrv_config_preTrig", static_cast<int32_t>(0xBFFC0801u), 1);
+    int32_t handle = 0;
+    krudrv_init("VXI0::24::INSTR", 1, 1, &handle);
+    // Written at once, not at the end of the run.
+    EXPECT_EQ(linesOf(path), (std::vector<std::string>{
+                                 "an earlier run",
+                                 "krudrv_init(\"VXI0::24::INSTR\", 1, 1, <out>) = 0",
+                             }));
+    krudrv_config_preTrig(handle, 1);
+    krudrv_config_preTrig(handle, 1);
+    const auto lines = linesOf(path);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "krudrv_config_preTrig(" + std::to_string(handle) + ", 1) = 0xBFFC0801");
+    EXPECT_EQ(lines[3], "krudrv_config_preTrig(" + std::to_string(handle) + ", 1) = 0");
+    ::unsetenv("KRU_SIM_JOURNAL");
+    sim::resetSimulator();
+    krudrv_init("VXI0::24::INSTR", 1, 1, &handle);
+    EXPECT_EQ(linesOf(path).size(), 4u); // no file named: nothing written
+    std::filesystem::remove(path);
+}
+
+TEST(CallsJournalFile, AJournalThatCannotBeWrittenIsReportedAndTheCallsStillWork)
+{
+    ::setenv("KRU_SIM_JOURNAL", ::testing::TempDir().c_str(), 1); // a folder
+    sim::resetSimulator();
+    platform::takeNotices();
+    ::testing::internal::CaptureStderr();
+    int32_t handle = 0;
+    EXPECT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), KRUDRV_SUCCESS);
+    EXPECT_EQ(krudrv_config_preTrig(handle, 1), KRUDRV_SUCCESS);
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    const std::string text = "KRU_SIM_JOURNAL: " + ::testing::TempDir() +
+                             ": the journal cannot be written; the calls are not recorded";
+    EXPECT_EQ(printed, text + "\n");
+    EXPECT_EQ(platform::takeNotices(), std::vector<std::string>{text});
+    ::unsetenv("KRU_SIM_JOURNAL");
+    sim::resetSimulator();
 }
 
 // One valid call of every function the simulator offers, on the open module.

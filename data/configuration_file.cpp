@@ -1,0 +1,290 @@
+#include "data/configuration_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/channel_data.h"
+
+namespace {
+
+// The configuration part of a direction record ends where its data words begin.
+constexpr std::size_t DIRECTION_HEAD_SIZE = offsetof(DirectionData, data);
+static_assert(DIRECTION_HEAD_SIZE == 13216);
+
+constexpr std::uint32_t MAX_PACKET_PERIODS = 4194304;
+constexpr std::uint32_t MAX_PACKET_CYCLES = 65536;
+
+// A file descriptor closed on every path.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    // Closes now and tells whether the close succeeded (a late write error shows here).
+    bool close()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int fd_;
+};
+
+// The temporary file of a save, removed unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
+    ~TemporaryFile()
+    {
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile &) = delete;
+    TemporaryFile &operator=(const TemporaryFile &) = delete;
+    const std::string &path() const { return path_; }
+    void keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+bool writeAll(int fd, const void *bytes, std::size_t size)
+{
+    const auto *p = static_cast<const char *>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
+{
+    auto *p = static_cast<char *>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) // an error, or the file ended early
+            return false;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+        offset += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The permissions the saved file gets: those of the file it replaces, else the usual ones
+// of a new file.
+mode_t permissionsFor(const std::string &path)
+{
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0)
+        return existing.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Makes the rename itself durable.
+void syncFolder(const std::string &folder)
+{
+    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
+    if (dir.valid())
+        ::fsync(dir.get());
+}
+
+// The configuration parts of a file, staged before anything of the image is touched.
+struct StagedConfiguration {
+    unsigned char head[2][DIRECTION_HEAD_SIZE];
+    UniversalSettings settings;
+    SyncCodesBlock codes;
+};
+
+template <typename T> T fieldAt(const unsigned char *head, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, head + offset, sizeof value);
+    return value;
+}
+
+template <typename T> T elementAt(const unsigned char *head, std::size_t offset, int index)
+{
+    return fieldAt<T>(head, offset + sizeof(T) * static_cast<std::size_t>(index));
+}
+
+bool directionValid(const unsigned char *head)
+{
+    const int packets = fieldAt<std::int16_t>(head, offsetof(DirectionData, packetCount));
+    if (packets < 1 || packets > MAX_PACKETS)
+        return false;
+    for (int p = 0; p < packets; ++p) {
+        const auto periods =
+            elementAt<std::uint32_t>(head, offsetof(DirectionData, packetPeriods), p);
+        const auto cycles =
+            elementAt<std::uint32_t>(head, offsetof(DirectionData, packetCycles), p);
+        if (periods < 1 || periods > MAX_PACKET_PERIODS || cycles < 1 || cycles > MAX_PACKET_CYCLES)
+            return false;
+    }
+    if (!std::isfinite(fieldAt<double>(head, offsetof(DirectionData, period))))
+        return false;
+    for (int c = 0; c < CHANNELS; ++c) {
+        const unsigned char *name =
+            head + offsetof(DirectionData, channelName) + std::size_t{CHANNEL_NAME_SIZE} * c;
+        if (std::memchr(name, 0, CHANNEL_NAME_SIZE) == nullptr)
+            return false;
+    }
+    bool shown[CHANNELS] = {};
+    for (int s = 0; s < CHANNELS; ++s) {
+        const int channel = elementAt<std::int16_t>(head, offsetof(DirectionData, slotChannel), s);
+        if (channel < 0 || channel >= CHANNELS || shown[channel])
+            return false;
+        shown[channel] = true;
+        if (elementAt<std::int16_t>(head, offsetof(DirectionData, slotWord), s) != channel / 32 ||
+            elementAt<std::uint32_t>(head, offsetof(DirectionData, slotBit), s) !=
+                1u << (channel % 32))
+            return false;
+    }
+    return true;
+}
+
+bool configurationValid(const StagedConfiguration &staged)
+{
+    for (const auto &head : staged.head) {
+        if (!directionValid(head))
+            return false;
+    }
+    for (double level : staged.settings.outputLevel) {
+        if (!std::isfinite(level))
+            return false;
+    }
+    for (int s = 0; s < SYNC_SLOTS; ++s) {
+        for (int k = 0; k < SYNC_BITS; ++k) {
+            if ((staged.codes.syncCode[s][k] & ~1) != 0 || (staged.codes.syncMask[s][k] & ~1) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The staged configuration into the image. The strip panels are this run's: each direction
+// keeps its chanPanel, and slotPanel follows the loaded display order.
+void applyStaged(const StagedConfiguration &staged)
+{
+    for (int d = 0; d < 2; ++d) {
+        DirectionData &dir = dirData[d];
+        std::uint16_t strips[CHANNELS];
+        std::memcpy(strips, dir.chanPanel, sizeof strips);
+        std::memcpy(&dir, staged.head[d], DIRECTION_HEAD_SIZE);
+        std::memcpy(dir.chanPanel, strips, sizeof strips);
+        for (int s = 0; s < CHANNELS; ++s)
+            dir.slotPanel[s] = dir.chanPanel[dir.slotChannel[s]];
+    }
+    universalSettings = staged.settings;
+    syncCodesBlock = staged.codes;
+}
+
+constexpr std::size_t SETTINGS_OFFSET = sizeof(dirData);
+constexpr std::size_t CODES_OFFSET = SETTINGS_OFFSET + sizeof(SettingsAndMaskBlock);
+
+} // namespace
+
+ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
+                                               ConfigurationProgress progress)
+{
+    const auto advance = [progress](double step) {
+        if (progress)
+            progress(step);
+    };
+    std::string name = path + ".XXXXXX";
+    Descriptor file(::mkstemp(name.data()));
+    if (!file.valid())
+        return ConfigurationFileStatus::CannotOpen;
+    TemporaryFile temporary(name);
+    ::fchmod(file.get(), permissionsFor(path));
+
+    for (const ImageBlock &block : configurationBlocks()) {
+        advance(0.25);
+        if (!writeAll(file.get(), block.bytes, block.size))
+            return ConfigurationFileStatus::WriteFailed;
+    }
+    if (::fsync(file.get()) != 0 || !file.close())
+        return ConfigurationFileStatus::WriteFailed;
+    if (::rename(temporary.path().c_str(), path.c_str()) != 0)
+        return ConfigurationFileStatus::WriteFailed;
+    temporary.keep();
+    syncFolder(folderOf(path));
+    advance(0.25);
+    return ConfigurationFileStatus::Done;
+}
+
+ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
+{
+    Descriptor file(::open(path.c_str(), O_RDONLY));
+    if (!file.valid())
+        return ConfigurationFileStatus::CannotOpen;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return ConfigurationFileStatus::ReadFailed;
+    if (!S_ISREG(info.st_mode) ||
+        static_cast<std::uint64_t>(info.st_size) != CONFIGURATION_FILE_SIZE)
+        return ConfigurationFileStatus::WrongSize;
+
+    // About 28 KB of configuration first; the image is not touched until it passes.
+    const auto stagedStorage = std::make_unique<StagedConfiguration>();
+    StagedConfiguration &staged = *stagedStorage;
+    for (int d = 0; d < 2; ++d) {
+        if (!readAllAt(file.get(), staged.head[d], DIRECTION_HEAD_SIZE, sizeof(DirectionData) * d))
+            return ConfigurationFileStatus::ReadFailed;
+    }
+    if (!readAllAt(file.get(), &staged.settings, sizeof staged.settings, SETTINGS_OFFSET) ||
+        !readAllAt(file.get(), &staged.codes, sizeof staged.codes, CODES_OFFSET))
+        return ConfigurationFileStatus::ReadFailed;
+    if (!configurationValid(staged))
+        return ConfigurationFileStatus::BadValues;
+
+    // The rest holds no value that could be checked: data words, index and mask go straight
+    // into the image.
+    for (int d = 0; d < 2; ++d) {
+        auto *rest = reinterpret_cast<char *>(&dirData[d]) + DIRECTION_HEAD_SIZE;
+        if (!readAllAt(file.get(), rest, sizeof(DirectionData) - DIRECTION_HEAD_SIZE,
+                       sizeof(DirectionData) * d + DIRECTION_HEAD_SIZE))
+            return ConfigurationFileStatus::ReadFailed;
+    }
+    if (!readAllAt(file.get(), formMask, sizeof formMask,
+                   SETTINGS_OFFSET + sizeof(UniversalSettings)))
+        return ConfigurationFileStatus::ReadFailed;
+    applyStaged(staged);
+    return ConfigurationFileStatus::Done;
+}

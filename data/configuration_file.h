@@ -1,0 +1,40 @@
+// The configuration file (".kru"): the byte image of the three blocks of the channel data
+// image (configurationBlocks), written whole and read whole, no header and no conversion.
+//
+// A save never destroys the previous file: the blocks go to a temporary file in the same
+// folder, every write is checked, the file is synced and only then renamed over the old one.
+// A load changes nothing until the file is known to be good: its size is checked first, then
+// the configuration parts of the blocks are read into a staging area and their values checked;
+// only then are the data words, the index and the forming mask read into the image and the
+// staged configuration applied.
+#pragma once
+
+#include <string>
+
+enum class ConfigurationFileStatus {
+    Done,
+    CannotOpen,  // the file (for a save: its temporary file) could not be opened
+    WriteFailed, // a write, the sync or the rename failed; the old file is untouched
+    WrongSize,   // not a regular file of CONFIGURATION_FILE_SIZE bytes; nothing changed
+    BadValues,   // a stored value out of its range; nothing changed
+    ReadFailed,  // a read failed or came short
+};
+
+// Called before each block is written and once more when the file is complete (0.25 each).
+using ConfigurationProgress = void (*)(double step);
+
+// Writes the three blocks to path (native form). The stored strip panel handles are the
+// values of this run.
+ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
+                                               ConfigurationProgress progress);
+
+// Reads path (native form) into the three blocks. The stored strip panel handles are read
+// but not used: each direction keeps the strips of this run (chanPanel), and slotPanel is
+// rebuilt from the stored display order. On any status but Done the configuration, the
+// codes and the settings are as they were; after ReadFailed the data words, the index and
+// the forming mask may be partly replaced (the file failed while they were being read).
+// Refused as BadValues: a packet count outside 1..1024, a packet of the table outside 1..
+// 4,194,304 periods or 1..65,536 cycles, a period or level that is not a finite number, a
+// channel name without its closing zero, a display order that does not show every channel
+// once with its own word and bit, a code or mask bit other than 0 and 1.
+ConfigurationFileStatus ReadConfigurationFile(const std::string &path);

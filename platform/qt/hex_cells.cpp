@@ -1,0 +1,64 @@
+// Integer tables in hexadecimal format (the hex view of the data panels): cells are shown
+// and typed in hexadecimal digits; their values stay integers.
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include "platform/qt/toolkit_state.h"
+
+namespace ui::qt {
+
+namespace {
+
+constexpr const char *hexProperty = "kruHexCells";
+
+class HexDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        bool ok = false;
+        const qlonglong v = value.toLongLong(&ok);
+        if (!ok || value.typeId() == QMetaType::QString)
+            return QStyledItemDelegate::displayText(value, locale);
+        return QString::number(v, 16).toUpper();
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
+                          const QModelIndex &) const override
+    {
+        auto *edit = new QLineEdit(parent);
+        edit->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9A-Fa-f]{1,8}")), edit));
+        return edit;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        static_cast<QLineEdit *>(editor)->setText(
+            QString::number(index.data(Qt::EditRole).toLongLong(), 16).toUpper());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model,
+                      const QModelIndex &index) const override
+    {
+        bool ok = false;
+        const qlonglong v = static_cast<QLineEdit *>(editor)->text().toLongLong(&ok, 16);
+        if (ok)
+            model->setData(index, static_cast<int>(v), Qt::EditRole);
+    }
+};
+
+} // namespace
+
+void useHexCells(QTableWidget *table)
+{
+    table->setProperty(hexProperty, true);
+    table->setItemDelegate(new HexDelegate(table));
+}
+
+bool hexCells(const QTableWidget *table)
+{
+    return table && table->property(hexProperty).toBool();
+}
+
+} // namespace ui::qt

@@ -1,0 +1,48 @@
+// Integer tables in hexadecimal format: shown and typed in hexadecimal digits.
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include "platform/qt/toolkit_state.h"
+#include "tests/platform_qt/toolkit_fixture.h"
+
+namespace kru_test {
+namespace {
+
+using HexCellsTest = Toolkit;
+
+TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
+{
+    ResourceFile file;
+    file.name = "hex.uir";
+    PanelDef panel;
+    panel.id = 1;
+    panel.name = "HEX";
+    ControlDef table;
+    table.id = 2;
+    table.kind = CtrlKind::Table;
+    table.name = "TABLE";
+    table.rows = 2;
+    table.columns = 2;
+    table.cellType = static_cast<int>(ui::CellType::Integer);
+    table.hexFormat = true;
+    table.callback = {&recordEvent, "recordEvent"};
+    panel.controls.push_back(table);
+    file.panels.push_back(panel);
+    ui::registerResourceFile(file);
+    const int p = ui::loadPanel(0, "hex.uir", 1);
+    ui::displayPanel(p);
+
+    EXPECT_EQ(ui::testing::editCell(p, 2, 1, 1, "F000"), 0);
+    EXPECT_EQ(ui::cellInt(p, 2, 1, 1), 0xF000);
+    EXPECT_EQ(eventsOf(EVENT_COMMIT).size(), 1u);
+    EXPECT_EQ(ui::testing::editCell(p, 2, 2, 1, "XYZ"), UIE_BAD_ARGUMENT);
+    ui::setCellInt(p, 2, 2, 2, 0xABCD);
+
+    auto *widget = static_cast<QTableWidget *>(ui::qt::findControl(p, 2)->widget.data());
+    const QModelIndex index = widget->model()->index(1, 1);
+    auto *delegate = static_cast<QStyledItemDelegate *>(widget->itemDelegate());
+    EXPECT_EQ(delegate->displayText(index.data(), QLocale()), QStringLiteral("ABCD"));
+}
+
+} // namespace
+} // namespace kru_test

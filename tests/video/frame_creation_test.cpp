@@ -1,0 +1,152 @@
+// The frame-file preparation panel: its trees, its mode ring and the conversion of the
+// marked source files through the timing tables shipped beside the program.
+#include <gmock/gmock.h>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "app/startup.h"
+#include "framefiles/frame_file.h"
+#include "resources/kru_uir.h"
+#include "tests/video/video_fixture.h"
+#include "video/folder_trees.h"
+#include "video/frame_creation.h"
+#include "video/video_state.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+
+namespace kru::testing {
+namespace {
+
+std::vector<std::string> labels(int panel, int tree)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
+        out.push_back(ui::treeCellText(panel, tree, i, 0));
+    return out;
+}
+
+int itemLabelled(int panel, int tree, const std::string &label)
+{
+    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
+        if (ui::treeCellText(panel, tree, i, 0) == label)
+            return i;
+    return -1;
+}
+
+// A source frame of n samples for the shipped tables (8192 wide-field, 4608 narrow-field).
+std::string frame(size_t samples)
+{
+    std::string bytes(48, 'H');
+    for (size_t i = 0; i < samples; ++i) {
+        bytes += static_cast<char>(i & 0xFF);
+        bytes += static_cast<char>((i >> 8) & 0x03);
+    }
+    return bytes;
+}
+
+class FrameCreation : public VideoTest {
+protected:
+    void SetUp() override
+    {
+        VideoTest::SetUp();
+        file("rs0001.q10", frame(8192));
+        file("ru0002.q10", frame(4608));
+        file("ars001.q10", frame(8192)); // passes the listing, not the naming rule
+        file("Urs0009.q10", "old");
+        file("notes.txt");
+        folder("sub");
+        startVideo();
+    }
+    void openCreate() const { ui::testing::chooseMenuItem(videoMenuBar(), createFileItem); }
+};
+
+TEST_F(FrameCreation, TheMenuItemOpensThePanelWithTheSourcesOfItsMode)
+{
+    ui::displayPanel(panelCREATE2[0]);
+    openCreate();
+    EXPECT_TRUE(ui::isPanelVisible(panelCREATE));
+    EXPECT_FALSE(ui::isPanelVisible(panelCREATE2[0]));
+    EXPECT_EQ(createMode, 1);
+    EXPECT_EQ(createActiveTree, CREATE_TREE22);
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE),
+                ElementsAre("c:\\", "ars001.q10", "rs0001.q10", "ru0002.q10", "sub", "sub"));
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22),
+                ElementsAre("c:\\", "ars001.q10", "rs0001.q10"));
+
+    ui::testing::chooseIndex(createModeRing.panel, createModeRing.control, 1);
+    EXPECT_EQ(createMode, 2);
+    EXPECT_EQ(ui::getInt(createTypeRing.panel, createTypeRing.control), 2);
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\", "ru0002.q10"));
+}
+
+TEST_F(FrameCreation, MarkedSourcesAreConvertedAndTheOutputTreeShowsThem)
+{
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0001.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    EXPECT_TRUE(popups().empty());
+    EXPECT_EQ(lastStatus, 0);
+    EXPECT_EQ(std::filesystem::file_size(home / "Urs0001.q10"), 9248u * 2);
+    EXPECT_FALSE(ui::isPanelVisible(soo));
+    EXPECT_FALSE(ui::waitCursor());
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE23),
+                ElementsAre("c:\\", "Urs0001.q10", "Urs0009.q10"));
+    EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE23, 1, 1), "18496");
+}
+
+TEST_F(FrameCreation, AWronglyNamedSourceIsRefusedAndTheOthersGoOn)
+{
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22, 0); // all
+    answer(1);
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    EXPECT_THAT(popupSummaries(), ElementsAre(std::string(framefiles::NAMING_TITLE) + " | " +
+                                              framefiles::NAMING_MESSAGE));
+    EXPECT_FALSE(std::filesystem::exists(home / "Uars001.q10"));
+    EXPECT_TRUE(std::filesystem::exists(home / "Urs0001.q10"));
+    EXPECT_EQ(lastStatus, 0) << "the last file's result";
+    EXPECT_FALSE(ui::isPanelVisible(soo));
+}
+
+TEST_F(FrameCreation, NothingMarkedConvertsNothing)
+{
+    openCreate();
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    EXPECT_FALSE(std::filesystem::exists(home / "Urs0001.q10"));
+    EXPECT_EQ(ui::treeItemCount(panelCREATE, CREATE_TREE23), 0);
+}
+
+TEST_F(FrameCreation, AShortSourceIsConvertedWithTheNotice)
+{
+    file("rs0004.q10", frame(100));
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0004.q10"));
+    answer(1);
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    EXPECT_THAT(popupSummaries(), ElementsAre(std::string(framefiles::NAMING_TITLE) + " | " +
+                                              framefiles::shortSourceMessage("rs0004.q10", 8092)));
+    EXPECT_EQ(std::filesystem::file_size(home / "Urs0004.q10"), 9248u * 2);
+}
+
+TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
+{
+    file("sub/Urs0005.q10");
+    file("sub/rs0005.q10");
+    openCreate();
+    ui::testing::click(panelCREATE, CREATE_TREE23, 5, 5);
+    EXPECT_EQ(createActiveTree, CREATE_TREE23);
+    const int sub = itemLabelled(panelCREATE, CREATE_TREE, "sub");
+    ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, sub, true);
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\sub\\", "Urs0005.q10"));
+    ui::testing::click(panelCREATE, CREATE_TREE22, 5, 5);
+    EXPECT_EQ(createActiveTree, CREATE_TREE22);
+    const int subAgain = itemLabelled(panelCREATE, CREATE_TREE, "sub");
+    ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, subAgain, true);
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+}
+
+} // namespace
+} // namespace kru::testing

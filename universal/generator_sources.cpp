@@ -1,0 +1,198 @@
+#include "universal/generator_sources.h"
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/packet_table.h"
+#include "universal/readback.h"
+#include "universal/universal_state.h"
+
+namespace {
+
+bool synchronous()
+{
+    return universalSettings.syncMode == 1;
+}
+
+// Settings both directions share go with the group code in synchronous mode.
+uint16_t groupCode(int d)
+{
+    return synchronous() ? GROUP_BOTH : directionCode(d);
+}
+
+uint16_t u16(int value)
+{
+    return static_cast<uint16_t>(value);
+}
+
+// PERIOD is shown only with the internal clock and without step-by-step running.
+void showPeriod(int panel, int clockSource, int stepRun)
+{
+    ui::setVisible(panel, OSN_PERIOD, clockSource == 0 && stepRun == 0);
+}
+
+// Gives PERIOD the limits of a period range (the automatic range with its fine increment); a
+// value outside the new limits takes the range's initial period.
+void applyPeriodLimits(int panel, int periodRange)
+{
+    if (periodRange < RANGE_1 || periodRange > RANGE_AUTO)
+        return;
+    const PeriodLimits &limits = periodLimits[periodRange];
+    ui::setAttr(panel, OSN_PERIOD, ui::Attr::MinValue, limits.minimum);
+    ui::setAttr(panel, OSN_PERIOD, ui::Attr::MaxValue, limits.maximum);
+    ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, limits.increment);
+    const double period = ui::getDouble(panel, OSN_PERIOD);
+    if (period < limits.minimum || period > limits.maximum)
+        ui::setDouble(panel, OSN_PERIOD, limits.initial);
+}
+
+} // namespace
+
+int GeneratorCollback(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfPanel(panel);
+    DirectionData &dir = dirData[d];
+    if (synchronous()) {
+        // One generator for both: registration takes forming's clock, forming the
+        // registration's sampling edge.
+        const int reg = panelOSN[0], form = panelOSN[1];
+        ui::setInt(reg, OSN_SOURS, ui::getInt(form, OSN_SOURS));
+        ui::setInt(reg, OSN_DIAPAZON, ui::getInt(form, OSN_DIAPAZON));
+        ui::setDouble(reg, OSN_PERIOD, ui::getDouble(form, OSN_PERIOD));
+        ui::setInt(form, OSN_FAZA, ui::getInt(reg, OSN_FAZA));
+        dir.clockSource = static_cast<int16_t>(ui::getInt(form, OSN_SOURS));
+        dir.periodRange = static_cast<int16_t>(ui::getInt(form, OSN_DIAPAZON));
+        dir.period = ui::getDouble(form, OSN_PERIOD);
+        dir.phaseEdge = static_cast<int16_t>(ui::getInt(reg, OSN_FAZA));
+    }
+    dir.clockSource = static_cast<int16_t>(ui::getInt(panel, OSN_SOURS));
+    if (control == OSN_SOURS) {
+        ui::setVisible(panel, OSN_DIAPAZON, dir.clockSource == 0);
+        showPeriod(panel, dir.clockSource, dir.stepRun);
+    }
+    dir.periodRange = static_cast<int16_t>(ui::getInt(panel, OSN_DIAPAZON));
+    if (control == OSN_DIAPAZON)
+        applyPeriodLimits(panel, dir.periodRange);
+    dir.phaseEdge = static_cast<int16_t>(ui::getInt(panel, OSN_FAZA));
+    dir.period = ui::getDouble(panel, OSN_PERIOD);
+    if (control == OSN_PERIOD && dir.periodRange == RANGE_AUTO)
+        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(dir.period));
+    if (sendToModule(krudrv_synhro_gener, groupCode(d), u16(dir.clockSource), u16(dir.phaseEdge),
+                     u16(dir.periodRange), dir.period) < 0)
+        return -1;
+    ReadBackSettings(0, READBACK_GENERATOR);
+    ReadBackSettings(1, READBACK_GENERATOR);
+    return 0;
+}
+
+int SoursTriggerCollback(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfPanel(panel);
+    dirData[d].triggerSource = static_cast<int16_t>(ui::getInt(panel, OSN_SoursTRIGGER));
+    ui::setVisible(panel, OSN_KodZapuska, dirData[d].triggerSource == 1);
+    if (sendToModule(krudrv_synhro_trigger, groupCode(d), u16(dirData[d].triggerSource)) < 0)
+        return -1;
+    ReadBackSettings(0, READBACK_TRIGGER);
+    ReadBackSettings(1, READBACK_TRIGGER);
+    return 0;
+}
+
+int SoursStopCollback(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfPanel(panel);
+    dirData[d].stopByCode = static_cast<int16_t>(ui::getInt(panel, control));
+    ui::setVisible(panel, OSN_KodOstanova, dirData[d].stopByCode != 0);
+    return sendToModule(krudrv_synhro_stop, directionCode(d), u16(dirData[d].stopByCode));
+}
+
+int RejimObmenaCallback(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfPanel(panel);
+    DirectionData &dir = dirData[d];
+    dir.exchangeMode = static_cast<int16_t>(ui::getInt(panel, OSN_RING));
+    dir.infiniteRun = static_cast<int16_t>(ui::getInt(panel, OSN_BESKON));
+    dir.stepRun = static_cast<int16_t>(ui::getInt(panel, OSN_POSCHAG));
+    showPeriod(panel, ui::getInt(panel, OSN_SOURS), dir.stepRun);
+    switch (dir.exchangeMode) {
+    case EXCHANGE_SINGLE:
+        ui::setInt(panel, OSN_KolPaket, 1);
+        ApplyPacketCount(d, 1);
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
+        ui::setVisible(panel, OSN_BESKON, true);
+        break;
+    case EXCHANGE_PACKET:
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
+        ui::setVisible(panel, OSN_BESKON, true);
+        break;
+    case EXCHANGE_CONTINUOUS_RING:
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
+        ui::setVisible(panel, OSN_BESKON, false);
+        ui::setInt(panel, OSN_BESKON, 0);
+        dir.infiniteRun = 0;
+        dir.exchangeMode = EXCHANGE_CONTINUOUS;
+        break;
+    default:
+        break;
+    }
+    if (dir.infiniteRun != 0 && dir.exchangeMode == EXCHANGE_SINGLE && d == 1) {
+        // An endless single run of forming starts by the program.
+        ui::setInt(panelOSN[1], OSN_SoursTRIGGER, 0);
+        SoursTriggerCollback(panelOSN[1], OSN_SoursTRIGGER, EVENT_COMMIT, nullptr, 0, 0);
+    }
+    return sendToModule(krudrv_set_mode, directionCode(d), u16(dir.exchangeMode),
+                        u16(dir.infiniteRun), u16(dir.stepRun));
+}
+
+int UroveniCollback(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    for (int i = 0; i < LEVEL_GROUPS; ++i) {
+        const int index = ui::getInt(panel, OSN_R_1 + i);
+        if (index >= 0 && index < 4)
+            universalSettings.outputLevel[i] = levelTable[index];
+    }
+    return sendToModule(krudrv_config_Uout, universalSettings.outputLevel);
+}
+
+int PredCollback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    universalSettings.preTrigger = static_cast<int16_t>(ui::getInt(panelOSN[0], OSN_PRED));
+    return sendToModule(krudrv_config_preTrig, u16(universalSettings.preTrigger));
+}
+
+int Collback50(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int value = ui::getInt(panel, control);
+    const int input = control == MP_Om_1 ? 1 : 2;
+    universalSettings.input50Ohm[input - 1] = static_cast<int16_t>(value);
+    return sendToModule(krudrv_config_inpExt, u16(input), u16(value));
+}
+
+int CollbackF(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    DirectionData &reg = dirData[0];
+    reg.periodRange = static_cast<int16_t>(ui::getInt(panelOSN[0], OSN_DIAPAZON));
+    reg.period = ui::getDouble(panelOSN[0], OSN_PERIOD);
+    const int f = ui::getInt(panelMP, MP_F);
+    // Reported, but the handler goes on as if it had worked: nothing depends on it.
+    sendToModule(krudrv_synhro_gener_ext, u16(f), u16(reg.periodRange), reg.period);
+    return 0;
+}

@@ -1,0 +1,80 @@
+#include "universal/module_events.h"
+
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/operator_messages.h"
+#include "universal/run_control.h"
+#include "universal/universal_state.h"
+
+namespace {
+
+struct EventWords {
+    uint16_t reg, form, faults;
+};
+
+void runDeferred(void *data)
+{
+    const EventWords words = *static_cast<EventWords *>(data);
+    delete static_cast<EventWords *>(data);
+    handleModuleEvents(words.reg, words.form, words.faults);
+}
+
+void endOnToggle(int panel, int toggle, int startButton)
+{
+    ui::setInt(panel, toggle, 0);
+    ui::setDimmed(panel, toggle, false);
+    ui::setDimmed(panel, startButton, true);
+}
+
+} // namespace
+
+void obr_event(int32_t, uint16_t reg, uint16_t form, uint16_t faults)
+{
+    // Never touches the panels or the state here: this is the driver's thread.
+    ui::postDeferred(runDeferred, new EventWords{reg, form, faults});
+}
+
+void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
+{
+    const bool synchronous = universalSettings.syncMode == 1;
+    if (reg != 0) {
+        printEventLines(0, reg);
+        if (reg & 3u)
+            runState[0] = 0;
+        if (reg & 2u) {
+            if (synchronous) {
+                SetRunLock(0, 0);
+                endOnToggle(panelMP, MP_ZAPUSK, MP_ZAPUSK2);
+            } else {
+                SetRunLock(1, 0);
+                endOnToggle(panelOSN[0], OSN_ZAPUSK, OSN_ZAPUSK2);
+            }
+        }
+        if ((reg & 3u) == 1 && synchronous) {
+            // The end of a cycle, not of the packets: the next program start, while any remain.
+            --startCount;
+            if (startCount != 0)
+                TriggerCollback2(panelMP, MP_ZAPUSK2, EVENT_COMMIT, nullptr, 0, 0);
+            else
+                startCount = 1;
+            ui::setInt(panelMP, MP_KolZapuck, startCount);
+        }
+    }
+    if (form != 0) {
+        printEventLines(1, form);
+        if (form & 3u)
+            runState[1] = 0;
+        if ((form & 2u) && !synchronous) {
+            SetRunLock(2, 0);
+            endOnToggle(panelOSN[1], OSN_ZAPUSK, OSN_ZAPUSK2);
+        }
+    }
+    if (faults != 0) {
+        printSupplyFaultLines(faults);
+        scrollMessages();
+    }
+    ShowRunLamps(0);
+    ShowRunLamps(1);
+}

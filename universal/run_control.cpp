@@ -1,0 +1,303 @@
+#include "universal/run_control.h"
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/operator_messages.h"
+#include "universal/packet_table.h"
+#include "universal/run_lock_lists.h"
+#include "universal/universal_state.h"
+
+int runState[2] = {0, 0};
+
+namespace {
+
+bool halted = false;
+
+constexpr uint16_t STATE_STOPPED = 1;
+constexpr uint16_t STATE_WAITING = 2;
+constexpr uint16_t STATE_RUNNING = 4;
+constexpr uint16_t EVENT_CYCLE_END = 1;
+constexpr uint16_t EVENT_PACKETS_END = 2;
+
+bool synchronous()
+{
+    return universalSettings.syncMode == 1;
+}
+
+template <std::size_t N> void dimList(int panel, const std::array<int, N> &list, bool dim)
+{
+    for (int control : list)
+        ui::setDimmed(panel, control, dim);
+}
+
+void setLamps(int d, uint16_t state)
+{
+    const int panel = panelOSN[d];
+    ui::setInt(panel, OSN_LEDost, (state & STATE_STOPPED) != 0);
+    ui::setInt(panel, OSN_LEDojd, (state & STATE_WAITING) != 0);
+    ui::setInt(panel, OSN_LEDrab, (state & STATE_RUNNING) != 0);
+}
+
+// The run state a start leaves: the handler reports the end itself when it is installed.
+int startedState()
+{
+    return ui::getInt(panelMP, MP_EVENT) != 0 ? 0 : 2;
+}
+
+// The end of a run on a toggle: off, operable again, the program start dimmed.
+void endOnToggle(int panel, int startButton)
+{
+    ui::setInt(panel, panel == panelMP ? MP_ZAPUSK : OSN_ZAPUSK, 0);
+    ui::setDimmed(panel, panel == panelMP ? MP_ZAPUSK : OSN_ZAPUSK, false);
+    ui::setDimmed(panel, startButton, true);
+}
+
+// A failed query of the poll is reported once; polling waits for the operator.
+int pollFailed()
+{
+    halted = true;
+    return -1;
+}
+
+} // namespace
+
+void SetRunLock(int which, int dim)
+{
+    const bool dimmed = dim != 0;
+    for (int d = 0; d < 2; ++d) {
+        if (!(which == 0 || which == d + 1))
+            continue;
+        const int panel = panelOSN[d];
+        dimList(panel, ALL_3, dimmed);
+        dimList(panel, ALL2_3, dimmed);
+        if (d == 0)
+            dimList(panel, ALL_1, dimmed);
+        else
+            dimList(panel, ALL_2, dimmed);
+    }
+    dimList(panelMP, ALL_0, dimmed);
+}
+
+int ShowRunLamps(int d)
+{
+    uint16_t state = 0, events = 0, faults = 0;
+    if (sendToModule(krudrv_status_Q, directionCode(d), &state, &events, &faults) < 0)
+        return -1;
+    setLamps(d, state);
+    return 0;
+}
+
+void resetRunStates()
+{
+    runState[0] = runState[1] = 0;
+}
+
+bool pollHalted()
+{
+    return halted;
+}
+
+int TriggerCollback(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (demoMode) {
+        ui::setInt(panel, control, 0);
+        refuseInDemoMode();
+        return 0;
+    }
+    halted = false;
+    if (panelCREATE2[0] > 0)
+        ui::hidePanel(panelCREATE2[0]);
+    if (panelVR > 0)
+        ui::clearItems(panelVR, VR_LIST);
+    // The counter follows the list now in use: the universal list keeps its lines.
+    msgLineCount = ui::itemCount(panelMP, MP_LIST);
+    const int on = ui::getInt(panel, control);
+    startCount = ui::getInt(panelMP, MP_KolZapuck);
+    if (panel == panelMP) {
+        if (on) {
+            SetRunLock(0, 1);
+            for (int d = 0; d < 2; ++d) {
+                if (sendToModule(krudrv_trigger, directionCode(d)) < 0) {
+                    // Nothing half-armed stays locked: the operator can try again.
+                    SetRunLock(0, 0);
+                    ui::setInt(panel, control, 0);
+                    return -1;
+                }
+            }
+            runState[0] = runState[1] = 1;
+            return 0;
+        }
+        SetRunLock(0, 0);
+        ui::setInt(panel, control, 0);
+        ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+        int result = 0;
+        for (int d = 0; d < 2; ++d) {
+            // A failed stop is reported as on the work panels; the other direction still stops.
+            if (sendToModule(krudrv_stop, directionCode(d)) < 0)
+                result = -1;
+            ShowRunLamps(d);
+            runState[d] = 0;
+        }
+        return result;
+    }
+    const int d = directionOfPanel(panel);
+    if (on) {
+        SetRunLock(d + 1, 1);
+        if (sendToModule(krudrv_trigger, directionCode(d)) < 0) {
+            SetRunLock(d + 1, 0);
+            ui::setInt(panel, control, 0);
+            return -1;
+        }
+        runState[d] = 1;
+        return 0;
+    }
+    SetRunLock(d + 1, 0);
+    ui::setInt(panel, control, 0);
+    ui::setDimmed(panel, OSN_ZAPUSK2, true);
+    if (sendToModule(krudrv_stop, directionCode(d)) < 0)
+        return -1;
+    ShowRunLamps(d);
+    runState[d] = 0;
+    return 0;
+}
+
+int TriggerCollback2(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (refuseInDemoMode())
+        return 0;
+    halted = false;
+    if (panel == panelMP) {
+        if (sendToModule(krudrv_trigger_imm, uint16_t{1}) < 0)
+            return -1;
+        for (DirectionData &dir : dirData)
+            dir.cycleEnded = dir.packetsEnded = 0;
+        runState[0] = runState[1] = startedState();
+        return 0;
+    }
+    const int d = directionOfPanel(panel);
+    if (sendToModule(krudrv_trigger_imm, directionCode(d)) < 0)
+        return -1;
+    runState[d] = startedState();
+    return 0;
+}
+
+int TriggerCollback3(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    halted = false;
+    if (sendToModule(krudrv_trigger_ext) < 0)
+        return -1;
+    for (DirectionData &dir : dirData)
+        dir.cycleEnded = dir.packetsEnded = 0;
+    runState[0] = runState[1] = startedState();
+    return 0;
+}
+
+int StopCollback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (refuseInDemoMode())
+        return 0;
+    halted = false;
+    SetRunLock(0, 0);
+    for (int d = 0; d < 2; ++d) {
+        const int panel = panelOSN[d];
+        sendToModule(krudrv_stop, directionCode(d));
+        runState[d] = 0;
+        dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
+        for (int control : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab, OSN_ZAPUSK})
+            ui::setInt(panel, control, 0);
+        ui::setDimmed(panel, OSN_ZAPUSK2, true);
+        ShowRunLamps(d);
+    }
+    ui::setInt(panelMP, MP_ZAPUSK, 0);
+    ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+    return 0;
+}
+
+int CollbakTimer(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_TIMER_TICK)
+        return 0;
+    if (halted || (runState[0] == 0 && runState[1] == 0))
+        return 0;
+    for (int d = 0; d < 2; ++d) {
+        const int panel = panelOSN[d];
+        uint16_t state = 0, events = 0, faults = 0;
+        if (sendToModule(krudrv_status_Q, directionCode(d), &state, &events, &faults) < 0)
+            return pollFailed();
+        setLamps(d, state);
+        if (runState[d] == 1) {
+            const int source = ui::getInt(panel, OSN_SoursTRIGGER);
+            if (source == 2)
+                ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+            if ((state & STATE_WAITING) && source == 0) {
+                if (synchronous())
+                    ui::setDimmed(panelMP, MP_ZAPUSK2, false);
+                else
+                    ui::setDimmed(panel, OSN_ZAPUSK2, false);
+                runState[d] = 0;
+            }
+        }
+        const uint16_t ends = events & (EVENT_CYCLE_END | EVENT_PACKETS_END);
+        if ((ends && runState[d] == 2) || ends == (EVENT_CYCLE_END | EVENT_PACKETS_END)) {
+            DirectionData &dir = dirData[d];
+            if (ends & EVENT_CYCLE_END) {
+                dir.cycleEnded = 1;
+                if (sendToModule(krudrv_reset_status, directionCode(d), uint16_t{1}, uint16_t{3}) <
+                    0)
+                    return pollFailed();
+            }
+            if (ends & EVENT_PACKETS_END) {
+                dir.packetsEnded = 1;
+                if (sendToModule(krudrv_reset_status, directionCode(d), uint16_t{2}, uint16_t{3}) <
+                    0)
+                    return pollFailed();
+                SetRunLock(d + 1, 0);
+                runState[d] = 0;
+                if (synchronous()) {
+                    if (dirData[1 - d].packetsEnded)
+                        endOnToggle(panelMP, MP_ZAPUSK2);
+                } else {
+                    endOnToggle(panel, OSN_ZAPUSK2);
+                }
+            }
+            if (synchronous() && startCount > 1 && dirData[0].cycleEnded && dirData[1].cycleEnded) {
+                --startCount;
+                dirData[0].cycleEnded = dirData[1].cycleEnded = 0;
+                TriggerCollback2(panelMP, MP_ZAPUSK2, EVENT_COMMIT, nullptr, 0, 0);
+                ui::setInt(panelMP, MP_KolZapuck, startCount);
+            }
+        }
+        if (ShowRunLamps(d) < 0)
+            return pollFailed();
+    }
+    return 0;
+}
+
+int CollbakKolZapusk(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_VAL_CHANGED)
+        return 0;
+    startCount = ui::getInt(panel, control);
+    return 0;
+}
+
+int CollbakRegimFORMIR(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    formNoMask = ui::getInt(panel, control);
+    CloseDataPanel(1, false);
+    return 0;
+}
