@@ -14,6 +14,8 @@
 #include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
+#include "universal/configuration_commands.h"
+#include "universal/module_parameters.h"
 #include "universal/operator_messages.h"
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
@@ -265,10 +267,13 @@ int StartProgram(int argc, char **argv)
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
     InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
+    InstallVideoEventSwitch(EventCallback);
     // The bus error puts the universal runs to idle and brings the panels of the current
     // program mode back to their start.
     InstallRunStateReset(resetRunStates);
     InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
+    // "С сохранением конфигурации" on exit.
+    InstallConfigurationSave(SaveConfiguration);
 
     if (!loadPanels())
         return -1;

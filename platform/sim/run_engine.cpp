@@ -441,9 +441,37 @@ bool startsByCode(const Module &m, int d)
     return source == 1 || source == 3;
 }
 
+// A repeating run that stores nothing more (forming, or registration past its RAM) and waits
+// for nothing passes whole rounds of its table at once: they only repeat the end-of-packet
+// event. Keeps long continuous runs of short packets from costing a step per packet.
+void skipWholePasses(Simulator &s, Module &m, int64_t now)
+{
+    if (synchronous(m))
+        return;
+    for (int d = 0; d < 2; ++d) {
+        DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+        const DirectionSettings &settings = m.universal.direction[static_cast<std::size_t>(d)];
+        if (r.phase != RunPhase::Running || !r.table->repeating || r.stepRun ||
+            settings.stopByCode == 1 || (d == REGISTRATION && !r.overflow))
+            continue;
+        const uint64_t pass = r.table->passLength;
+        if (r.runPeriod % pass != 0 || pass == 0)
+            continue;
+        const int64_t passPs = static_cast<int64_t>(pass) * r.periodPs;
+        if (passPs <= 0 || now - r.clockPs < 2 * passPs)
+            continue;
+        const int64_t passes = (now - r.clockPs) / passPs - 1;
+        r.runPeriod += static_cast<uint64_t>(passes) * pass;
+        r.clockPs += passes * passPs;
+        r.handledBoundary = r.runPeriod;
+        raise(s, m, d, EVENT_CYCLE_END);
+    }
+}
+
 void advanceModule(Simulator &s, Module &m, int64_t now)
 {
     for (int guard = 0; guard < 1000000; ++guard) {
+        skipWholePasses(s, m, now);
         int64_t tb = now;
         // Boundaries: the end of each running direction's packet (or step).
         for (int d = 0; d < 2; ++d) {

@@ -279,6 +279,19 @@ TEST_F(Runs, PreHistoryKeepsThePeriodsBeforeTheStart)
     EXPECT_EQ(status(FORM).events & 0x02, 0);
 }
 
+TEST_F(Runs, ALongContinuousRunOfShortPacketsKeepsUpWithTheClock)
+{
+    configure({1, 1}, {1, 1}, 4, 3e-8);
+    ASSERT_EQ(krudrv_trigger(handle, FORM), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, FORM), 0);
+    sim::advanceClock(std::chrono::seconds(60)); // two thousand million packets
+    EXPECT_EQ(status(FORM).state, 4);
+    EXPECT_EQ(status(FORM).events, 0x05);
+    // It still stops where it is.
+    ASSERT_EQ(krudrv_stop(handle, FORM), 0);
+    EXPECT_EQ(status(FORM).state, 1);
+}
+
 TEST_F(Runs, TheExternalClockRunsAtTheDescribedRate)
 {
     ASSERT_TRUE(sim::loadBusDescription("instrument VXI0::24::INSTR slot=2 extclock=50\n"));

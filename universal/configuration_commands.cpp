@@ -1,0 +1,249 @@
+#include "universal/configuration_commands.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/configuration_file.h"
+#include "data/data_files.h"
+#include "data/data_text_file.h"
+#include "data/progress.h"
+#include "platform/driver.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/channels.h"
+#include "universal/module_events.h"
+#include "universal/readback.h"
+#include "universal/sync_codes.h"
+#include "universal/universal_state.h"
+
+namespace {
+
+// The event masks the load installs the handler with: registration, forming and faults.
+constexpr std::uint16_t HANDLER_REGISTRATION_EVENTS = 0x1F;
+constexpr std::uint16_t HANDLER_FORMING_EVENTS = 0x0F;
+constexpr std::uint16_t HANDLER_FAULTS = 3;
+
+constexpr double LOAD_STEP = 0.1;
+
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The configuration file's progress panel, reset and shown, and hidden on every path.
+class ConfigurationProgressPanel {
+public:
+    ConfigurationProgressPanel()
+    {
+        if (panelFF <= 0)
+            return;
+        ui::setDouble(panelFF, FF_NUM, 0.0);
+        ui::setText(panelFF, FF_TEXTMSG, PROGRESS_LOADING);
+        ui::displayPanel(panelFF);
+        ui::processDrawEvents();
+    }
+    ~ConfigurationProgressPanel()
+    {
+        if (panelFF > 0)
+            ui::hidePanel(panelFF);
+    }
+    ConfigurationProgressPanel(const ConfigurationProgressPanel &) = delete;
+    ConfigurationProgressPanel &operator=(const ConfigurationProgressPanel &) = delete;
+};
+
+// The file dialog over the folder and path that every file dialog shares; the native path
+// of the choice, or empty when the operator chose none.
+std::string chooseConfigurationFile(const char *title, FileDialogMode mode)
+{
+    std::string path;
+    if (ui::fileSelectPopup(fileDirectory, "", CONFIGURATION_PATTERN, title, mode, path) ==
+            FILE_CANCELLED ||
+        path.empty())
+        return {};
+    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash != std::string::npos)
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
+    return files::nativePath(path);
+}
+
+std::uint16_t word(std::int16_t value)
+{
+    return static_cast<std::uint16_t>(value);
+}
+
+// The strips of this run, at the places of the loaded display order and with the loaded
+// names.
+void showLoadedStrips()
+{
+    for (int d = 0; d < 2; ++d) {
+        PlaceChannelStrips(d);
+        for (int c = 0; c < CHANNELS; ++c) {
+            const int strip = dirData[d].chanPanel[c];
+            if (strip > 0)
+                ui::setText(strip, CH_STRING, dirData[d].channelName[c]);
+        }
+    }
+}
+
+// A bus error on the way drops the module: nothing more is sent, and the readback must not
+// take the settings of no module over the loaded ones.
+bool moduleGone()
+{
+    return instrumentHandle == 0;
+}
+
+void sendDirection(int d)
+{
+    const DirectionData &dir = dirData[d];
+    const std::uint16_t code = directionCode(d);
+    sendToModule(krudrv_set_mode, code, word(dir.exchangeMode), word(dir.infiniteRun),
+                 word(dir.stepRun));
+    sendToModule(krudrv_config_mode, code, word(dir.packetCount), dir.packetPeriods,
+                 dir.packetCycles);
+    sendToModule(krudrv_synhro_gener, code, word(dir.clockSource), word(dir.phaseEdge),
+                 word(dir.periodRange), dir.period);
+    sendToModule(krudrv_synhro_trigger, code, word(dir.triggerSource));
+    sendToModule(krudrv_synhro_stop, code, word(dir.stopByCode));
+}
+
+// The module-wide settings as the module now holds them; the first failed query ends the
+// queries.
+void readModuleWideSettings()
+{
+    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
+        return;
+    ui::setInt(panelMP, MP_RING, universalSettings.syncMode);
+    ShowSyncModeView();
+    std::uint32_t installed = 0, registrationMask = 0, formingMask = 0, faultMask = 0;
+    if (sendToModule(krudrv_config_handler_Q, &installed, &registrationMask, &formingMask,
+                     &faultMask) != 0)
+        return;
+    universalSettings.handlersOn = installed != 0 ? 1 : 0;
+    ui::setInt(panelMP, MP_EVENT, universalSettings.handlersOn);
+    std::uint32_t inputs = 0;
+    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
+        return;
+    if ((inputs & 0xFFFFu) != UNKNOWN_INPUTS) {
+        ui::setInt(panelMP, MP_Om_1, static_cast<int>(inputs & 1u));
+        ui::setInt(panelMP, MP_Om_2, static_cast<int>((inputs >> 1) & 1u));
+    }
+}
+
+// Everything loaded goes to the module in the fixed order, then the module's settings come
+// back into the panels, then the data is sent. A failed call is reported and the next step
+// follows.
+void sendLoadedConfiguration()
+{
+    // Each application reads back every code of its kind from the module, which would put
+    // the module's old codes over the loaded ones of the slots still to come: each slot is
+    // sent as it was loaded.
+    const SyncCodesBlock loaded = syncCodesBlock;
+    for (int slot = 0; slot < SYNC_SLOTS; ++slot) {
+        for (int part : {SYNC_PART_CODE, SYNC_PART_MASK}) {
+            std::memcpy(syncCode[slot], loaded.syncCode[slot], sizeof syncCode[slot]);
+            std::memcpy(syncMask[slot], loaded.syncMask[slot], sizeof syncMask[slot]);
+            ApplySyncCode(slot, part);
+            if (moduleGone())
+                return;
+        }
+    }
+    sendToModule(krudrv_set_synhro_mode, word(universalSettings.syncMode));
+    ust_max2(LOAD_STEP);
+    for (int d = 0; d < 2 && !moduleGone(); ++d) {
+        ApplyChannels(d, 1);
+        if (!moduleGone())
+            sendDirection(d);
+    }
+    if (moduleGone())
+        return;
+    const krudrv_event_handler handler = universalSettings.handlersOn != 0 ? obr_event : nullptr;
+    sendToModule(krudrv_config_handler, handler, HANDLER_REGISTRATION_EVENTS,
+                 HANDLER_FORMING_EVENTS, HANDLER_FAULTS);
+    sendToModule(krudrv_config_inpExt, std::uint16_t{1}, word(universalSettings.input50Ohm[0]));
+    sendToModule(krudrv_config_inpExt, std::uint16_t{2}, word(universalSettings.input50Ohm[1]));
+    sendToModule(krudrv_config_preTrig, word(universalSettings.preTrigger));
+    sendToModule(krudrv_config_Uout, universalSettings.outputLevel);
+    ust_max2(LOAD_STEP);
+    for (int d = 0; d < 2 && !moduleGone(); ++d)
+        ReadBackSettings(d, READBACK_ALL);
+    if (moduleGone())
+        return;
+    readModuleWideSettings();
+    if (moduleGone())
+        return;
+    // The counts as the readback left them.
+    sendToModule(krudrv_write_allData, directionCode(DIR_REGISTRATION),
+                 static_cast<std::uint32_t>(TransferPeriods(DIR_REGISTRATION)), 0u,
+                 dirData[DIR_REGISTRATION].data);
+    sendToModule(krudrv_write_dataKF, static_cast<std::uint32_t>(TransferPeriods(DIR_FORMING)), 0u,
+                 dirData[DIR_FORMING].data, formMask);
+}
+
+} // namespace
+
+int SaveConfiguration()
+{
+    if (refuseInDemoMode(PANEL_TITLE))
+        return -1;
+    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::programDirectory().c_str());
+    const std::string path = chooseConfigurationFile(SAVE_TITLE, FileDialogMode::Save);
+    if (path.empty())
+        return -1;
+    WaitCursor busy;
+    ConfigurationFileStatus status = ConfigurationFileStatus::Done;
+    {
+        ConfigurationProgressPanel progress;
+        status = WriteConfigurationFile(path, ust_max2);
+    }
+    if (status == ConfigurationFileStatus::CannotOpen)
+        ui::messagePopup(KRU_TITLE, ERROR_OPEN);
+    else if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(KRU_TITLE, ERROR_WRITE);
+    return status == ConfigurationFileStatus::Done ? 0 : -1;
+}
+
+int LoadConfiguration()
+{
+    if (refuseInDemoMode(PANEL_TITLE))
+        return -1;
+    const std::string path = chooseConfigurationFile(OPEN_TITLE, FileDialogMode::Load);
+    if (path.empty())
+        return -1;
+    WaitCursor busy;
+    ConfigurationFileStatus status = ConfigurationFileStatus::Done;
+    {
+        ConfigurationProgressPanel progress;
+        status = ReadConfigurationFile(path);
+        if (status == ConfigurationFileStatus::Done) {
+            ust_max2(LOAD_STEP);
+            showLoadedStrips();
+            if (instrumentHandle != 0)
+                sendLoadedConfiguration();
+        }
+    }
+    if (status == ConfigurationFileStatus::CannotOpen)
+        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+    else if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+    return status == ConfigurationFileStatus::Done ? 0 : -1;
+}
+
+void W_Save(int, int, void *, int)
+{
+    SaveConfiguration();
+}
+
+void W_Open(int, int, void *, int)
+{
+    LoadConfiguration();
+}
