@@ -14,8 +14,8 @@
 #include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
-#include "universal/configuration_commands.h"
 #include "universal/module_parameters.h"
+#include "universal/configuration_commands.h"
 #include "universal/operator_messages.h"
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
@@ -268,12 +268,12 @@ int StartProgram(int argc, char **argv)
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
     InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
     InstallVideoEventSwitch(EventCallback);
-    // The bus error puts the universal runs to idle and brings the panels of the current
-    // program mode back to their start.
+    // The bus error puts the universal runs to idle.
     InstallRunStateReset(resetRunStates);
-    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
     // "С сохранением конфигурации" on exit.
     InstallConfigurationSave(SaveConfiguration);
+    // The bus error brings the panels of the current program mode back to their start.
+    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 
     if (!loadPanels())
         return -1;

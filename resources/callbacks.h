@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/menu_commands.h"     // the main menu bar
-#include "app/module_tests.h"      // "ОК отключен", self-test
-#include "app/resets.h"            // module reset
+#include "app/module_tests.h"       // "ОК отключен", self-test
+#include "app/resets.h"             // module reset
 #include "app/session.h"           // instrument selection, session, close commands, ClosePanel
 #include "data/comparison_panel.h" // comparison panel
 #include "data/data_editing.h"     // data menu, range edits, strip drags
@@ -12,16 +12,16 @@
 #include "data/data_popups.h"      // data-and-mask popups
 #include "data/data_views.h"       // data panel and its views
 #include "platform/ui_resources.h"
-#include "registers/register_panel.h"         // the register panel
-#include "universal/channels.h"               // channel buttons, end state, strip buttons
-#include "universal/configuration_commands.h" // configuration file commands
-#include "universal/generator_sources.h"      // generator, sources, exchange mode, levels
-#include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters
+#include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
-#include "universal/packet_table.h"      // packet count, "Задать", table cells
-#include "universal/run_control.h" // run buttons, poll, "Кол. запусков", mask switch
+#include "universal/configuration_commands.h" // "Загрузить/Сохранить конфигурацию"
+#include "universal/channels.h"     // channel buttons, end state, strip buttons
+#include "universal/generator_sources.h" // generator, sources, exchange mode, levels
+#include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters
+#include "universal/packet_table.h" // packet count, "Задать", table cells
+#include "universal/run_control.h"  // run buttons, poll, "Кол. запусков", mask switch
 #include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
-#include "video/folder_trees.h"   // folder choosers, file trees, new folders
+#include "video/folder_trees.h"       // folder choosers, file trees, new folders
 #include "video/frame_creation.h"     // frame-file preparation
 #include "video/reception_settings.h" // reception frequency and frame count
 #include "video/video_mode.h"         // video panels, sub-mode, technology functions

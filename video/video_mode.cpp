@@ -78,11 +78,6 @@ void applyEventSwitch()
 
 } // namespace
 
-void ApplyVideoEventSwitch()
-{
-    applyEventSwitch();
-}
-
 void DiscardVideoModeItems()
 {
     const int bar = panelVR > 0 ? ui::menuBarOfPanel(panelVR) : 0;
@@ -94,6 +89,11 @@ void DiscardVideoModeItems()
     }
     modulationItem = 0;
     createFileItem = 0;
+}
+
+void ApplyVideoEventSwitch()
+{
+    applyEventSwitch();
 }
 
 void InstallVideoEventSwitch(CtrlCallback callback)
