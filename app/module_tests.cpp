@@ -8,10 +8,12 @@
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/resets.h"
+#include "data/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
+#include "universal/run_control.h"
 
 namespace {
 
@@ -184,6 +186,8 @@ int TestCallback(int panel, int control, int event, void *, int, int)
         return 0;
     if (!runCabledTest({panelMP, MP_TREE, MP_LED2, MP_TEST}, universalCheck))
         return 0;
+    ShowRunLamps(DIR_REGISTRATION);
+    ShowRunLamps(DIR_FORMING);
     ui::setInt(panelMP, MP_TEST, 0);
     return 0;
 }
