@@ -618,7 +618,15 @@ void advanceRuns(Simulator &s)
         Module &m = *instrument.module;
         if (m.personality == Personality::Universal && active(m))
             advanceModule(s, m, now);
+        else if (m.personality == Personality::Video)
+            advanceFrames(s, m, now);
     }
+}
+
+void keepRunsTicking(Simulator &s)
+{
+    if (!s.virtualClock)
+        ticker().ensureRunning(s);
 }
 
 void raiseModuleEvents(Simulator &s, Module &m, uint16_t regEvents, uint16_t formEvents,
