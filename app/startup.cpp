@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/panels.h"
+#include "app/resets.h"
 #include "app/session.h"
 #include "data/data_views.h"
 #include "data/module_ram.h"
@@ -271,6 +272,8 @@ int StartProgram(int argc, char **argv)
     InstallRunStateReset(resetRunStates);
     // "С сохранением конфигурации" on exit.
     InstallConfigurationSave(SaveConfiguration);
+    // The bus error brings the panels of the current program mode back to their start.
+    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 
     if (!loadPanels())
         return -1;

@@ -235,9 +235,18 @@ PanelDef videoMain()
             .on(UI_CALLBACK(EkranButtonCallback)),
 
         // service
-        KRU_CTRL(CommandButton, VR, RESET, "Сброс").at(460, 780).size(24, 105),
-        KRU_CTRL(ToggleButton, VR, SELFTEST, "Самоконтроль").at(460, 900).size(24, 105),
-        KRU_CTRL(ToggleButton, VR, TEST, "ОК отключен").at(492, 780).size(24, 225),
+        KRU_CTRL(CommandButton, VR, RESET, "Сброс")
+            .at(460, 780)
+            .size(24, 105)
+            .on(UI_CALLBACK(ResetCallback)),
+        KRU_CTRL(ToggleButton, VR, SELFTEST, "Самоконтроль")
+            .at(460, 900)
+            .size(24, 105)
+            .on(UI_CALLBACK(SelftestCallback)),
+        KRU_CTRL(ToggleButton, VR, TEST, "ОК отключен")
+            .at(492, 780)
+            .size(24, 225)
+            .on(UI_CALLBACK(TestCallbackWYD)),
         withTreeMarks(KRU_CTRL(Tree, VR, TREE).at(520, 780).size(72, 225)),
     };
     return p;
