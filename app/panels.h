@@ -9,11 +9,11 @@ extern int panelDAN[2], panelWW[2], panelWWW[2], panelRED[2], panelSRAVN[2], pan
 
 // Panels of the universal-mode build (OpenUniversalMode, BuildUniversalPanels); 0 until
 // that build has loaded them.
-extern int panelOSN[2];  // work panels inside MP
-extern int panelEKR[4];  // synchronisation codes, by slot 2 * direction + (0 start, 1 stop)
-extern int panelM[2];    // bit grids inside DAN
-extern int panelPTB[2];  // hosts of the module RAM toolbars inside DAN
-extern int toolbarDAN[2]; // the module RAM toolbars
+extern int panelOSN[2];         // work panels inside MP
+extern int panelEKR[4];         // synchronisation codes, by slot 2 * direction + (0 start, 1 stop)
+extern int panelM[2];           // bit grids inside DAN
+extern int panelPTB[2];         // hosts of the module RAM toolbars inside DAN
+extern int toolbarDAN[2];       // the module RAM toolbars
 extern int panelDM2, panelDM16; // data-and-mask popups, one for both directions
 // The control copies in toolbar placeholders (start-up places them), each known by its host
 // panel and its id.

@@ -5,6 +5,7 @@
 
 #include "app/app_state.h"
 #include "app/panels.h"
+#include "app/resets.h"
 #include "app/session.h"
 #include "data/data_views.h"
 #include "data/module_ram.h"
@@ -13,6 +14,7 @@
 #include "platform/notices.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
+#include "universal/module_parameters.h"
 #include "universal/configuration_commands.h"
 #include "universal/operator_messages.h"
 #include "universal/run_control.h"
@@ -265,10 +267,13 @@ int StartProgram(int argc, char **argv)
     InstallDataViewsRedraw(RedrawGridAndHex);
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
     InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
+    InstallVideoEventSwitch(EventCallback);
     // The bus error puts the universal runs to idle.
     InstallRunStateReset(resetRunStates);
     // "С сохранением конфигурации" on exit.
     InstallConfigurationSave(SaveConfiguration);
+    // The bus error brings the panels of the current program mode back to their start.
+    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 
     if (!loadPanels())
         return -1;

@@ -63,6 +63,31 @@ bool periodsAgree(std::uint64_t f, std::uint64_t r, const std::vector<ShiftMask>
 
 } // namespace
 
+namespace {
+
+// Whether forming entries f.. and registration rows r.. agree for count periods. With every
+// pair on its own channel number, as a loopback is cabled, it is one masked pass over the
+// words that the compiler vectorises.
+bool blockAgrees(const std::uint32_t *formData, const std::uint32_t *regData, std::int64_t f,
+                 std::int64_t r, std::int64_t count, const std::vector<ShiftMask> &masks)
+{
+    if (masks.size() == 1 && masks[0].shift == 0) {
+        const std::uint32_t m0 = static_cast<std::uint32_t>(masks[0].formingMask);
+        const std::uint32_t m1 = static_cast<std::uint32_t>(masks[0].formingMask >> 32);
+        const std::uint32_t *a = formData + 2 * f, *b = regData + 2 * r;
+        std::uint32_t diff = 0;
+        for (std::int64_t i = 0; i < count; ++i)
+            diff |= ((a[2 * i] ^ b[2 * i]) & m0) | ((a[2 * i + 1] ^ b[2 * i + 1]) & m1);
+        return diff == 0;
+    }
+    for (std::int64_t i = 0; i < count; ++i)
+        if (!periodsAgree(periodBits(formData, f + i), periodBits(regData, r + i), masks))
+            return false;
+    return true;
+}
+
+} // namespace
+
 CompareResult CompareData(int start, int count, const std::vector<ChannelPair> &pairs,
                           const std::function<CompareAnswer(const Mismatch &)> &onMismatch,
                           int progressEvery, const std::function<void()> &onProgress)
@@ -74,43 +99,63 @@ CompareResult CompareData(int start, int count, const std::vector<ChannelPair> &
     const std::vector<ShiftMask> masks = shiftMasks(pairs);
     const int packets = std::clamp<int>(reg.packetCount, 0, MAX_PACKETS);
     const std::int64_t first = std::max(start, 1) - 1;
-    const std::int64_t end = first + std::max(count, 0);
-    progressEvery = std::max(progressEvery, 1);
-    std::int64_t r = 0, f = 0, walked = 0;
-    for (int p = 0; p < packets; ++p) {
+    const std::int64_t end = std::min<std::int64_t>(first + std::max(count, 0), MAX_PERIODS);
+    const std::int64_t every = std::max(progressEvery, 1);
+    // r counts every registration row walked; f is the forming entry of the row compared
+    // next: each cycle of a packet starts again at the packet's first forming entry, and
+    // rows before the first one asked for do not move it.
+    std::int64_t r = 0, f = 0;
+    auto progressTo = [&](std::int64_t rows) {
+        if (onProgress)
+            for (std::int64_t n = r / every; n < rows / every; ++n)
+                onProgress();
+    };
+    for (int p = 0; p < packets && r < end; ++p) {
         const std::int64_t f0 = f;
-        for (std::uint32_t q = 0; q < reg.packetCycles[p]; ++q) {
+        const std::int64_t periods = reg.packetPeriods[p];
+        for (std::uint32_t q = 0; q < reg.packetCycles[p] && r < end; ++q) {
             f = f0;
-            for (std::uint32_t k = 0; k < reg.packetPeriods[p]; ++k) {
-                if (r >= end || r >= MAX_PERIODS || f >= MAX_PERIODS)
-                    return result;
-                if (++walked % progressEvery == 0 && onProgress)
-                    onProgress();
-                if (r < first) {
-                    ++r;
-                    continue;
-                }
-                const std::uint64_t fb = periodBits(formData, f);
-                const std::uint64_t rb = periodBits(regData, r);
-                if (!periodsAgree(fb, rb, masks)) {
-                    for (const ChannelPair &pair : pairs) {
-                        const int fbit = static_cast<int>((fb >> pair.forming) & 1);
-                        const int rbit = static_cast<int>((rb >> pair.registration) & 1);
-                        if (fbit == rbit)
+            const std::int64_t skip = std::clamp<std::int64_t>(first - r, 0, periods);
+            const std::int64_t rows =
+                std::clamp<std::int64_t>(std::min(periods - skip, end - (r + skip)), 0,
+                                         std::max<std::int64_t>(MAX_PERIODS - f, 0));
+            progressTo(r + skip);
+            r += skip;
+            // In pieces of at most one progress step, so that the bar moves during a long
+            // packet.
+            for (std::int64_t left = rows; left > 0;) {
+                const std::int64_t piece = std::min(left, every - r % every);
+                if (!blockAgrees(formData, regData, f, r, piece, masks)) {
+                    // Walk the piece row by row for the differences, in row and pair order.
+                    for (std::int64_t i = 0; i < piece; ++i) {
+                        const std::uint64_t fb = periodBits(formData, f + i);
+                        const std::uint64_t rb = periodBits(regData, r + i);
+                        if (periodsAgree(fb, rb, masks))
                             continue;
-                        result.mismatch = true;
-                        const Mismatch m{static_cast<int>(r), static_cast<int>(f), pair, fbit,
-                                         rbit};
-                        if (onMismatch && onMismatch(m) == CompareAnswer::Stop) {
-                            result.stopped = true;
-                            return result;
+                        for (const ChannelPair &pair : pairs) {
+                            const int fbit = static_cast<int>((fb >> pair.forming) & 1);
+                            const int rbit = static_cast<int>((rb >> pair.registration) & 1);
+                            if (fbit == rbit)
+                                continue;
+                            result.mismatch = true;
+                            const Mismatch m{static_cast<int>(r + i), static_cast<int>(f + i), pair,
+                                             fbit, rbit};
+                            if (onMismatch && onMismatch(m) == CompareAnswer::Stop) {
+                                result.stopped = true;
+                                result.rowsCompared += static_cast<int>(i);
+                                return result;
+                            }
                         }
                     }
                 }
-                ++result.rowsCompared;
-                ++f;
-                ++r;
+                progressTo(r + piece);
+                result.rowsCompared += static_cast<int>(piece);
+                f += piece;
+                r += piece;
+                left -= piece;
             }
+            if (rows < periods - skip)
+                return result; // the count ended inside this cycle
         }
     }
     return result;

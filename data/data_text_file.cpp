@@ -1,11 +1,17 @@
 #include "data/data_text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "data/channel_data.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +35,69 @@ std::string fitName(const std::string &name)
     while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
         --cut;
     return name.substr(0, cut);
+}
+
+#if defined(__SSE2__)
+// The even bits of a 16-bit mask, packed into 8 bits.
+unsigned evenBits(unsigned x)
+{
+    x &= 0x5555;
+    x = (x | (x >> 1)) & 0x3333;
+    x = (x | (x >> 2)) & 0x0F0F;
+    x = (x | (x >> 4)) & 0x00FF;
+    return x;
+}
+#endif
+
+// A line of the usual shape for contiguous channels: count values, each followed by "," and
+// the last by "\n", count a multiple of 8. Reads 16 bytes (8 values) at a time; false when
+// the line has any other shape, which the general parser then reads.
+bool parseUsualLine(const char *text, int count, bool forming, std::uint64_t *bits,
+                    std::uint64_t *driven)
+{
+#if defined(__SSE2__)
+    if (count % 8 != 0 || count <= 0)
+        return false;
+    std::uint64_t ones = 0, kept = 0;
+    const __m128i one = _mm_set1_epi8('1'), zero = _mm_set1_epi8('0'), z = _mm_set1_epi8('Z'),
+                  h = _mm_set1_epi8('H'), l = _mm_set1_epi8('L'), comma = _mm_set1_epi8(','),
+                  newline = _mm_set1_epi8('\n');
+    for (int chunk = 0; chunk < count / 8; ++chunk) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * chunk));
+        const unsigned m1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)));
+        const unsigned m0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        const unsigned mz = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, z)));
+        unsigned high = m1, valid = m1 | m0 | mz, drive = m1 | m0;
+        if (!forming) {
+            const unsigned mh = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, h)));
+            const unsigned ml = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, l)));
+            high |= mh;
+            valid |= mh | ml;
+            drive = 0xFFFF;
+        }
+        const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
+        const bool last = chunk == count / 8 - 1;
+        const unsigned separators =
+            last ? commas | (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))) &
+                             0x8000)
+                 : commas;
+        if ((valid & 0x5555) != 0x5555 || (separators & 0xAAAA) != 0xAAAA ||
+            (last && (commas & 0x8000)))
+            return false;
+        ones |= std::uint64_t{evenBits(high)} << (8 * chunk);
+        kept |= std::uint64_t{evenBits(drive)} << (8 * chunk);
+    }
+    *bits = ones;
+    *driven = kept;
+    return true;
+#else
+    (void)text;
+    (void)count;
+    (void)forming;
+    (void)bits;
+    (void)driven;
+    return false;
+#endif
 }
 
 } // namespace
@@ -79,9 +148,9 @@ bool DataTextWriter::open(const std::string &nativePath)
     if (!file_)
         return false;
     target_ = nativePath;
-    buffer_ = std::make_unique<char[]>(WRITE_BUFFER);
+    buffer_.reset(new (std::nothrow) char[WRITE_BUFFER]);
     used_ = 0;
-    return true;
+    return buffer_ != nullptr; // without its buffer the writer writes nothing
 }
 
 bool DataTextWriter::flush()
@@ -125,6 +194,19 @@ bool DataTextWriter::writeLines(int d, int entries, int every,
     const char registers[4] = {'L', 'H', 'L', 'H'};
     const char *chars = forming ? forms : registers;
     const std::size_t lineBytes = 2 * channels.size();
+    // Contiguous channels in fours: eight characters of four channels at once from a table
+    // of (mask nibble, data nibble).
+    const bool fours = channels.size() % 4 == 0 &&
+                       channels.back() - channels.front() + 1 == static_cast<int>(channels.size());
+    std::uint64_t table[256];
+    for (int i = 0; i < 256 && fours; ++i) {
+        char text[8];
+        for (int c = 0; c < 4; ++c) {
+            text[2 * c] = chars[((i >> (4 + c)) & 1) << 1 | ((i >> c) & 1)];
+            text[2 * c + 1] = ',';
+        }
+        std::memcpy(&table[i], text, 8);
+    }
     for (int e = 0; e < entries; ++e) {
         if (WRITE_BUFFER - used_ < lineBytes && !flush())
             return false;
@@ -134,9 +216,19 @@ bool DataTextWriter::writeLines(int d, int entries, int every,
             forming ? (std::uint64_t{formMask[2 * e]} | std::uint64_t{formMask[2 * e + 1]} << 32)
                     : ~std::uint64_t{0};
         char *out = buffer_.get() + used_;
-        for (const int n : channels) {
-            *out++ = chars[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
-            *out++ = ',';
+        if (fours) {
+            const int first = channels.front();
+            for (std::size_t c = 0; c < channels.size(); c += 4, out += 8) {
+                const unsigned shift = static_cast<unsigned>(first) + static_cast<unsigned>(c);
+                const unsigned index = static_cast<unsigned>((bits >> shift) & 0xF) |
+                                       static_cast<unsigned>((mask >> shift) & 0xF) << 4;
+                std::memcpy(out, &table[index], 8);
+            }
+        } else {
+            for (const int n : channels) {
+                *out++ = chars[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
+                *out++ = ',';
+            }
         }
         out[-1] = '\n';
         used_ += lineBytes;
@@ -199,7 +291,9 @@ LoadStatus DataTextReader::open(const std::string &nativePath)
         return LoadStatus::OpenFailed;
     const auto size = std::filesystem::file_size(nativePath, error);
     size_ = error ? 0 : static_cast<long long>(size);
-    buffer_ = std::make_unique<char[]>(READ_BUFFER);
+    buffer_.reset(new (std::nothrow) char[READ_BUFFER + 16]);
+    if (!buffer_)
+        return LoadStatus::ReadFailed;
     pos_ = end_ = 0;
     consumed_ = 0;
     if (!fill(0) || error_)
@@ -299,6 +393,14 @@ LoadOutcome DataTextReader::readLines(int d, int every, const std::function<void
             code[static_cast<unsigned char>('Z')] = 2;
     }
     std::uint32_t *data = dirData[d].data;
+    // Contiguous channels (all 64 the most common) have a fast reader for the usual lines.
+    const bool contiguous = !channels.empty() && channels.back() - channels.front() + 1 ==
+                                                     static_cast<int>(channels.size());
+    const int first = contiguous ? channels.front() : 0;
+    const std::uint64_t span =
+        contiguous ? (channels.size() == 64 ? ~std::uint64_t{0}
+                                            : ((std::uint64_t{1} << channels.size()) - 1) << first)
+                   : 0;
     int e = 0;
     while (e < limit) {
         if (end_ - pos_ < LINE_PREFIX && !eof_)
@@ -311,24 +413,32 @@ LoadOutcome DataTextReader::readLines(int d, int every, const std::function<void
                     : 0;
         const char *text = buffer_.get();
         std::size_t p = pos_;
-        for (const int n : channels) {
-            if (p >= end_ || lineEnd(text[p]))
-                break; // a short line leaves the remaining channels as they are
-            const int value = code[static_cast<unsigned char>(text[p])];
-            if (value < 0) {
-                outcome.status = LoadStatus::BadData;
-                outcome.badLine = e + 1;
-                outcome.badChannel = n + 1;
-                outcome.lines = e;
-                return outcome;
-            }
-            const std::uint64_t bit = std::uint64_t{1} << n;
-            bits = (value & 1) ? bits | bit : bits & ~bit;
-            mask = (value & 2) ? mask | bit : mask & ~bit;
-            ++p;
-            if (p < end_ && text[p] == ',')
+        std::uint64_t lineBits = 0, lineDriven = 0;
+        if (contiguous && p + 2 * channels.size() <= end_ &&
+            parseUsualLine(text + p, static_cast<int>(channels.size()), forming, &lineBits,
+                           &lineDriven)) {
+            bits = (bits & ~span) | (lineBits << first);
+            mask = (mask & ~span) | (lineDriven << first);
+            p += 2 * channels.size() - 1; // at the line end
+        } else
+            for (const int n : channels) {
+                if (p >= end_ || lineEnd(text[p]))
+                    break; // a short line leaves the remaining channels as they are
+                const int value = code[static_cast<unsigned char>(text[p])];
+                if (value < 0) {
+                    outcome.status = LoadStatus::BadData;
+                    outcome.badLine = e + 1;
+                    outcome.badChannel = n + 1;
+                    outcome.lines = e;
+                    return outcome;
+                }
+                const std::uint64_t bit = std::uint64_t{1} << n;
+                bits = (value & 1) ? bits | bit : bits & ~bit;
+                mask = (value & 2) ? mask | bit : mask & ~bit;
                 ++p;
-        }
+                if (p < end_ && text[p] == ',')
+                    ++p;
+            }
         data[2 * e] = static_cast<std::uint32_t>(bits);
         data[2 * e + 1] = static_cast<std::uint32_t>(bits >> 32);
         if (forming) {

@@ -442,6 +442,8 @@ int CollbakDan(int panel, int, int event, void *, int, int)
     PlaceScrollBars(d);
     placeGrid(d);
     RedrawDataPanel(d);
+    ui::displayPanel(panelWW[d]);
+    ui::displayPanel(panelWWW[d]);
     ui::displayPanel(panelDAN[d]);
     ActivateDataViews(d);
     return 0;
@@ -488,7 +490,7 @@ int CollbakPanelDan(int panel, int event, void *, int, int)
 
 int CollbakVScroll(int panel, int, int event, void *, int eventData1, int)
 {
-    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+    if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfDataPanel(panel);
     scrollDir = d;
@@ -506,7 +508,9 @@ void ApplyVScroll(void *)
     if (panelDAN[d] <= 0 || vScrollBar[d] <= 0)
         return;
     topLine[d] = ui::scrollValue(panelDAN[d], vScrollBar[d]);
-    if (d == DIR_FORMING && scrollUp)
+    // A line up on the mask shown lands on the mask line of the period above; two more
+    // take it to that period's data line (rounded below). One line per period moves one.
+    if (maskShown(d) && scrollUp)
         topLine[d] -= 2;
     clampTopLine(d);
     ui::setScrollValue(panelDAN[d], vScrollBar[d], topLine[d]);
@@ -520,7 +524,7 @@ void ApplyVScroll(void *)
 
 int CollbakHScroll(int panel, int, int event, void *, int eventData1, int)
 {
-    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+    if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfDataPanel(panel);
     scrollDir = d;
@@ -583,9 +587,11 @@ int CollbacCanvas(int panel, int control, int event, void *, int eventData1, int
         OpenPopup4(row, s);
         return 0;
     }
+    // The forming grid loses the edit colour of a 4-channel popup that was open.
+    if (d == DIR_FORMING || (panelDM2 > 0 && ui::isPanelVisible(panelDM2)))
+        ColourGridForm();
     HideHint();
     HideDataPopups();
-    ColourGridForm();
     if (!inside)
         return 0;
     ActivateDataViews(d);

@@ -2,6 +2,9 @@
 // define them; a layer's header joins here when one of its callbacks is bound in a table.
 #pragma once
 
+#include "app/menu_commands.h"     // the main menu bar
+#include "app/module_tests.h"       // "ОК отключен", self-test
+#include "app/resets.h"             // module reset
 #include "app/session.h"           // instrument selection, session, close commands, ClosePanel
 #include "data/comparison_panel.h" // comparison panel
 #include "data/data_editing.h"     // data menu, range edits, strip drags
@@ -11,6 +14,7 @@
 #include "platform/ui_resources.h"
 #include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
+#include "universal/configuration_commands.h" // "Загрузить/Сохранить конфигурацию"
 #include "universal/channels.h"     // channel buttons, end state, strip buttons
 #include "universal/generator_sources.h" // generator, sources, exchange mode, levels
 #include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters

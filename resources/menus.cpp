@@ -14,48 +14,58 @@ MenuItemDef withCallback(MenuItemDef item, NamedCallback<MenuCallback> callback)
 
 MenuBarDef mainMenuBar()
 {
+    const NamedCallback<MenuCallback> command{&menu_commands::MenuCallback, "MenuCallback"};
+    const NamedCallback<MenuCallback> mode = UI_CALLBACK(MenuCallbackRejim);
     MenuBarDef bar{MENU, "MENU", {}};
     bar.menus = {
         KRU_MENU(
             MENU, FILE, "Файл",
             {
-                KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
-                KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                withCallback(KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
+                             UI_CALLBACK(W_Open)),
+                withCallback(KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                             UI_CALLBACK(W_Save)),
                 withCallback(KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя"),
                              UI_CALLBACK(OZU_Save)),
                 KRU_SEPARATOR(MENU, FILE_SEPARATOR),
-                KRU_ITEM(MENU, FILE_EXIT, "Выход"),
+                withCallback(KRU_ITEM(MENU, FILE_EXIT, "Выход"), command),
             }),
-        KRU_MENU(MENU, INSTR, "Инструмент",
-                 {
-                     // Exactly one of the three mode items is checked: the current mode.
-                     KRU_ITEM(MENU, INSTR_SELECT_REJIM, "Выбор режима...",
-                              {
-                                  checked(KRU_ITEM(MENU, INSTR_SELECT_REJIM0, "Универсальный")),
-                                  KRU_ITEM(MENU, INSTR_SELECT_VIDEO, "Видео",
-                                           {
-                                               KRU_ITEM(MENU, INSTR_SELECT_REJIM1, "Выдача"),
-                                               KRU_ITEM(MENU, INSTR_SELECT_REJIM2, "Приём"),
-                                           }),
-                              }),
-                     KRU_ITEM(MENU, INSTR_SELECT, "Выбор инструмента..."),
-                 }),
-        KRU_MENU(MENU, EXE, "Выполнить...",
-                 {
-                     KRU_ITEM(MENU, EXE_RESET, "Сброс"),
-                     KRU_ITEM(MENU, EXE_SELFTEST, "Самоконтроль"),
-                     KRU_ITEM(MENU, EXE_RECONFIG_RPZU, "Загрузка контроллеров"),
-                     KRU_ITEM(MENU, EXE_RECONFIG_DREIVER, "Загрузка РПЗУ",
-                              {
-                                  checked(KRU_ITEM(MENU, EXE_UNIV, "Универсальный")),
-                                  KRU_ITEM(MENU, EXE_VID, "Видео"),
-                              }),
-                     KRU_ITEM(MENU, EXE_VRF, "Проверка РПЗУ"),
-                 }),
+        KRU_MENU(
+            MENU, INSTR, "Инструмент",
+            {
+                // Exactly one of the three mode items is checked: the current mode.
+                KRU_ITEM(
+                    MENU, INSTR_SELECT_REJIM, "Выбор режима...",
+                    {
+                        withCallback(checked(KRU_ITEM(MENU, INSTR_SELECT_REJIM0, "Универсальный")),
+                                     mode),
+                        KRU_ITEM(
+                            MENU, INSTR_SELECT_VIDEO, "Видео",
+                            {
+                                withCallback(KRU_ITEM(MENU, INSTR_SELECT_REJIM1, "Выдача"), mode),
+                                withCallback(KRU_ITEM(MENU, INSTR_SELECT_REJIM2, "Приём"), mode),
+                            }),
+                    }),
+                withCallback(KRU_ITEM(MENU, INSTR_SELECT, "Выбор инструмента..."), command),
+            }),
+        KRU_MENU(
+            MENU, EXE, "Выполнить...",
+            {
+                withCallback(KRU_ITEM(MENU, EXE_RESET, "Сброс"), command),
+                withCallback(KRU_ITEM(MENU, EXE_SELFTEST, "Самоконтроль"), command),
+                withCallback(KRU_ITEM(MENU, EXE_RECONFIG_RPZU, "Загрузка контроллеров"), command),
+                KRU_ITEM(
+                    MENU, EXE_RECONFIG_DREIVER, "Загрузка РПЗУ",
+                    {
+                        withCallback(checked(KRU_ITEM(MENU, EXE_UNIV, "Универсальный")), command),
+                        withCallback(KRU_ITEM(MENU, EXE_VID, "Видео"), command),
+                    }),
+                withCallback(KRU_ITEM(MENU, EXE_VRF, "Проверка РПЗУ"), command),
+            }),
         KRU_MENU(MENU, ABOUT, "Справка",
                  {
-                     KRU_ITEM(MENU, ABOUT_PANEL, "О панели"),
-                     KRU_ITEM(MENU, ABOUT_VERS, "Версия"),
+                     withCallback(KRU_ITEM(MENU, ABOUT_PANEL, "О панели"), command),
+                     withCallback(KRU_ITEM(MENU, ABOUT_VERS, "Версия"), command),
                  }),
     };
     return bar;

@@ -30,8 +30,8 @@ PanelDef channelStrip()
     p.movable = true;
     p.callback = UI_CALLBACK(MoveCalllback);
     p.controls = {
-        KRU_CTRL(String, CH, STRING).at(0, 0).size(STRIP_HEIGHT - 32, COLUMN_WIDTH).indicator(),
-        KRU_CTRL(TextMessage, CH, TEXTMSG).at(STRIP_HEIGHT - 32, 0).size(16, COLUMN_WIDTH),
+        KRU_CTRL(String, CH, STRING).at(0, 0).size(STRIP_HEIGHT - 46, COLUMN_WIDTH).indicator(),
+        KRU_CTRL(TextMessage, CH, TEXTMSG).at(STRIP_HEIGHT - 45, 0).size(30, COLUMN_WIDTH),
         KRU_CTRL(CheckBox, CH, RADIOBUTTON)
             .at(STRIP_HEIGHT - 15, 0)
             .size(14, COLUMN_WIDTH)

@@ -128,9 +128,18 @@ PanelDef mainPanel()
             .on(UI_CALLBACK(SostCallback)),
 
         // service
-        KRU_CTRL(CommandButton, MP, RESET, "Сброс").at(424, 910).size(24, 105),
-        KRU_CTRL(ToggleButton, MP, SELFTEST, "Самоконтроль").at(424, 1030).size(24, 105),
-        KRU_CTRL(ToggleButton, MP, TEST, "ОК отключен").at(456, 910).size(24, 225),
+        KRU_CTRL(CommandButton, MP, RESET, "Сброс")
+            .at(424, 910)
+            .size(24, 105)
+            .on(UI_CALLBACK(ResetCallback)),
+        KRU_CTRL(ToggleButton, MP, SELFTEST, "Самоконтроль")
+            .at(424, 1030)
+            .size(24, 105)
+            .on(UI_CALLBACK(SelftestCallback)),
+        KRU_CTRL(ToggleButton, MP, TEST, "ОК отключен")
+            .at(456, 910)
+            .size(24, 225)
+            .on(UI_CALLBACK(TestCallback)),
         withTreeMarks(KRU_CTRL(Tree, MP, TREE).at(484, 910).size(66, 225)),
     };
     return p;

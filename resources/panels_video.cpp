@@ -224,16 +224,29 @@ PanelDef videoMain()
         KRU_CTRL(BinarySwitch, VR, EVENT, "Прерывание")
             .at(62, 150)
             .size(30, 130)
-            .withItems({{"запрещено", 0}, {"разрешено", 1}}),
+            .withItems({{"запрещено", 0}, {"разрешено", 1}})
+            .on(UI_CALLBACK(EventCallback)),
 
         // operator messages
         KRU_CTRL(ListBox, VR, LIST, "Сообщения оператору").at(132, 780).size(290, 225),
-        KRU_CTRL(CommandButton, VR, COMMANDBUTTON_5, "Очистка").at(428, 780).size(24, 105),
+        KRU_CTRL(CommandButton, VR, COMMANDBUTTON_5, "Очистка")
+            .at(428, 780)
+            .size(24, 105)
+            .on(UI_CALLBACK(EkranButtonCallback)),
 
         // service
-        KRU_CTRL(CommandButton, VR, RESET, "Сброс").at(460, 780).size(24, 105),
-        KRU_CTRL(ToggleButton, VR, SELFTEST, "Самоконтроль").at(460, 900).size(24, 105),
-        KRU_CTRL(ToggleButton, VR, TEST, "ОК отключен").at(492, 780).size(24, 225),
+        KRU_CTRL(CommandButton, VR, RESET, "Сброс")
+            .at(460, 780)
+            .size(24, 105)
+            .on(UI_CALLBACK(ResetCallback)),
+        KRU_CTRL(ToggleButton, VR, SELFTEST, "Самоконтроль")
+            .at(460, 900)
+            .size(24, 105)
+            .on(UI_CALLBACK(SelftestCallback)),
+        KRU_CTRL(ToggleButton, VR, TEST, "ОК отключен")
+            .at(492, 780)
+            .size(24, 225)
+            .on(UI_CALLBACK(TestCallbackWYD)),
         withTreeMarks(KRU_CTRL(Tree, VR, TREE).at(520, 780).size(72, 225)),
     };
     return p;

@@ -172,6 +172,19 @@ void buildOzuToolbar(int d)
     ui::displayPanel(panelPTB[d]);
 }
 
+// The channel's number as its 13-pixel strip shows it: one digit above the other.
+std::string stripNumber(int c)
+{
+    std::string digits = std::to_string(c + 1);
+    std::string text;
+    for (char digit : digits) {
+        if (!text.empty())
+            text += '\n';
+        text += digit;
+    }
+    return text;
+}
+
 bool buildBitGrid(int d)
 {
     if (panelM[d] > 0)
@@ -193,7 +206,7 @@ bool buildBitGrid(int d)
             return false;
         ui::setPanelPos(strip, STRIP_TOP, STRIP_PITCH * c);
         ui::setText(strip, CH_STRING, dir.channelName[c]);
-        ui::setText(strip, CH_TEXTMSG, std::to_string(c + 1));
+        ui::setText(strip, CH_TEXTMSG, stripNumber(c));
         ui::displayPanel(strip);
         dir.chanPanel[c] = static_cast<std::uint16_t>(strip);
     }
@@ -211,13 +224,34 @@ int finishAfterFailure()
 
 } // namespace
 
-int OpenUniversalMode()
-{
-    if (panelMS > 0) {
+namespace {
+
+// The wait message is taken down on every way out of the mode build.
+class WaitMessage {
+public:
+    WaitMessage()
+    {
+        if (panelMS <= 0)
+            return;
         ui::setText(panelMS, MS_TEXTMSG, "Ждите, идёт загрузка...");
         ui::displayPanel(panelMS);
         ui::processSystemEvents();
     }
+    ~WaitMessage()
+    {
+        if (panelMS > 0)
+            ui::hidePanel(panelMS);
+        ui::processSystemEvents();
+    }
+    WaitMessage(const WaitMessage &) = delete;
+    WaitMessage &operator=(const WaitMessage &) = delete;
+};
+
+} // namespace
+
+int OpenUniversalMode()
+{
+    WaitMessage wait;
     programMode = PROGRAM_UNIVERSAL;
     for (int d = 0; d < 2; ++d) {
         if (!loadChild(panelOSN[d], panelMP, OSN)) {
@@ -246,12 +280,10 @@ int OpenUniversalMode()
     fillTestTree();
     for (int d = 0; d < 2; ++d)
         ui::displayPanel(panelOSN[d]);
-    const int built = BuildUniversalPanels();
+    if (BuildUniversalPanels() < 0)
+        return -1;
     checkUniversalInMenus();
-    if (panelMS > 0)
-        ui::hidePanel(panelMS);
-    ui::processSystemEvents();
-    return built < 0 ? -1 : 0;
+    return 0;
 }
 
 int BuildUniversalPanels()

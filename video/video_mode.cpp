@@ -91,6 +91,11 @@ void DiscardVideoModeItems()
     createFileItem = 0;
 }
 
+void ApplyVideoEventSwitch()
+{
+    applyEventSwitch();
+}
+
 void InstallVideoEventSwitch(CtrlCallback callback)
 {
     eventSwitch = callback;

@@ -36,3 +36,5 @@ void DiscardVideoModeItems();
 // Entering a video process runs it as for a commit, so that the process's event handler is
 // installed or removed; until it is installed nothing is run.
 void InstallVideoEventSwitch(CtrlCallback eventSwitch);
+// Runs the installed event switch as for a commit on VR EVENT (the resets use it).
+void ApplyVideoEventSwitch();

@@ -65,11 +65,18 @@ int canvasOf(int panel, int control, Control **out)
     return (*out)->kind == CtrlKind::Canvas ? 0 : UIE_WRONG_KIND;
 }
 
-// Shows the drawing now unless a batch is open.
-void drawn(Control &c)
+// Shows the drawing of the area (null: the whole canvas) now, or at the end of an open
+// batch. Only the area is repainted, so that a small change costs a small repaint.
+void drawn(Control &c, QRect area = QRect())
 {
-    if (c.batchDepth == 0 && c.widget)
-        c.widget->update();
+    if (area.isNull())
+        area = c.image.rect();
+    if (c.batchDepth > 0) {
+        c.batchDirty |= area;
+        return;
+    }
+    if (c.widget)
+        c.widget->update(area);
 }
 
 QRect toQRect(const Rect &r)
@@ -162,9 +169,12 @@ int canvasEndBatch(int panel, int control)
     Control *c;
     if (int rc = canvasOf(panel, control, &c))
         return rc;
-    if (c->batchDepth > 0 && --c->batchDepth == 0)
+    if (c->batchDepth > 0 && --c->batchDepth == 0) {
         c->shownImage = QImage();
-    drawn(*c);
+        if (c->widget && !c->batchDirty.isEmpty())
+            c->widget->update(c->batchDirty);
+        c->batchDirty = QRect();
+    }
     return 0;
 }
 
@@ -179,7 +189,7 @@ int canvasClear(int panel, int control, Rect area)
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(r, canvasBack(*c));
     painter.end();
-    drawn(*c);
+    drawn(*c, r);
     return 0;
 }
 
@@ -232,7 +242,7 @@ int canvasDrawRect(int panel, int control, Rect rect, DrawMode mode)
         painter.drawRect(r.adjusted(0, 0, -1, -1));
     }
     painter.end();
-    drawn(*c);
+    drawn(*c, r.adjusted(-c->penWidth, -c->penWidth, c->penWidth, c->penWidth));
     return 0;
 }
 
@@ -272,7 +282,7 @@ int canvasDrawText(int panel, int control, const std::string &text, const std::s
         r = QRect(rect.left, rect.top, c->image.width() - rect.left, QFontMetrics(*f).height());
     painter.drawText(r, flags, qs(text));
     painter.end();
-    drawn(*c);
+    drawn(*c, r);
     return 0;
 }
 

@@ -82,6 +82,7 @@ struct Control {
     int fillColour = 0xFFFFFF;
     int penWidth = 1;
     int batchDepth = 0;
+    QRect batchDirty; // what the open batch has drawn on, shown at its end
 
     // picture
     QPixmap pixmap;

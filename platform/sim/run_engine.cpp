@@ -251,10 +251,9 @@ void closeSegment(Module &m, int64_t t)
     segment.linesAfter = {after.w0, after.w1};
 }
 
-void writeRegistration(Module &m, uint64_t index, Lines lines, bool &overflowNow)
+void writeRegistration(Module &m, Lines lines, bool &overflowNow)
 {
     DirectionRun &r = m.run.direction[REGISTRATION];
-    (void)index;
     if (r.ramWrite >= KRUDRV_RAM_PERIODS) {
         if (!r.overflow)
             overflowNow = true;
@@ -321,7 +320,7 @@ void registerPeriods(Simulator &s, Module &m, uint64_t k)
                 }
             }
         }
-        writeRegistration(m, r.ramWrite, linesAt(m, t, r.ramWrite), overflowNow);
+        writeRegistration(m, linesAt(m, t, r.ramWrite), overflowNow);
         ++i;
     }
     if (overflowNow)
@@ -352,7 +351,7 @@ void beginRun(Simulator &s, Module &m, int d, int64_t t)
             for (uint64_t i = 0; i < before; ++i) {
                 const int64_t at =
                     t - static_cast<int64_t>(before - i) * r.periodPs + r.periodPs / 2;
-                writeRegistration(m, i, linesAt(m, at, i), overflowNow);
+                writeRegistration(m, linesAt(m, at, i), overflowNow);
             }
         }
         if (!m.run.faultsRaised && m.run.environment.faultWord) {
@@ -441,9 +440,37 @@ bool startsByCode(const Module &m, int d)
     return source == 1 || source == 3;
 }
 
+// A repeating run that stores nothing more (forming, or registration past its RAM) and waits
+// for nothing passes whole rounds of its table at once: they only repeat the end-of-packet
+// event. Keeps long continuous runs of short packets from costing a step per packet.
+void skipWholePasses(Simulator &s, Module &m, int64_t now)
+{
+    if (synchronous(m))
+        return;
+    for (int d = 0; d < 2; ++d) {
+        DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+        const DirectionSettings &settings = m.universal.direction[static_cast<std::size_t>(d)];
+        if (r.phase != RunPhase::Running || !r.table->repeating || r.stepRun ||
+            settings.stopByCode == 1 || (d == REGISTRATION && !r.overflow))
+            continue;
+        const uint64_t pass = r.table->passLength;
+        if (r.runPeriod % pass != 0 || pass == 0)
+            continue;
+        const int64_t passPs = static_cast<int64_t>(pass) * r.periodPs;
+        if (passPs <= 0 || now - r.clockPs < 2 * passPs)
+            continue;
+        const int64_t passes = (now - r.clockPs) / passPs - 1;
+        r.runPeriod += static_cast<uint64_t>(passes) * pass;
+        r.clockPs += passes * passPs;
+        r.handledBoundary = r.runPeriod;
+        raise(s, m, d, EVENT_CYCLE_END);
+    }
+}
+
 void advanceModule(Simulator &s, Module &m, int64_t now)
 {
     for (int guard = 0; guard < 1000000; ++guard) {
+        skipWholePasses(s, m, now);
         int64_t tb = now;
         // Boundaries: the end of each running direction's packet (or step).
         for (int d = 0; d < 2; ++d) {
@@ -591,7 +618,15 @@ void advanceRuns(Simulator &s)
         Module &m = *instrument.module;
         if (m.personality == Personality::Universal && active(m))
             advanceModule(s, m, now);
+        else if (m.personality == Personality::Video)
+            advanceFrames(s, m, now);
     }
+}
+
+void keepRunsTicking(Simulator &s)
+{
+    if (!s.virtualClock)
+        ticker().ensureRunning(s);
 }
 
 void raiseModuleEvents(Simulator &s, Module &m, uint16_t regEvents, uint16_t formEvents,

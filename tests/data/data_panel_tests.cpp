@@ -147,6 +147,24 @@ TEST_F(DataPanel, ScrollingPastTheEndShowsTheLastLinesAtTheBottom)
     EXPECT_EQ(topLine[0], 0);
 }
 
+TEST_F(DataPanel, ALineUpMovesOnePeriod)
+{
+    for (const int noMask : {0, 1}) {
+        formNoMask = noMask;
+        setPackets(DIR_FORMING, {{100, 1}});
+        openDataPanel(DIR_FORMING);
+        ui::testing::scroll(panelDAN[1], vScrollBar[1], SCROLL_THUMB, 10);
+        processEvents();
+        ASSERT_EQ(topLine[1], 10);
+        ui::testing::scroll(panelDAN[1], vScrollBar[1], SCROLL_LINE_UP, 9);
+        processEvents();
+        EXPECT_EQ(topLine[1], noMask ? 9 : 8) << "without mask: " << noMask;
+        ui::testing::scroll(panelDAN[1], vScrollBar[1], SCROLL_LINE_DOWN, topLine[1] + 1);
+        processEvents();
+        EXPECT_EQ(topLine[1], 10) << "without mask: " << noMask;
+    }
+}
+
 TEST_F(DataPanel, TheHintGoesToAPeriod)
 {
     formNoMask = 0;

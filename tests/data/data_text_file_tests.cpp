@@ -95,6 +95,13 @@ TEST_F(DataTextFile, FormingWritesOneZAndNamesOfTheEnabledChannels)
     dirData[0].data[3] = 0x80000000u;
     ASSERT_TRUE(save(DIR_REGISTRATION, path("r.txt")));
     EXPECT_EQ(read(path("r.txt")), "Line 2,Line 64\nH,L\nL,H\n");
+
+    // Four contiguous channels are written four at a time.
+    enableChannels(DIR_FORMING, {5, 6, 7, 8});
+    dirData[1].data[0] = 0b0101'0000;
+    formMask[0] = 0b0111'0000;
+    ASSERT_TRUE(save(DIR_FORMING, path("f4.txt")));
+    EXPECT_EQ(read(path("f4.txt")), "Line 5,Line 6,Line 7,Line 8\n1,0,1,Z\n");
 }
 
 TEST_F(DataTextFile, FullCapacityRoundTripGivesTheSameImage)
@@ -288,6 +295,41 @@ TEST_F(DataTextFile, NoChannelLeavesAnExistingFileAndMakesANewOneEmpty)
     }
     EXPECT_TRUE(fs::exists(path("new.txt")));
     EXPECT_EQ(fs::file_size(path("new.txt")), 0u);
+}
+
+} // namespace
+
+namespace {
+
+using namespace data_test;
+
+class UsualLines : public ::testing::Test {};
+
+TEST_F(UsualLines, ContiguousChannelsReadAsTheGeneralReaderReadsThem)
+{
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / "kru_usual_lines.txt";
+    formNoMask = 1;
+    enableChannels(DIR_FORMING, {9, 10, 11, 12, 13, 14, 15, 16});
+    std::fill(dirData[1].data, dirData[1].data + 8, 0x00000001u); // channel 1, outside
+    std::fill(formMask, formMask + 8, 0x80000000u);               // channel 32, outside
+    std::ofstream(file, std::ios::binary) << "h\n1,0,Z,1,0,Z,1,0\r\n1,1,1,1,1,1,1,1\n"
+                                          << "0,0,0,0,Q,0,0,0\n";
+    DataTextReader reader;
+    ASSERT_EQ(reader.open(file.string()), LoadStatus::Ok);
+    reader.readHeader(DIR_FORMING);
+    const LoadOutcome outcome = reader.readLines(DIR_FORMING, 1, nullptr);
+    EXPECT_EQ(outcome.status, LoadStatus::BadData);
+    EXPECT_EQ(outcome.lines, 2);
+    EXPECT_EQ(outcome.badLine, 3);
+    EXPECT_EQ(outcome.badChannel, 13);
+    // Channels 9..16 are bits 8..15.
+    EXPECT_EQ(dirData[1].data[0], 0x00004901u);
+    EXPECT_EQ(formMask[0], 0x8000DB00u);
+    EXPECT_EQ(dirData[1].data[2], 0x0000FF01u);
+    EXPECT_EQ(formMask[2], 0x8000FF00u);
+    EXPECT_EQ(dirData[1].data[4], 0x00000001u); // the bad line is not taken
+    fs::remove(file);
 }
 
 } // namespace

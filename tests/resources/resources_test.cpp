@@ -192,6 +192,11 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CreateNeuFolder2", &CreateNeuFolder2},
         {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
         {"CollbakCreateFile", &CollbakCreateFile},
+        // service corner of both main panels
+        {"ResetCallback", &ResetCallback},
+        {"SelftestCallback", &SelftestCallback},
+        {"TestCallback", &TestCallback},
+        {"TestCallbackWYD", &TestCallbackWYD},
         // data panels
         {"CollbakDan", &CollbakDan},
         {"CollbacCanvas", &CollbacCanvas},
@@ -251,6 +256,12 @@ TEST(KruUir, ControlsThatTheSessionUsesAreBound)
         {MP, MP_CLOSE, "CloseCallback"},
         {VR, VR_CLOSE, "CloseCallbackVR"},
         {MP, MP_REGISTR, "OpenPanelReg"},
+        {MP, MP_RESET, "ResetCallback"},
+        {VR, VR_RESET, "ResetCallback"},
+        {MP, MP_SELFTEST, "SelftestCallback"},
+        {VR, VR_SELFTEST, "SelftestCallback"},
+        {MP, MP_TEST, "TestCallback"},
+        {VR, VR_TEST, "TestCallbackWYD"},
         {ABOUT, ABOUT_CLOSE, "ClosePanel"},
         {CREATE, CREATE_CLOSE, "ClosePanel"},
         {CREATE2, CREATE2_CLOSE, "ClosePanel"},
@@ -273,6 +284,41 @@ TEST(KruUir, ControlsThatTheSessionUsesAreBound)
         if (std::strcmp(b.callback, "ClosePanel") == 0) {
             EXPECT_EQ(c->label, "Закрыть") << c->name;
         }
+    }
+}
+
+TEST(KruUir, MainMenuCommandsAreBound)
+{
+    using Command = void (*)(int, int, void *, int);
+    const Command command = &menu_commands::MenuCallback;
+    struct Binding {
+        int item;
+        const char *callback;
+        Command function;
+    };
+    const Binding bindings[] = {
+        {MENU_FILE_OPEN, "W_Open", &W_Open},
+        {MENU_FILE_SAVE, "W_Save", &W_Save},
+        {MENU_FILE_EXIT, "MenuCallback", command},
+        {MENU_INSTR_SELECT_REJIM0, "MenuCallbackRejim", &MenuCallbackRejim},
+        {MENU_INSTR_SELECT_REJIM1, "MenuCallbackRejim", &MenuCallbackRejim},
+        {MENU_INSTR_SELECT_REJIM2, "MenuCallbackRejim", &MenuCallbackRejim},
+        {MENU_INSTR_SELECT, "MenuCallback", command},
+        {MENU_EXE_RESET, "MenuCallback", command},
+        {MENU_EXE_SELFTEST, "MenuCallback", command},
+        {MENU_EXE_RECONFIG_RPZU, "MenuCallback", command},
+        {MENU_EXE_UNIV, "MenuCallback", command},
+        {MENU_EXE_VID, "MenuCallback", command},
+        {MENU_EXE_VRF, "MenuCallback", command},
+        {MENU_ABOUT_PANEL, "MenuCallback", command},
+        {MENU_ABOUT_VERS, "MenuCallback", command},
+    };
+    for (const Binding &b : bindings) {
+        const MenuItemDef *item = findItem(MENU, b.item);
+        ASSERT_NE(item, nullptr) << b.item;
+        ASSERT_NE(item->callback.name, nullptr) << item->name << " is not bound";
+        EXPECT_STREQ(item->callback.name, b.callback) << item->name;
+        EXPECT_EQ(item->callback.function, b.function) << item->name;
     }
 }
 
@@ -467,9 +513,9 @@ TEST(KruUir, XpmCheckRejectsMalformedImages)
 
 TEST(KruUir, ImagesPicturesAreValidXpmOfTheirControlSize)
 {
-    const int pictures[] = {IMAGES_MM_37, IMAGES_MM_39,       IMAGES_MM_40,
-                            IMAGES_MM_41, IMAGES_OSN1,        IMAGES_OSN2,
-                            IMAGES_OSN22, IMAGES_OZU_READ,     IMAGES_OZU_WRITE,
+    const int pictures[] = {IMAGES_MM_37,       IMAGES_MM_39,      IMAGES_MM_40,
+                            IMAGES_MM_41,       IMAGES_OSN1,       IMAGES_OSN2,
+                            IMAGES_OSN22,       IMAGES_OZU_READ,   IMAGES_OZU_WRITE,
                             IMAGES_TEST_FAILED, IMAGES_TEST_PASSED};
     for (int id : pictures) {
         const ControlDef *c = findControl(IMAGES, id);

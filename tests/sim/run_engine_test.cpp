@@ -279,6 +279,19 @@ TEST_F(Runs, PreHistoryKeepsThePeriodsBeforeTheStart)
     EXPECT_EQ(status(FORM).events & 0x02, 0);
 }
 
+TEST_F(Runs, ALongContinuousRunOfShortPacketsKeepsUpWithTheClock)
+{
+    configure({1, 1}, {1, 1}, 4, 3e-8);
+    ASSERT_EQ(krudrv_trigger(handle, FORM), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, FORM), 0);
+    sim::advanceClock(std::chrono::seconds(60)); // two thousand million packets
+    EXPECT_EQ(status(FORM).state, 4);
+    EXPECT_EQ(status(FORM).events, 0x05);
+    // It still stops where it is.
+    ASSERT_EQ(krudrv_stop(handle, FORM), 0);
+    EXPECT_EQ(status(FORM).state, 1);
+}
+
 TEST_F(Runs, TheExternalClockRunsAtTheDescribedRate)
 {
     ASSERT_TRUE(sim::loadBusDescription("instrument VXI0::24::INSTR slot=2 extclock=50\n"));
@@ -408,6 +421,25 @@ TEST_F(RunsWithHandler, ResetStatusWithBitOneTakesBackWhatWaitsForTheHandler)
     ASSERT_EQ(record.calls.size(), 2u);
     EXPECT_EQ(record.calls[0][0], 0x04);
     EXPECT_EQ(record.calls[1][0], 0x08); // cycle and packet ends were taken back
+}
+
+TEST_F(RunsWithHandler, OnTheRealClockTheHandlerHearsOfTheEndWithoutAnyCall)
+{
+    sim::resetSimulator();
+    sim::useDefaultBus();
+    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0); // the real clock
+    configure({10}, {1});
+    ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
+    ASSERT_EQ(krudrv_trigger(handle, REG), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+    std::unique_lock lock(record.mutex);
+    const bool ended = record.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        for (const auto &call : record.calls)
+            if (call[0] & 0x02)
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(ended);
 }
 
 TEST(RunDescription, TheRunKeysOfAnInstrumentAreChecked)

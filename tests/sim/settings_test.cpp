@@ -400,4 +400,20 @@ TEST_F(Settings, VideoModuleRefusesUniversalCalls)
     EXPECT_EQ(krudrv_mStart(handle, 2), KRUDRV_ERROR_WRONG_MODE);
 }
 
+TEST_F(Settings, VideoSidesStopAndEmptyTheirFrameMemoryByGroup)
+{
+    sim::setPersonality(kModule, sim::Personality::Video);
+    for (uint16_t group : {1, 2}) {
+        EXPECT_EQ(krudrv_mStop(handle, group), 0) << group;
+        EXPECT_EQ(krudrv_mReset_DDR(handle, group), 0) << group;
+    }
+    for (uint16_t group : {0, 3}) {
+        EXPECT_EQ(krudrv_mStop(handle, group), KRUDRV_ERROR_DIRECTION) << group;
+        EXPECT_EQ(krudrv_mReset_DDR(handle, group), KRUDRV_ERROR_DIRECTION) << group;
+    }
+    sim::setPersonality(kModule, sim::Personality::Universal);
+    EXPECT_EQ(krudrv_mStop(handle, 2), KRUDRV_ERROR_WRONG_MODE);
+    EXPECT_EQ(krudrv_mReset_DDR(handle, 2), KRUDRV_ERROR_WRONG_MODE);
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <set>
 
 #include "data/module_ram.h"
 #include "data/view_state.h"
@@ -10,6 +11,7 @@
 #include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/readback.h"
+#include "universal/run_lock_lists.h"
 #include "universal/universal_mode.h"
 #include "universal/universal_state.h"
 #include "video/video_mode.h"
@@ -185,7 +187,11 @@ TEST_F(UniversalTest, ChannelStripsStandInDescendingOrderWithNameAndNumber)
             ASSERT_GT(strip, 0);
             EXPECT_EQ(ui::panelParent(strip), panelM[d]);
             EXPECT_EQ(ui::getText(strip, CH_STRING), dirData[d].channelName[c]);
-            EXPECT_EQ(ui::getText(strip, CH_TEXTMSG), std::to_string(c + 1));
+            // The number stands one digit above the other in the narrow strip.
+            std::string number = std::to_string(c + 1);
+            if (number.size() == 2)
+                number.insert(1, "\n");
+            EXPECT_EQ(ui::getText(strip, CH_TEXTMSG), number);
             // Slot s shows channel 63 - s.
             EXPECT_EQ(ui::panelLeft(strip), 13 * (63 - c));
             EXPECT_EQ(ui::panelTop(strip), 10);
@@ -271,6 +277,62 @@ TEST_F(UniversalTest, EnteringFromVideoOutputRestoresTheUniversalMenus)
     ASSERT_EQ(OpenVideoOutput(), 0);
     EXPECT_EQ(ui::menuItemCount(videoBar, MENU_EXE), ownItems + 2);
     clearPopups();
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+// A resource file without one of the panels the build loads: the build stops there and
+// keeps what it built.
+class MissingPanel : public UniversalTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MissingPanel, StopsTheBuildAndKeepsWhatWasBuilt)
+{
+    const int missing = GetParam();
+    std::erase_if(resources.panels, [missing](const PanelDef &p) { return p.id == missing; });
+    ASSERT_EQ(start(), 0);
+    clearPopups();
+    EXPECT_EQ(OpenUniversalMode(), -1);
+    EXPECT_GT(panelOSN[0], 0);
+    EXPECT_GT(panelOSN[1], 0);
+    EXPECT_EQ(panelEKR[0] > 0, missing != EKR);
+    EXPECT_FALSE(ui::isPanelVisible(panelMS));
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, MissingPanel, ::testing::Values(EKR, CH, M),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == EKR  ? "EKR"
+                                                : info.param == CH ? "CH"
+                                                                   : "M");
+                         });
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+TEST_F(UniversalTest, RunLockListsNameControlsOfTheirPanels)
+{
+    startUniversal();
+    std::set<int> seen(ALL_3.begin(), ALL_3.end());
+    EXPECT_EQ(seen.size(), ALL_3.size()) << "a control twice";
+    EXPECT_EQ(ALL_3.size(), 64u + 4u + 1u + 13u);
+    for (int id : ALL_3)
+        EXPECT_TRUE(ui::controlExists(reg(), id)) << id;
+    for (int id : ALL2_3)
+        EXPECT_TRUE(ui::controlExists(form(), id)) << id;
+    for (int id : ALL_1)
+        EXPECT_TRUE(ui::isVisible(reg(), id)) << id; // a registration control
+    for (int id : ALL_2)
+        EXPECT_TRUE(ui::isVisible(form(), id)) << id; // forming controls
+    for (int id : ALL_0)
+        EXPECT_TRUE(ui::controlExists(panelMP, id)) << id;
+    EXPECT_EQ(ALL_3.back(), OSN_SoursSTOP);
+    EXPECT_EQ(ALL2_3[0], OSN_PERIOD);
 }
 
 } // namespace

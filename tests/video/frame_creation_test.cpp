@@ -6,6 +6,7 @@
 #include "app/panels.h"
 #include "app/startup.h"
 #include "framefiles/frame_file.h"
+#include "platform/files.h"
 #include "resources/kru_uir.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
@@ -80,6 +81,17 @@ TEST_F(FrameCreation, TheMenuItemOpensThePanelWithTheSourcesOfItsMode)
     EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\", "ru0002.q10"));
 }
 
+TEST_F(FrameCreation, ThePanelsDriveButtonsRefillItsTrees)
+{
+    openCreate();
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar7, "Диск D:"), 0);
+    EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE, 0, 0), "d:\\");
+    EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE22, 0, 0), "d:\\");
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar7, "Диск С:"), 0);
+    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22),
+                ElementsAre("c:\\", "ars001.q10", "rs0001.q10"));
+}
+
 TEST_F(FrameCreation, MarkedSourcesAreConvertedAndTheOutputTreeShowsThem)
 {
     openCreate();
@@ -146,6 +158,37 @@ TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
     const int subAgain = itemLabelled(panelCREATE, CREATE_TREE, "sub");
     ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, subAgain, true);
     EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+// The shipped sample frames, converted on the panel, are what frame output then lists.
+TEST_F(VideoTest, TheShippedSamplesConvertAndAreListedForOutput)
+{
+    const std::filesystem::path samples = files::programDirectoryNative() + "samples";
+    ASSERT_TRUE(std::filesystem::is_directory(samples));
+    for (const auto &entry : std::filesystem::directory_iterator(samples))
+        if (entry.path().extension() == ".q10")
+            std::filesystem::copy_file(entry.path(), home / entry.path().filename());
+    startVideo();
+    ui::testing::chooseMenuItem(videoMenuBar(), createFileItem);
+    for (int mode = 1; mode <= 3; ++mode) {
+        ui::testing::chooseIndex(createModeRing.panel, createModeRing.control, mode - 1);
+        ASSERT_EQ(ui::treeItemCount(panelCREATE, CREATE_TREE22), 3) << mode;
+        ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22, 0);
+        ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    }
+    EXPECT_TRUE(popups().empty());
+    ui::hidePanel(panelCREATE);
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar9, "Выбор папки и файлов"), 0);
+    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10", "Urs0002.q10"));
+    ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 2);
+    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urf0001.q10", "Urf0002.q10"));
+    EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 1), "4912");
 }
 
 } // namespace

@@ -8,9 +8,11 @@
 #include "resources/kru_uir.h"
 #include "tests/video/video_fixture.h"
 #include "universal/universal_mode.h"
+#include "universal/view_hooks.h"
 #include "video/video_mode.h"
 #include "video/video_state.h"
 
+using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -19,9 +21,16 @@ namespace kru::testing {
 namespace {
 
 const std::vector<std::string> OUTPUT_ENTRY = {
-    "krudrv_mSet_modeKF(h, 0)", "krudrv_mSynhro_triggerKF(h, 1)", "krudrv_mModulation(h, 0)",
-    "krudrv_TPO_KF(h, 1, 0)",   "krudrv_TPO_KF(h, 0, 0)",         "krudrv_TPO_KR(h, 1, 0)",
-    "krudrv_TPO_KR(h, 0, 0)",   "krudrv_TPO_KF(h, 1, 0)",         "krudrv_TPO_KF(h, 0, 0)",
+    "krudrv_mSet_modeKF(h, 0)",
+    "krudrv_mSynhro_triggerKF(h, 1)",
+    "krudrv_mConfig_handlerKF(h, NULL, 15)",
+    "krudrv_mModulation(h, 0)",
+    "krudrv_TPO_KF(h, 1, 0)",
+    "krudrv_TPO_KF(h, 0, 0)",
+    "krudrv_TPO_KR(h, 1, 0)",
+    "krudrv_TPO_KR(h, 0, 0)",
+    "krudrv_TPO_KF(h, 1, 0)",
+    "krudrv_TPO_KF(h, 0, 0)",
 };
 
 std::vector<std::string> menuLabels(int bar, int menu)
@@ -141,6 +150,7 @@ TEST_F(VideoMode, SwitchingToReceptionAndBack)
     EXPECT_TRUE(ui::isPanelVisible(panelPRM));
     EXPECT_FALSE(ui::isPanelVisible(panelWYD));
     EXPECT_THAT(calls(), ElementsAre("krudrv_mSet_freqKR(h, 1)", "krudrv_mConfig_modeKR(h, 1)",
+                                     "krudrv_mConfig_handlerKR(h, NULL, 15)",
                                      "krudrv_TPO_KR(h, 1, 0)", "krudrv_TPO_KR(h, 0, 0)"));
     EXPECT_THAT(treeLabels(panelVR, VR_TREE),
                 ElementsAre("ОК отключен", "Проверка 1", "Проверка 2"));
@@ -261,20 +271,24 @@ TEST_F(VideoMode, ReceptionShowsOnlyItsOwnSwitchesAndOutputEntryClosesThem)
     EXPECT_EQ(sim::videoSettings(DEFAULT_MODULE).modulationOff, 0);
 }
 
-TEST_F(VideoMode, TheInstalledEventSwitchRunsOnEachEntry)
+void noVideoEvents(int32_t, uint16_t) {}
+
+TEST_F(VideoMode, EachEntryInstallsItsProcesssHandlerAsTheEventSwitchSays)
 {
-    static std::vector<std::pair<int, int>> commits;
-    commits.clear();
-    InstallVideoEventSwitch([](int panel, int control, int event, void *, int, int) {
-        if (event == EVENT_COMMIT)
-            commits.emplace_back(panel, control);
-        return 0;
-    });
     startVideo();
+    InstallVideoEventHandlers({noVideoEvents, noVideoEvents});
+    clearJournal();
+    ui::testing::toggle(panelVR, VR_EVENT);
+    EXPECT_THAT(calls(), ElementsAre("krudrv_mConfig_handlerKF(h, <handler>, 15)"));
+    clearJournal();
     ui::testing::chooseIndex(panelVR, VR_RADIOGROUP2, 1);
-    InstallVideoEventSwitch(nullptr);
-    ASSERT_EQ(commits.size(), 2u) << "start-up's entry into output, then reception";
-    EXPECT_EQ(commits[1], std::make_pair(panelVR, VR_EVENT));
+    EXPECT_THAT(calls(), Contains("krudrv_mConfig_handlerKR(h, <handler>, 15)"));
+    EXPECT_EQ(sim::handlerConfig(DEFAULT_MODULE).handler, nullptr);
+    clearJournal();
+    ui::testing::toggle(panelVR, VR_EVENT);
+    ui::testing::chooseIndex(panelVR, VR_RADIOGROUP2, 0);
+    EXPECT_THAT(calls(), Contains("krudrv_mConfig_handlerKF(h, NULL, 15)"));
+    EXPECT_THAT(calls(), Contains("krudrv_mConfig_handlerKR(h, NULL, 15)"));
 }
 
 // Each driver call of the entry into output fails in turn: the failure is reported and the

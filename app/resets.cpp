@@ -1,0 +1,234 @@
+#include "app/resets.h"
+
+#include <cstdint>
+
+#include "app/app_state.h"
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/module_ram.h"
+#include "platform/driver.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+#include "universal/channels.h"
+#include "universal/readback.h"
+#include "universal/run_control.h"
+#include "universal/sync_codes.h"
+#include "universal/universal_state.h"
+#include "video/reception_settings.h"
+#include "video/video_mode.h"
+#include "video/video_state.h"
+
+namespace {
+
+// Tree items of the test list: the top item "ОК отключен" and its two checks.
+constexpr int TREE_TOP = 0;
+constexpr int TREE_CHECKS[2] = {1, 2};
+
+void hideFrameFilePanels()
+{
+    ui::hidePanel(panelCREATE);
+    ui::hidePanel(panelCREATE2[0]);
+    ui::hidePanel(panelCREATE2[1]);
+}
+
+// The module-wide settings as the module reports them; without a session the
+// synchronisation mode keeps its value and the rest is shown off. A failed query is
+// reported (the cursor set back) and the queries after it are not made.
+void readModuleWideSettings()
+{
+    UniversalSettings &settings = universalSettings;
+    if (instrumentHandle == 0) {
+        ui::setInt(panelMP, MP_RING, settings.syncMode);
+        ShowSyncModeView();
+        settings.handlersOn = 0;
+        ui::setInt(panelMP, MP_Om_1, 0);
+        ui::setInt(panelMP, MP_Om_2, 0);
+        return;
+    }
+    if (sendToModule(krudrv_set_synhro_mode_Q, &settings.syncMode) != 0)
+        return;
+    ui::setInt(panelMP, MP_RING, settings.syncMode);
+    ShowSyncModeView();
+    uint32_t installed = 0, regMask = 0, formMask = 0, faultMask = 0;
+    if (sendToModule(krudrv_config_handler_Q, &installed, &regMask, &formMask, &faultMask) != 0)
+        return;
+    settings.handlersOn = installed != 0 ? 1 : 0;
+    uint32_t inputs = 0;
+    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
+        return;
+    if ((inputs & 0xFFFF) != 0xFFFF) {
+        ui::setInt(panelMP, MP_Om_1, inputs & 1);
+        ui::setInt(panelMP, MP_Om_2, (inputs >> 1) & 1);
+    }
+}
+
+void resetTestList(int panel, int tree)
+{
+    ui::setTreeItemMarked(panel, tree, TREE_TOP, true);
+    for (int check : TREE_CHECKS)
+        ui::setTreeItemImage(panel, tree, check, -1);
+}
+
+void resetRunIndicators()
+{
+    for (int d = 0; d < 2; ++d) {
+        dirData[d].cycleEnded = 0;
+        dirData[d].packetsEnded = 0;
+        const int panel = panelOSN[d];
+        if (panel <= 0)
+            continue;
+        for (int lamp : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab})
+            ui::setInt(panel, lamp, 0);
+        ui::setInt(panel, OSN_ZAPUSK, 0);
+        ui::setDimmed(panel, OSN_ZAPUSK2, true);
+        for (int group : KAN)
+            ui::setInt(panel, group, 0);
+        ui::setInt(panel, OSN_KANAL_69, 0);
+        runState[d] = 0;
+    }
+    ui::setInt(panelMP, MP_ZAPUSK, 0);
+    ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+}
+
+void clearSyncCodes()
+{
+    for (int slot = 0; slot < SYNC_SLOTS; ++slot) {
+        for (int bit = 0; bit < SYNC_BITS; ++bit) {
+            syncCode[slot][bit] = 0;
+            syncMask[slot][bit] = 0;
+        }
+        ApplySyncCode(slot, SYNC_PART_CODE);
+        ApplySyncCode(slot, SYNC_PART_MASK);
+    }
+}
+
+// Everything of the universal reset after its first step; the fault lamp only when asked.
+void resetUniversalPanels(bool faultLamp)
+{
+    readModuleWideSettings();
+    if (faultLamp)
+        ShowFaultLamp(false);
+    resetTestList(panelMP, MP_TREE);
+    ui::setInt(panelMP, MP_SELFTEST, 0);
+    ui::setInt(panelMP, MP_TEST, 0);
+    resetRunIndicators();
+    clearSyncCodes();
+    for (int d = 0; d < 2; ++d)
+        ui::setDouble(panelDanFF[d], FF_NUM, 0.0);
+    ShowRunLamps(DIR_REGISTRATION);
+    ShowRunLamps(DIR_FORMING);
+}
+
+// The steps both video resets share: the frame-file panels hidden, the event handler
+// switch applied anew with the handlers off.
+void resetVideoCommon(int mode)
+{
+    hideFrameFilePanels();
+    programMode = mode;
+}
+
+void applyEventSwitchOff()
+{
+    universalSettings.handlersOn = 0;
+    ApplyVideoEventSwitch();
+}
+
+} // namespace
+
+void ShowFaultLamp(bool on)
+{
+    if (programMode == PROGRAM_UNIVERSAL)
+        ui::setInt(panelMP, MP_LED2, on ? 1 : 0);
+    else
+        ui::setInt(panelVR, VR_LED2, on ? 1 : 0);
+}
+
+int ResetUniversalMode()
+{
+    OZU_Clear();
+    SetRunLock(0, 0);
+    ReadBackSettings(DIR_REGISTRATION, READBACK_ALL);
+    ReadBackSettings(DIR_FORMING, READBACK_ALL);
+    resetUniversalPanels(true);
+    return 0;
+}
+
+int ClearUniversalView()
+{
+    resetUniversalPanels(false);
+    return 0;
+}
+
+int ResetOutput()
+{
+    resetVideoCommon(PROGRAM_VIDEO_OUTPUT);
+    outputSubMode = 0;
+    int16_t subMode = 0;
+    if (instrumentHandle != 0 && sendToModule(krudrv_mSet_modeKF_Q, &subMode) == 0)
+        outputSubMode = subMode;
+    // A sub-mode the module does not report as one of the three is shown as the first.
+    if (outputSubMode < 0 || outputSubMode > 2)
+        outputSubMode = 0;
+    ui::setCurrentIndex(panelWYD, WYD_RADIOGROUP, outputSubMode);
+    ++outputSubMode;
+    ui::setInt(panelWYD, WYD_RING2, outputSubMode);
+    const OutputSubModeRow &row = subModeRow(outputSubMode);
+    ui::setText(panelWYD, WYD_CHASTOTA, row.frequencyText);
+    ui::setText(panelVR, VR_TEXT, row.channelName);
+
+    ui::setAttr(panelWYD, WYD_KADR, ui::Attr::MaxValue, 1.0);
+    ui::setInt(panelWYD, WYD_KADR, 0);
+    applyEventSwitchOff();
+    ui::clearTree(panelCREATE2[0], CREATE2_TREE);
+    ui::clearTree(panelWYD, WYD_TREE22);
+    sendToModule(krudrv_mReset_DDR, uint16_t{2});
+    return 0;
+}
+
+int ResetReception()
+{
+    resetVideoCommon(PROGRAM_VIDEO_RECEPTION);
+    int16_t frequency = 0;
+    if (instrumentHandle != 0 && sendToModule(krudrv_mSet_freqKR_Q, &frequency) == 0 &&
+        frequency >= 0)
+        ui::setInt(panelPRM, PRM_FREG, frequency);
+    CollbakKolKadrPRM(panelPRM, PRM_KADR, EVENT_COMMIT, nullptr, 0, 0);
+    ui::clearTree(panelCREATE2[1], CREATE2_TREE);
+    ui::clearTree(panelPRM, PRM_TREE22);
+    applyEventSwitchOff();
+    sendToModule(krudrv_mReset_DDR, uint16_t{1});
+    return 0;
+}
+
+int ResetCallback(int, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    if (programMode == PROGRAM_UNIVERSAL) {
+        for (int d = 0; d < 2; ++d) {
+            ui::hidePanel(panelDAN[d]);
+            ui::hidePanel(panelRED[d]);
+        }
+        ui::hidePanel(panelHINT);
+        if (!demoMode) {
+            sendToModule(krudrv_stop, directionCode(DIR_REGISTRATION));
+            sendToModule(krudrv_stop, directionCode(DIR_FORMING));
+            sendToModuleWithWarnings(krudrv_reset);
+        }
+        ui::setInt(panelMP, MP_LED2, 0);
+        ResetUniversalMode();
+        return 0;
+    }
+    ui::setInt(panelVR, VR_SELFTEST, 0);
+    ui::setInt(panelVR, VR_TEST, 0);
+    ui::setInt(panelVR, VR_LED2, 0);
+    if (!demoMode) {
+        sendToModule(krudrv_mStop, uint16_t{2});
+        sendToModuleWithWarnings(krudrv_reset);
+    }
+    if (programMode == PROGRAM_VIDEO_OUTPUT)
+        ResetOutput();
+    else
+        ResetReception();
+    return 0;
+}

@@ -1,0 +1,343 @@
+// Run control from the panels: each driver call of a run failing in turn, a stop in the
+// middle of a run, the registration RAM overflow, demo mode, the run lock and the poll's
+// edge cases.
+#include <gmock/gmock.h>
+
+#include "tests/universal/run_fixture.h"
+#include "universal/run_lock_lists.h"
+#include "universal/universal_state.h"
+
+using ::testing::Contains;
+
+namespace kru::testing {
+namespace {
+
+// One run as an operator makes it: arm, wait for the program start, start, let it end;
+// either registration on its own work panel, or both directions together from MP.
+void operatorRun(bool fromMain)
+{
+    const int panel = fromMain ? panelMP : panelOSN[0];
+    ui::testing::toggle(panel, fromMain ? MP_ZAPUSK : OSN_ZAPUSK);
+    sim::advanceClock(std::chrono::milliseconds(200));
+    ui::testing::tickTimer(panelOSN[0], OSN_TIMER);
+    ui::testing::press(panel, fromMain ? MP_ZAPUSK2 : OSN_ZAPUSK2);
+    sim::advanceClock(std::chrono::milliseconds(200));
+    ui::testing::tickTimer(panelOSN[0], OSN_TIMER);
+}
+
+struct FailCase {
+    bool fromMain; // the synchronous run from MP, else registration on its work panel
+    const char *function;
+    int use; // n-th use of the function within the run
+    bool pollHalts;
+    friend void PrintTo(const FailCase &c, std::ostream *os)
+    {
+        *os << (c.fromMain ? "MP " : "OSN ") << c.function << "#" << c.use;
+    }
+};
+
+class FailingRunCall : public RunTest, public ::testing::WithParamInterface<FailCase> {};
+
+TEST_P(FailingRunCall, IsReportedOnceAndLeavesThePanelsUsable)
+{
+    const FailCase &c = GetParam();
+    ASSERT_EQ(start(), 0);
+    if (c.fromMain) {
+        ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    }
+    configure(32);
+    sim::injectFault(c.function, KRUDRV_ERROR_DIRECTION, c.use);
+    answer(1);
+    operatorRun(c.fromMain);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_FALSE(ui::waitCursor());
+    EXPECT_EQ(pollHalted(), c.pollHalts);
+    // The poll does not report the failure again on every tick.
+    const int queries = callsOf("krudrv_status_Q");
+    for (int i = 0; i < 5; ++i)
+        tick();
+    EXPECT_EQ(popups().size(), 1u);
+    if (c.pollHalts) {
+        EXPECT_EQ(callsOf("krudrv_status_Q"), queries);
+    }
+    // The operator can always take the toggle off and run again.
+    const int panel = c.fromMain ? panelMP : osn(0);
+    const int toggle = c.fromMain ? MP_ZAPUSK : OSN_ZAPUSK;
+    if (ui::getInt(panel, toggle) != 0)
+        ui::testing::toggle(panel, toggle);
+    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_KANAL_1));
+    EXPECT_FALSE(ui::isDimmed(panel, toggle));
+    clearJournal();
+    operatorRun(c.fromMain);
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_FALSE(pollHalted());
+    EXPECT_EQ(callsOf("krudrv_trigger_imm"), 1);
+    EXPECT_EQ(callsOf("krudrv_reset_status"), c.fromMain ? 4 : 2);
+    EXPECT_EQ(ui::getInt(osn(0), OSN_LEDost), 1);
+    EXPECT_EQ(ui::getInt(panel, toggle), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachCall, FailingRunCall,
+    ::testing::Values(
+        FailCase{false, "krudrv_trigger", 1, false},
+        FailCase{false, "krudrv_status_Q", 1, true}, // the poll
+        // the lamps, forming: the start offered before them resumes the poll
+        FailCase{false, "krudrv_status_Q", 2, false}, FailCase{false, "krudrv_status_Q", 3, false},
+        FailCase{false, "krudrv_trigger_imm", 1, false},
+        FailCase{false, "krudrv_status_Q", 5, true}, // the end seen
+        FailCase{false, "krudrv_reset_status", 1, true},
+        FailCase{false, "krudrv_reset_status", 2, true}, FailCase{true, "krudrv_trigger", 1, false},
+        FailCase{true, "krudrv_trigger", 2, false}, FailCase{true, "krudrv_status_Q", 1, true},
+        FailCase{true, "krudrv_trigger_imm", 1, false},
+        FailCase{true, "krudrv_status_Q", 5, true}, // registration's end
+        FailCase{true, "krudrv_status_Q", 7, true}, // forming's end
+        FailCase{true, "krudrv_reset_status", 3, true}),
+    [](const auto &info) {
+        return std::string(info.param.fromMain ? "MP_" : "OSN_") +
+               std::string(info.param.function).substr(7) + "_" + std::to_string(info.param.use);
+    });
+
+TEST_F(RunTest, AFailedStopOfAWorkPanelIsReported)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
+    sim::injectFault("krudrv_stop", KRUDRV_ERROR_DIRECTION, 1);
+    answer(1);
+    EXPECT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), -1);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_FALSE(ui::waitCursor());
+    EXPECT_EQ(ui::getInt(osn(1), OSN_ZAPUSK), 0);
+    EXPECT_FALSE(ui::isDimmed(osn(1), OSN_KANAL_1));
+    EXPECT_TRUE(ui::isDimmed(osn(1), OSN_ZAPUSK2));
+    EXPECT_EQ(runState[1], 0);
+}
+
+TEST_F(RunTest, AFailedArmLeavesNothingLocked)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    sim::injectFault("krudrv_trigger", KRUDRV_ERROR_DIRECTION, 2);
+    answer(1);
+    EXPECT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), -1);
+    EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
+    for (int d = 0; d < 2; ++d)
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1));
+    EXPECT_FALSE(ui::isDimmed(panelMP, MP_KolZapuck));
+    EXPECT_EQ(runState[0], 0);
+    EXPECT_EQ(runState[1], 0);
+}
+
+TEST_F(RunTest, ABusErrorInThePollPutsTheRunsToIdle)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
+    sim::injectFault("krudrv_status_Q", STATUS_BUS_ERROR, 1);
+    answer(1);
+    tick();
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].text,
+              "Ошибка шины данных.\nУправляющая панель далее будет работать в демо-режиме");
+    EXPECT_TRUE(demoMode);
+    EXPECT_EQ(runState[0], 0);
+    EXPECT_EQ(runState[1], 0);
+    tick();
+    EXPECT_EQ(popups().size(), 1u);
+}
+
+TEST_F(RunTest, StopInTheMiddleOfARunKeepsWhatWasRegistered)
+{
+    ASSERT_EQ(start(), 0);
+    configure(1000);
+    writeFormingPattern(1000);
+    for (int d : {1, 0})
+        ASSERT_EQ(ui::testing::toggle(osn(d), OSN_ZAPUSK), 0);
+    tick();
+    for (int d : {1, 0})
+        ASSERT_EQ(ui::testing::press(osn(d), OSN_ZAPUSK2), 0);
+    sim::advanceClock(std::chrono::microseconds(100));
+    clearJournal();
+    ASSERT_EQ(ui::testing::press(panelMP, MP_COMMANDBUTTON_3), 0);
+    const std::string h = std::to_string(instrumentHandle);
+    EXPECT_EQ(journalOf("krudrv_stop"),
+              (std::vector<std::string>{"krudrv_stop(" + h + ", 1)", "krudrv_stop(" + h + ", 2)"}));
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDost), 1);
+        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDrab), 0);
+        EXPECT_EQ(ui::getInt(osn(d), OSN_ZAPUSK), 0);
+        EXPECT_TRUE(ui::isDimmed(osn(d), OSN_ZAPUSK2));
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1));
+        EXPECT_EQ(runState[d], 0);
+    }
+    tick();
+    EXPECT_EQ(callsOf("krudrv_status_Q"), 2); // the lamps of the stop only: nothing polled
+    readRegistration();
+    for (int w = 0; w < 200; ++w)
+        ASSERT_EQ(dirData[0].data[w], dirData[1].data[w]) << w;
+    EXPECT_EQ(dirData[0].data[200], 0u);
+    EXPECT_EQ(dirData[0].data[1999], 0u);
+}
+
+TEST_F(RunTest, StopGoesOnWhenTheFirstStopFails)
+{
+    ASSERT_EQ(start(), 0);
+    sim::injectFault("krudrv_stop", KRUDRV_ERROR_DIRECTION, 1);
+    answer(1);
+    ASSERT_EQ(ui::testing::press(panelMP, MP_COMMANDBUTTON_3), 0);
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_EQ(callsOf("krudrv_stop"), 2);
+}
+
+TEST_F(RunTest, TurningTheMainToggleOffReportsAFailedStop)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    ASSERT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), 0);
+    sim::injectFault("krudrv_stop", KRUDRV_ERROR_DIRECTION, 1);
+    answer(1);
+    EXPECT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), -1);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_EQ(callsOf("krudrv_stop"), 2); // the other direction still stops
+    EXPECT_EQ(runState[0], 0);
+    EXPECT_EQ(runState[1], 0);
+    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_KANAL_1));
+}
+
+TEST_F(RunTest, ARunPastTheRegistrationRamReportsTheOverflow)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
+    const int panel = osn(0);
+    ASSERT_EQ(ui::testing::toggle(panel, OSN_KANAL_69), 0);
+    ASSERT_EQ(ui::testing::operate(panel, OSN_RING, 2), 0);
+    ASSERT_EQ(ui::testing::operate(panel, OSN_KolPeriod, 4194304), 0);
+    ASSERT_EQ(ui::testing::press(panel, OSN_COMMANDBUTTON_6), 0);
+    ASSERT_EQ(ui::testing::operate(panel, OSN_DIAPAZON, 0), 0);
+    ASSERT_EQ(ui::testing::operate(panel, OSN_PERIOD, 3e-8), 0);
+    ASSERT_EQ(ui::testing::toggle(panel, OSN_ZAPUSK), 0);
+    tick();
+    ASSERT_EQ(ui::testing::press(panel, OSN_ZAPUSK2), 0);
+    sim::advanceClock(std::chrono::milliseconds(200));
+    deliverEvents();
+    EXPECT_THAT(messageLines(), Contains("       Cобытие переполнения ОЗУ регристрации"));
+    EXPECT_THAT(messageLines(),
+                Contains("       Окончание заданного количества пакетов регристрации"));
+    EXPECT_EQ(ui::getInt(panel, OSN_ZAPUSK), 0);
+    EXPECT_TRUE(popups().empty());
+}
+
+TEST_F(RunTest, InDemoModeTheRunButtonsRefuseAndChangeNothing)
+{
+    answer(1); // "Инструмент не найден"
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
+    clearPopups();
+    for (int i = 0; i < 3; ++i)
+        answer(1);
+    EXPECT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    EXPECT_EQ(ui::getInt(osn(0), OSN_ZAPUSK), 0);
+    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_KANAL_1));
+    ui::setDimmed(osn(0), OSN_ZAPUSK2, false);
+    EXPECT_EQ(ui::testing::press(osn(0), OSN_ZAPUSK2), 0);
+    EXPECT_EQ(ui::testing::press(panelMP, MP_COMMANDBUTTON_3), 0);
+    ASSERT_EQ(popups().size(), 3u);
+    for (const PopupRecord &popup : popups()) {
+        EXPECT_EQ(popup.title, "Управляющая панель инструмента КРЮ");
+        EXPECT_EQ(popup.text, "Панель находится в демо-режиме");
+    }
+    EXPECT_EQ(runState[0], 0);
+    // The external signal runs without the driver; the poll then finds all words 0.
+    EXPECT_EQ(ui::testing::press(panelMP, MP_ZAPUSK3), 0);
+    EXPECT_EQ(runState[0], 2);
+    tick();
+    EXPECT_EQ(ui::getInt(osn(0), OSN_LEDost), 0);
+    EXPECT_EQ(popups().size(), 3u);
+}
+
+TEST_F(RunTest, TheRunLockOfFormingLeavesRegistrationOperable)
+{
+    ASSERT_EQ(start(), 0);
+    SetRunLock(2, 1);
+    for (int control : ALL_3) {
+        EXPECT_TRUE(ui::isDimmed(osn(1), control)) << control;
+        EXPECT_FALSE(ui::isDimmed(osn(0), control)) << control;
+    }
+    for (int control : ALL_2)
+        EXPECT_TRUE(ui::isDimmed(osn(1), control)) << control;
+    EXPECT_TRUE(ui::isDimmed(osn(1), OSN_PERIOD));
+    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_PRED));
+    for (int control : ALL_0)
+        EXPECT_TRUE(ui::isDimmed(panelMP, control)) << control;
+    SetRunLock(7, 0); // no direction, but MP's list
+    for (int control : ALL_0)
+        EXPECT_FALSE(ui::isDimmed(panelMP, control)) << control;
+    EXPECT_TRUE(ui::isDimmed(osn(1), OSN_KANAL_1));
+}
+
+TEST_F(RunTest, BothEndBitsAreHandledForADirectionThePollDoesNotWatch)
+{
+    ASSERT_EQ(start(), 0);
+    runState[0] = 2;
+    runState[1] = 0;
+    sim::UniversalState state = sim::universalState(DEFAULT_MODULE);
+    state.direction[1].events = 0x03;
+    sim::setUniversalState(DEFAULT_MODULE, state);
+    clearJournal();
+    tick();
+    const std::string h = std::to_string(instrumentHandle);
+    EXPECT_THAT(journalOf("krudrv_reset_status"),
+                ::testing::ElementsAre("krudrv_reset_status(" + h + ", 2, 1, 3)",
+                                       "krudrv_reset_status(" + h + ", 2, 2, 3)"));
+    EXPECT_EQ(dirData[1].packetsEnded, 1);
+    EXPECT_EQ(sim::universalState(DEFAULT_MODULE).direction[1].events, 0);
+}
+
+TEST_F(RunTest, TheProgramStartWaitsUntilTheModuleWaits)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    EXPECT_EQ(runState[0], 1);
+    EXPECT_TRUE(ui::isDimmed(osn(0), OSN_ZAPUSK2));
+    // The module does not wait yet.
+    sim::UniversalState state = sim::universalState(DEFAULT_MODULE);
+    state.direction[0].state = 1;
+    sim::setUniversalState(DEFAULT_MODULE, state);
+    tick();
+    EXPECT_TRUE(ui::isDimmed(osn(0), OSN_ZAPUSK2));
+    EXPECT_EQ(runState[0], 1);
+    state.direction[0].state = 2;
+    sim::setUniversalState(DEFAULT_MODULE, state);
+    tick();
+    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_ZAPUSK2));
+    EXPECT_EQ(runState[0], 0);
+}
+
+TEST_F(RunTest, TheToggleClearsTheVideoListAndTheCounterFollowsTheUniversalOne)
+{
+    ASSERT_EQ(start(), 0);
+    printMessage("one");
+    printMessage("two");
+    printVideoMessage("video");
+    ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    EXPECT_EQ(ui::itemCount(panelVR, VR_LIST), 0);
+    EXPECT_EQ(ui::itemCount(panelMP, MP_LIST), 2);
+    EXPECT_EQ(msgLineCount, 2);
+}
+
+TEST_F(RunTest, KolZapuckAndTheMaskSwitchTakeTheirValues)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, 17), 0);
+    EXPECT_EQ(startCount, 17);
+    const int before = formNoMask;
+    ASSERT_EQ(ui::testing::toggle(osn(1), OSN_BINARYSWITCH), 0);
+    EXPECT_EQ(formNoMask, 1 - before);
+    EXPECT_FALSE(ui::isPanelVisible(panelDAN[1]));
+}
+
+} // namespace
+} // namespace kru::testing
