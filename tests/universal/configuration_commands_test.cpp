@@ -28,7 +28,6 @@
 #include "platform/ui_testing.h"
 #include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
-#include "universal/configuration_commands.h"
 
 extern char **environ;
 
@@ -214,10 +213,19 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
+    // The main menu's items, as the operator chooses them.
+    static void chooseSave()
+    {
+        ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE);
+    }
+    static void chooseOpen()
+    {
+        ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_FILE_OPEN);
+    }
     void save(const std::string &to)
     {
         answerPath(to);
-        W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+        chooseSave();
     }
     // popupsAfter: how many message popups the load will show.
     void load(const std::string &from, int popupsAfter = 0)
@@ -225,7 +233,7 @@ protected:
         answerPath(from);
         for (int i = 0; i < popupsAfter; ++i)
             answer(1);
-        W_Open(ui::menuBarOfPanel(panelMP), MENU_FILE_OPEN, nullptr, panelMP);
+        chooseOpen();
     }
     // A configured program's file, and the program's state put back to another one.
     void saveConfigured(std::int16_t handlersOn = 1)
@@ -297,9 +305,9 @@ TEST_F(Configuration, CommandsRefuseInDemoMode)
     ASSERT_EQ(start(), 0);
     demoMode = 1; // as after a bus error
     answer(1);
-    W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+    chooseSave();
     answer(1);
-    W_Open(ui::menuBarOfPanel(panelMP), MENU_FILE_OPEN, nullptr, panelMP);
+    chooseOpen();
     EXPECT_THAT(popupSummaries(), ElementsAre(DEMO, DEMO)) << "no file dialog either";
 }
 
@@ -659,13 +667,13 @@ TEST_F(Configuration, FailedSaveIsReportedAndTheOldFileStays)
     fs::create_directory(blocked);
     answerPath(blocked);
     answer(1);
-    W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+    chooseSave();
     EXPECT_EQ(popupSummaries().back(), "КРЮ | Ошибка записи в файл!");
     EXPECT_TRUE(fs::is_directory(blocked));
     // A folder that is not there.
     answerPath((folder / "none" / "x.kru").string());
     answer(1);
-    W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+    chooseSave();
     EXPECT_EQ(popupSummaries().back(), "КРЮ | Ошибка при открытии файла!");
     EXPECT_FALSE(ui::isPanelVisible(panelFF));
     EXPECT_FALSE(ui::waitCursor());
