@@ -131,6 +131,7 @@ struct StagedConfiguration {
     UniversalSettings settings;
     SyncCodesBlock codes;
 };
+static_assert(sizeof(StagedConfiguration) == CONFIGURATION_PARTS_SIZE);
 
 template <typename T> T fieldAt(const unsigned char *head, std::size_t offset)
 {
@@ -219,6 +220,13 @@ constexpr std::size_t SETTINGS_OFFSET = sizeof(dirData);
 constexpr std::size_t CODES_OFFSET = SETTINGS_OFFSET + sizeof(SettingsAndMaskBlock);
 
 } // namespace
+
+bool ConfigurationPartsValid(const unsigned char *parts)
+{
+    const auto staged = std::make_unique<StagedConfiguration>();
+    std::memcpy(staged.get(), parts, sizeof(StagedConfiguration));
+    return configurationValid(*staged);
+}
 
 ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
                                                ConfigurationProgress progress)
