@@ -307,7 +307,7 @@ void ColourGridForm()
     // Runs of equal colour down each column go to the table in one call.
     for (int s = 0; s < CHANNELS; ++s) {
         int runStart = 0, runColour = -1;
-        for (int i = 0; i <= rows; i += perPeriod) {
+        for (int i = 0; i < rows + perPeriod; i += perPeriod) {
             const int line = topLine[d] + i;
             const int colour =
                 i < rows && line < lineCapacity(d) ? formingColour(entryOfLine(d, line), s) : -2;
