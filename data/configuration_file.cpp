@@ -259,7 +259,8 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
 
 ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY));
+    // Not blocking: a named pipe or a device must be refused by its kind, not wait for data.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid())
         return ConfigurationFileStatus::CannotOpen;
     struct stat info {};
