@@ -247,8 +247,9 @@ TEST_F(FrameOutput, EachDriverCallOfTheSequenceFailingInTurn)
         EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
         EXPECT_EQ(outputPolling, 0);
         const auto sent = calls();
-        if (std::string(call) != "krudrv_mStart")
+        if (std::string(call) != "krudrv_mStart") {
             EXPECT_THAT(sent, Not(Contains("krudrv_mStart(h, 2)")));
+        }
         EXPECT_EQ(ui::getText(panelWYD, WYD_TEXTMSG), " ");
         run(std::chrono::milliseconds(200));
     }
