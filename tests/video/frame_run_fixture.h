@@ -4,6 +4,7 @@
 // release of a start button at a given pause.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -83,14 +84,21 @@ protected:
                 },
                 nullptr);
         }
-        // Timers tick every 50 ms of the pause; shorter pauses move the clock only.
-        for (int left = milliseconds; left > 0; left -= 50)
-            sim::advanceClock(std::chrono::milliseconds(left < 50 ? left : 50));
+        // The clock moves by the pause; the timers tick at every 50 ms it passes.
+        for (int left = milliseconds; left > 0;) {
+            const int chunk = std::min(left, 50 - test->sinceTick);
+            sim::advanceClock(std::chrono::milliseconds(chunk));
+            left -= chunk;
+            test->sinceTick += chunk;
+            if (test->sinceTick == 50) {
+                test->sinceTick = 0;
+                sim::waitHandlersIdle();
+                for (int panel : {panelWYD, panelPRM})
+                    if (panel > 0 && ui::isPanelVisible(panel))
+                        ui::testing::tickTimer(panel, panel == panelWYD ? WYD_TIMER : PRM_TIMER);
+            }
+        }
         sim::waitHandlersIdle();
-        if (milliseconds >= 50)
-            for (int panel : {panelWYD, panelPRM})
-                if (panel > 0 && ui::isPanelVisible(panel))
-                    ui::testing::tickTimer(panel, panel == panelWYD ? WYD_TIMER : PRM_TIMER);
     }
 
     // "title | text" of the popups whose text contains part.
@@ -106,6 +114,7 @@ protected:
     int pauses = 0;
     long long pausedMs = 0;
     int releaseAt = 0;
+    int sinceTick = 0;
     std::function<void()> onPause;
     int releasePanel = 0;
 };
