@@ -275,5 +275,69 @@ TEST_F(FrameOutput, TimerCallsFailingEndTheOutput)
     }
 }
 
+
+// Frames of 0.4 s: a tick finds one frame ended and the next begun; both bits are cleared,
+// the frame goes on running and its gauge moves on at every tick.
+TEST_F(FrameOutput, EndAndStartInOneTickClearBothAndKeepTheFrameRunning)
+{
+    for (const char *name : {"Urs0001.q10", "Urs0002.q10", "Urs0003.q10"})
+        file(name, std::string(4000000, 'x'));
+    startVideo();
+    FillOutputTrees();
+    for (int i = 1; i <= 3; ++i)
+        ui::setTreeItemSelected(panelWYD, WYD_TREE22, i, true);
+    ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
+    ASSERT_EQ(outputPolling, 1);
+    step(10); // the first frame's start
+    ASSERT_EQ(outputFrameRunning, 1);
+    EXPECT_EQ(ui::getText(panelWYD, WYD_NumTekKADR), "1-й кадр\n");
+    clearJournal();
+    step(395); // at 400 ms the first frame ended and the second began
+    EXPECT_THAT(calls(), Contains("krudrv_mReset_status(h, 2, 2)"));
+    EXPECT_THAT(calls(), Contains("krudrv_mReset_status(h, 2, 1)"));
+    EXPECT_EQ(outputFrameRunning, 1);
+    EXPECT_EQ(ui::getText(panelWYD, WYD_NumTekKADR), "2-й кадр\n");
+    EXPECT_NEAR(ui::getDouble(panelWYD, WYD_NUM), 1.0 / 3, 1e-9);
+    const double gauge = ui::getDouble(panelWYD, WYD_NUM2);
+    step(10);
+    EXPECT_GT(ui::getDouble(panelWYD, WYD_NUM2), gauge);
+    ASSERT_TRUE(runUntilReleased(panelWYD, WYD_ZAPUSK22));
+    EXPECT_EQ(videoFrameNumber, 3);
+}
+
+// The handler's frame count query failing: reported once, the module stopped, the button
+// released; the overall gauge never divides by a count of 0 (output without a load).
+TEST_F(FrameOutput, HandlerFailureEndsTheOutputAndOutputWithoutLoadKeepsTheGaugeRight)
+{
+    for (const char *name : {"Urs0001.q10", "Urs0002.q10"})
+        file(name, std::string(400000, 'x'));
+    startVideo();
+    ui::testing::operate(panelVR, VR_EVENT, 1);
+    FillOutputTrees();
+    for (int i = 1; i <= 2; ++i)
+        ui::setTreeItemSelected(panelWYD, WYD_TREE22, i, true);
+    ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
+    ASSERT_EQ(outputPolling, 0);
+    sim::injectFault("krudrv_mPacksKF_Q", KRUDRV_ERROR_FLAG);
+    answer(1);
+    clearJournal();
+    ASSERT_TRUE(runUntilReleased(panelWYD, WYD_ZAPUSK22, std::chrono::seconds(2)));
+    sim::clearFaults();
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_THAT(calls(), Contains("krudrv_mStop(h, 2)"));
+
+    // Output only, with the count of the frames in memory but no load since start.
+    selectedFileCount = 0;
+    ui::testing::toggle(panelWYD, WYD_RADIOBUTTON1);
+    ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
+    std::vector<double> overall;
+    for (int i = 0; i < 40 && ui::getInt(panelWYD, WYD_ZAPUSK22); ++i) {
+        step(10);
+        overall.push_back(ui::getDouble(panelWYD, WYD_NUM));
+    }
+    EXPECT_THAT(overall, Contains(0.5));
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
+}
+
 } // namespace
 } // namespace kru::testing
