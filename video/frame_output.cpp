@@ -89,9 +89,9 @@ void setFrameGauge(double value)
 void showFrameNumber()
 {
     ui::setText(panelWYD, WYD_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
-    ui::setText(panelWYD, WYD_TEXTMSG,
-                formatText("Идёт выдача кадра:  %d   из модуля:  %s", videoFrameNumber,
-                           designation()));
+    ui::setText(
+        panelWYD, WYD_TEXTMSG,
+        formatText("Идёт выдача кадра:  %d   из модуля:  %s", videoFrameNumber, designation()));
 }
 
 void colourSteps(int colour)
@@ -353,9 +353,8 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
         return 0;
     if (outputPolling == 1) {
         uint16_t status = 0, events = 0;
-        if (instrumentHandle != 0 &&
-            sendToModule(krudrv_mStatus_Q, GROUP_OUTPUT, &status, &events,
-                         static_cast<uint16_t *>(nullptr)) != 0)
+        if (instrumentHandle != 0 && sendToModule(krudrv_mStatus_Q, GROUP_OUTPUT, &status, &events,
+                                                  static_cast<uint16_t *>(nullptr)) != 0)
             status = events = 0;
         showVideoLamps(lamps(), status);
         auto sendOrFail = [](auto fn, auto... args) {

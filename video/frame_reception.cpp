@@ -88,9 +88,9 @@ void setFrameGauge(double value)
 void showFrameNumber()
 {
     ui::setText(panelPRM, PRM_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
-    ui::setText(panelPRM, PRM_TEXTMSG,
-                formatText("Идёт приём кадра:  %d   в модуль:  %s", videoFrameNumber,
-                           designation()));
+    ui::setText(
+        panelPRM, PRM_TEXTMSG,
+        formatText("Идёт приём кадра:  %d   в модуль:  %s", videoFrameNumber, designation()));
 }
 
 void colourSteps(int colour)
@@ -289,9 +289,8 @@ void reportReadFailures(const ReadFailures &failures, int frames)
         return;
     char text[KRUDRV_TEXT_SIZE] = "";
     krudrv_error_message(instrumentHandle, failures.status, text);
-    ui::messagePopup("Предупреждение",
-                     formatText("%s\nНе записано в файлы кадров: %d из %d", text, failures.count,
-                                frames));
+    ui::messagePopup("Предупреждение", formatText("%s\nНе записано в файлы кадров: %d из %d", text,
+                                                  failures.count, frames));
 }
 
 } // namespace
@@ -348,9 +347,8 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
         return 0;
     if (receptionPolling == 1) {
         uint16_t status = 0, events = 0;
-        if (instrumentHandle != 0 &&
-            sendToModule(krudrv_mStatus_Q, GROUP_RECEPTION, &status, &events,
-                         static_cast<uint16_t *>(nullptr)) != 0)
+        if (instrumentHandle != 0 && sendToModule(krudrv_mStatus_Q, GROUP_RECEPTION, &status,
+                                                  &events, static_cast<uint16_t *>(nullptr)) != 0)
             status = events = 0;
         showVideoLamps(lamps(), status);
         auto sendOrFail = [](auto fn, auto... args) {

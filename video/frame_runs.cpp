@@ -71,7 +71,8 @@ void advanceGauge(int panel, int control, double step)
 
 void setGaugeShare(int panel, int control, int done, int total)
 {
-    ui::setDouble(panel, control, total > 0 ? std::min(1.0, static_cast<double>(done) / total) : 0.0);
+    ui::setDouble(panel, control,
+                  total > 0 ? std::min(1.0, static_cast<double>(done) / total) : 0.0);
 }
 
 void hideFolderChoosers()

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-extern int videoFrameNumber; // frame count last reported by the driver
+extern int videoFrameNumber;  // frame count last reported by the driver
 extern double frameGaugeStep; // the per-frame gauge's advance per timer tick
 
 // The output is active while the module waits or works (status bits 1, 2).

@@ -86,8 +86,9 @@ TEST_F(FrameEngine, OutputTakesEachFrameItsTimeAtTheSubModeRate)
         uint32_t counter = 0;
         ASSERT_EQ(krudrv_mReset_DDR(handle, 2), 0);
         for (const char *name : {"Urs0001.q10", "Urs0002.q10"})
-            ASSERT_EQ(krudrv_mWrite_dataKF(handle, frameFile(name, 100000, name[6]).c_str(), &counter),
-                      0);
+            ASSERT_EQ(
+                krudrv_mWrite_dataKF(handle, frameFile(name, 100000, name[6]).c_str(), &counter),
+                0);
         EXPECT_EQ(counter, 2u);
         const auto memory = sim::outputFrames(kModule);
         ASSERT_EQ(memory.size(), 2u);
@@ -276,9 +277,9 @@ TEST_F(FrameEngine, HandlersGetTheEnabledEventsWithTheHandle)
 // Every frame engine call answers the fault injection.
 TEST_F(FrameEngine, EveryCallAnswersInjectedFaults)
 {
-    const char *calls[] = {"krudrv_mReset_DDR", "krudrv_mWrite_dataKF", "krudrv_mConfig_modeKF",
-                           "krudrv_mStart",     "krudrv_mStop",         "krudrv_mStatus_Q",
-                           "krudrv_mReset_status", "krudrv_mPacksKF_Q", "krudrv_mPacksKR_Q",
+    const char *calls[] = {"krudrv_mReset_DDR",    "krudrv_mWrite_dataKF", "krudrv_mConfig_modeKF",
+                           "krudrv_mStart",        "krudrv_mStop",         "krudrv_mStatus_Q",
+                           "krudrv_mReset_status", "krudrv_mPacksKF_Q",    "krudrv_mPacksKR_Q",
                            "krudrv_mRead_dataKR"};
     for (const char *call : calls) {
         SCOPED_TRACE(call);

@@ -42,8 +42,8 @@ protected:
         std::filesystem::copy_file(samples / "rs0002.q10", home / "rs0002.q10");
         std::filesystem::copy_file(samples / "rs0001.q10", home / "rs0003.q10");
         for (const char *name : {"rs0001.q10", "rs0002.q10", "rs0003.q10"}) {
-            const auto converted =
-                framefiles::convertFrameFile((home / name).string(), files::programDirectoryNative());
+            const auto converted = framefiles::convertFrameFile((home / name).string(),
+                                                                files::programDirectoryNative());
             ASSERT_EQ(converted.result, 0) << converted.message;
         }
         startVideo();
@@ -52,10 +52,7 @@ protected:
         for (int i = 1; i <= 3; ++i)
             ui::setTreeItemSelected(panelWYD, WYD_TREE22, i, true);
     }
-    void eventSwitch(int on)
-    {
-        ui::testing::operate(panelVR, VR_EVENT, on);
-    }
+    void eventSwitch(int on) { ui::testing::operate(panelVR, VR_EVENT, on); }
     static std::vector<std::vector<uint8_t>> uFiles(const std::filesystem::path &home)
     {
         return {bytesOf(home / "Urs0001.q10"), bytesOf(home / "Urs0002.q10"),
@@ -274,7 +271,6 @@ TEST_F(FrameOutput, TimerCallsFailingEndTheOutput)
         EXPECT_EQ(outputPolling, 0);
     }
 }
-
 
 // Frames of 0.4 s: a tick finds one frame ended and the next begun; both bits are cleared,
 // the frame goes on running and its gauge moves on at every tick.
