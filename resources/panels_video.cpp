@@ -168,10 +168,9 @@ PanelDef reception()
     };
     runControls<PRM_TREE22, PRM_ZAPUSK22, PRM_RADIOBUTTON1, PRM_RADIOBUTTON2, PRM_NUMERIC, PRM_NUM,
                 PRM_NUM2, PRM_NUM22, PRM_NUM23, PRM_NumTekKADR, PRM_TEXTMSG, PRM_LEDost, PRM_LEDojd,
-                PRM_LEDrab, PRM_TIMER>(p.controls, "ПРИЁМ данных в модуль", "Запись данных в файлы",
-                                       "Количество созданных файлов", "Приём",
-                                       UI_CALLBACK(TriggerCollbackPRM22),
-                                       UI_CALLBACK(CollbakTimerPRM));
+                PRM_LEDrab, PRM_TIMER>(
+        p.controls, "ПРИЁМ данных в модуль", "Запись данных в файлы", "Количество созданных файлов",
+        "Приём", UI_CALLBACK(TriggerCollbackPRM22), UI_CALLBACK(CollbakTimerPRM));
     return p;
 }
 
