@@ -205,7 +205,7 @@ TEST_F(FrameOutput, ReleaseDuringLoadOrOutputStopsOnce)
     answer(1);
     ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
     EXPECT_EQ(popupsWith("Процесс ВЫДАЧИ остановлен"), 1);
-    EXPECT_LE(sim::outputFrames(DEFAULT_MODULE).size(), 2u);
+    EXPECT_EQ(sim::outputFrames(DEFAULT_MODULE).size(), 1u);
     EXPECT_THAT(calls(), Not(Contains("krudrv_mStart(h, 2)")));
     EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
 
@@ -333,6 +333,28 @@ TEST_F(FrameOutput, HandlerFailureEndsTheOutputAndOutputWithoutLoadKeepsTheGauge
     }
     EXPECT_THAT(overall, Contains(0.5));
     EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
+}
+
+// Demo mode: the start button only says so. A handler call without a handle writes its lines
+// and makes no driver call.
+TEST_F(FrameOutput, DemoModeAndAHandlerCallWithoutHandle)
+{
+    startVideo();
+    demoMode = 1;
+    answer(1);
+    ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
+    demoMode = 0;
+    EXPECT_EQ(popupSummaries().back(), "Предупреждение | Демо-режим");
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
+
+    clearJournal();
+    const int lines = ui::itemCount(panelVR, VR_LIST);
+    obr_eventWYD(0, 2 | 1);
+    processEvents();
+    EXPECT_TRUE(calls().empty());
+    ASSERT_EQ(ui::itemCount(panelVR, VR_LIST), lines + 2);
+    EXPECT_EQ(ui::itemLabel(panelVR, VR_LIST, lines), "       Окончание вывода очередного кадра");
+    EXPECT_EQ(ui::itemLabel(panelVR, VR_LIST, lines + 1), "       Начало вывода очередного кадра");
 }
 
 } // namespace

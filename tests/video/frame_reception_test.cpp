@@ -281,5 +281,22 @@ TEST_F(FrameReception, StopVideoPollingEndsTheWatch)
     EXPECT_EQ(ui::getDouble(panelPRM, PRM_NUM2), 0.0);
 }
 
+// The bus error while saving: the module is dropped at once (demo mode) and the save goes on
+// without it; nothing more is told.
+TEST_F(FrameReception, BusErrorWhileSavingDropsTheModuleOnce)
+{
+    enterReception(3);
+    sim::injectFault("krudrv_mRead_dataKR", STATUS_BUS_ERROR, 1);
+    answer(1);
+    ui::testing::toggle(panelPRM, PRM_ZAPUSK22);
+    sim::clearFaults();
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_THAT(popups()[0].text, HasSubstr("Ошибка шины данных"));
+    EXPECT_EQ(demoMode, 1);
+    EXPECT_EQ(instrumentHandle, 0);
+    EXPECT_EQ(readCalls().size(), 1u); // the one that met the bus error
+    EXPECT_EQ(ui::getInt(panelPRM, PRM_ZAPUSK22), 0);
+}
+
 } // namespace
 } // namespace kru::testing
