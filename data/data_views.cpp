@@ -125,6 +125,9 @@ void sizeViews(int d)
 // Row heights, column widths and the group colours that never change.
 void layoutTables(int d)
 {
+    // The listing's lines stand beside the grid's rows (where the fonts allow it).
+    ui::setTextLineHeight(panelWW[d], WW_TEXTBOX_2, ROW_HEIGHT);
+    ui::setTextLineHeight(panelWW[d], WW_TEXTBOX, ROW_HEIGHT);
     for (int r = 1; r <= MAX_VIEW_ROWS; ++r) {
         ui::setRowHeight(panelM[d], M_TABL, r, ROW_HEIGHT);
         ui::setRowHeight(panelWWW[d], WWW_TABLE_2, r, ROW_HEIGHT);
