@@ -41,6 +41,9 @@ int setTextLineHeight(int panel, int control, int pixels)
         edit->setFont(font);
         edit->document()->setDocumentMargin(0);
         edit->setFrameShape(QFrame::NoFrame);
+        // Its lines follow the grid beside it, which does the scrolling.
+        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         return 0;
     }
     return UIE_BAD_ARGUMENT;
