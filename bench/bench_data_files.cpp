@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "bench/ratio_reporter.h"
 #include "data/channel_data.h"
 #include "data/compare.h"
@@ -25,7 +27,8 @@ namespace fs = std::filesystem;
 const fs::path &folder()
 {
     static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "kru_bench_data_files";
+        fs::path d =
+            fs::temp_directory_path() / ("kru_bench_data_files_" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
     }();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/app_state.h"
 #include "data/data_files.h"
 #include "data/line_words.h"
@@ -27,7 +29,7 @@ protected:
     {
         DataPanelTest::SetUp();
         dir = fs::temp_directory_path() /
-              ("kru_files_" +
+              ("kru_files_" + std::to_string(::getpid()) + "_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);

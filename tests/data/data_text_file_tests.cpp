@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "data/channel_data.h"
 #include "data/data_text_file.h"
 #include "data/view_state.h"
@@ -25,8 +27,8 @@ protected:
     void SetUp() override
     {
         dir = fs::temp_directory_path() /
-              ("kru_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+              ("kru_text_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         for (int d = 0; d < 2; ++d)
@@ -308,7 +310,8 @@ class UsualLines : public ::testing::Test {};
 TEST_F(UsualLines, ContiguousChannelsReadAsTheGeneralReaderReadsThem)
 {
     namespace fs = std::filesystem;
-    const fs::path file = fs::temp_directory_path() / "kru_usual_lines.txt";
+    const fs::path file =
+        fs::temp_directory_path() / ("kru_usual_lines_" + std::to_string(::getpid()) + ".txt");
     formNoMask = 1;
     enableChannels(DIR_FORMING, {9, 10, 11, 12, 13, 14, 15, 16});
     std::fill(dirData[1].data, dirData[1].data + 8, 0x00000001u); // channel 1, outside
