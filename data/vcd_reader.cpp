@@ -80,7 +80,8 @@ public:
         return true;
     }
     long long line() const { return tokenLine_; }
-    long long lastLine() const { return line_; }
+    // The last line of the file (a line end closes a line, it starts none).
+    long long lastLine() const { return std::max(1ll, line_ - (endsWithNewline_ ? 1 : 0)); }
     bool failed() const { return error_; }
     bool overlong() const { return overlong_; }
     double fraction() const { return size_ > 0 ? static_cast<double>(consumed_) / size_ : 1.0; }
@@ -102,6 +103,8 @@ private:
             error_ = std::ferror(file_) != 0;
         }
         end_ += got;
+        if (got > 0)
+            endsWithNewline_ = buffer_[end_ - 1] == '\n';
         consumed_ += static_cast<long long>(got);
         if (progress_)
             progress_(fraction());
@@ -111,7 +114,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0, end_ = 0;
     long long line_ = 1, tokenLine_ = 1, size_ = 0, consumed_ = 0;
-    bool eof_ = false, error_ = false, overlong_ = false;
+    bool eof_ = false, error_ = false, overlong_ = false, endsWithNewline_ = false;
     std::function<void(double)> progress_;
 };
 
@@ -269,7 +272,7 @@ private:
             return false;
         const std::string &type = fields[0], &code = fields[2];
         std::string reference = fields[3];
-        if (type.empty() || type[0] == '$' || code[0] == '$' || reference[0] == '$')
+        if (type[0] == '$' || reference[0] == '$')
             return false;
         const bool ignored = type == "real" || type == "realtime" || type == "event" ||
                              type == "string";
