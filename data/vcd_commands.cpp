@@ -38,15 +38,13 @@ int directionOfMenu(int panel)
 std::string chooseVcdFile(const char *title, FileDialogMode mode)
 {
     std::string path;
-    if (ui::fileSelectPopup(fileDirectory, "", VCD_PATTERN, title, mode, path) ==
-            FILE_CANCELLED ||
+    if (ui::fileSelectPopup(fileDirectory, "", VCD_PATTERN, title, mode, path) == FILE_CANCELLED ||
         path.empty())
         return {};
     std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
     const std::size_t slash = path.find_last_of("\\/");
     if (slash != std::string::npos)
-        std::snprintf(fileDirectory, sizeof fileDirectory, "%s",
-                      path.substr(0, slash + 1).c_str());
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
     return files::nativePath(path);
 }
 
@@ -55,8 +53,7 @@ std::string chooseVcdFile(const char *title, FileDialogMode mode)
 double formingPeriod()
 {
     const DirectionData &dir = dirData[DIR_FORMING];
-    return dir.clockSource == 0 && std::isfinite(dir.period) && dir.period > 0 ? dir.period
-                                                                                 : 0.0;
+    return dir.clockSource == 0 && std::isfinite(dir.period) && dir.period > 0 ? dir.period : 0.0;
 }
 
 } // namespace

@@ -8,19 +8,16 @@
 namespace {
 
 // U+0410..U+044F (А..я) in order, then Ё and ё.
-constexpr const char *CYRILLIC_UPPER[32] = {"A", "B",  "V",  "G",  "D",     "E", "Zh", "Z",
-                                            "I", "J",  "K",  "L",  "M",     "N", "O",  "P",
-                                            "R", "S",  "T",  "U",  "F",     "H", "C",  "Ch",
-                                            "Sh", "Sch", "", "Y",  "",      "E", "Yu", "Ya"};
-constexpr const char *CYRILLIC_LOWER[32] = {"a", "b",  "v",  "g",  "d",     "e", "zh", "z",
-                                            "i", "j",  "k",  "l",  "m",     "n", "o",  "p",
-                                            "r", "s",  "t",  "u",  "f",     "h", "c",  "ch",
-                                            "sh", "sch", "", "y",  "",      "e", "yu", "ya"};
+constexpr const char *CYRILLIC_UPPER[32] = {
+    "A", "B", "V", "G", "D", "E", "Zh", "Z",  "I",  "J",   "K", "L", "M", "N", "O",  "P",
+    "R", "S", "T", "U", "F", "H", "C",  "Ch", "Sh", "Sch", "",  "Y", "",  "E", "Yu", "Ya"};
+constexpr const char *CYRILLIC_LOWER[32] = {
+    "a", "b", "v", "g", "d", "e", "zh", "z",  "i",  "j",   "k", "l", "m", "n", "o",  "p",
+    "r", "s", "t", "u", "f", "h", "c",  "ch", "sh", "sch", "",  "y", "",  "e", "yu", "ya"};
 
 bool identifierChar(unsigned char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
 // The length of the UTF-8 sequence that starts with c (1 for a stray byte).
@@ -78,7 +75,8 @@ std::string vcdReferenceName(const char *channelName, int channel)
         if (length == 1) {
             name += identifierChar(c) ? static_cast<char>(c) : '_';
         } else if (length == 2) {
-            const unsigned code = (c & 0x1Fu) << 6 | (static_cast<unsigned char>(channelName[i + 1]) & 0x3Fu);
+            const unsigned code =
+                (c & 0x1Fu) << 6 | (static_cast<unsigned char>(channelName[i + 1]) & 0x3Fu);
             if (code >= 0x410 && code < 0x430)
                 name += CYRILLIC_UPPER[code - 0x410];
             else if (code >= 0x430 && code < 0x450)

@@ -274,8 +274,8 @@ private:
         std::string reference = fields[3];
         if (type[0] == '$' || reference[0] == '$')
             return false;
-        const bool ignored = type == "real" || type == "realtime" || type == "event" ||
-                             type == "string";
+        const bool ignored =
+            type == "real" || type == "realtime" || type == "event" || type == "string";
         long long msb = static_cast<long long>(size) - 1, lsb = 0;
         std::string select = fields.size() == 5 ? fields[4] : std::string();
         if (select.empty()) {
@@ -593,8 +593,7 @@ std::string vcdMessage(const VcdImportResult &r)
     case VcdReadStatus::NoValues:
         return "В файле VCD нет ни одного значения сигналов";
     case VcdReadStatus::TooManyPeriods:
-        return format("В файле VCD %lld периодов, ОЗУ формирователя вмещает 2097152",
-                      r.periods);
+        return format("В файле VCD %lld периодов, ОЗУ формирователя вмещает 2097152", r.periods);
     case VcdReadStatus::BadPeriod:
         return "Неверный период формирователя";
     }

@@ -19,8 +19,8 @@
 
 enum class VcdReadStatus {
     Ok,
-    OpenFailed,       // "Ошибка при открытии файла!"
-    ReadFailed,       // "Ошибка чтения из файла!"
+    OpenFailed, // "Ошибка при открытии файла!"
+    ReadFailed, // "Ошибка чтения из файла!"
     NoWires,
     BadVar,
     Unexpected,

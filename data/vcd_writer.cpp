@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -33,6 +32,25 @@ std::string timescaleText(int exponent)
 std::uint64_t channelWord(const std::uint32_t *words, int e)
 {
     return std::uint64_t{words[2 * e]} | std::uint64_t{words[2 * e + 1]} << 32;
+}
+
+// The change lines of the changed channels, each one eight-byte store; with one line length
+// for every wire (3 for up to 94 wires) no load stands in the chain of output positions.
+template <bool MASK, std::size_t LENGTH>
+char *emitChanges(char *out, std::uint64_t changed, std::uint64_t value, std::uint64_t undriven,
+                  const std::uint64_t (&lines)[CHANNELS][3],
+                  const unsigned char (&lengths)[CHANNELS])
+{
+    while (changed != 0) {
+        const int n = std::countr_zero(changed);
+        changed &= changed - 1;
+        unsigned state = static_cast<unsigned>((value >> n) & 1);
+        if constexpr (MASK)
+            state |= static_cast<unsigned>((undriven >> n) & 1) << 1;
+        std::memcpy(out, &lines[n][state], 8);
+        out += LENGTH != 0 ? LENGTH : lengths[n];
+    }
+    return out;
 }
 
 } // namespace
@@ -136,40 +154,61 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
 
     std::string header = "$version KRU control panel $end\n";
     if (base.onePerPeriod)
-        header += what.externalClock
-                      ? "$comment external clock: one time unit per period $end\n"
-                      : "$comment period not known: one time unit per period $end\n";
+        header += what.externalClock ? "$comment external clock: one time unit per period $end\n"
+                                     : "$comment period not known: one time unit per period $end\n";
     header += "$timescale " + base.timescale + " $end\n";
     header += what.direction == DIR_REGISTRATION ? "$scope module registration $end\n"
                                                  : "$scope module forming $end\n";
-    // The identifier code of each channel, with room for the value before it.
-    struct Code {
-        char text[8];
-        std::size_t size;
-    };
-    Code codes[CHANNELS] = {};
+    // The change line of each channel for each state (0, 1, "z"), packed into eight bytes,
+    // so that a change is one store.
+    std::uint64_t lines[CHANNELS][3] = {};
+    unsigned char lengths[CHANNELS] = {};
     std::uint64_t exported = 0;
-    for (std::size_t i = 0; i < what.channels.size() && i < CHANNELS; ++i) {
+    const std::size_t wires = std::min<std::size_t>(what.channels.size(), CHANNELS);
+    for (std::size_t i = 0; i < wires; ++i) {
         const int n = what.channels[i];
         const std::string code = vcdIdentifierCode(static_cast<int>(i));
         header += "$var wire 1 " + code + " " + what.names[i] + " $end\n";
-        std::memcpy(codes[n].text + 1, code.data(), code.size());
-        codes[n].text[code.size() + 1] = '\n';
-        codes[n].size = code.size() + 2;
+        for (int state = 0; state < 3; ++state) {
+            char text[8] = {};
+            text[0] = "01z"[state];
+            std::memcpy(text + 1, code.data(), code.size());
+            text[code.size() + 1] = '\n';
+            std::memcpy(&lines[n][state], text, sizeof text);
+        }
+        lengths[n] = static_cast<unsigned char>(code.size() + 2);
         exported |= std::uint64_t{1} << n;
     }
+    std::size_t sameLength = wires > 0 ? lengths[what.channels[0]] : 0;
+    for (std::size_t i = 0; i < wires; ++i)
+        if (lengths[what.channels[i]] != sameLength)
+            sameLength = 0;
     header += "$upscope $end\n$enddefinitions $end\n";
     if (!put(header.data(), header.size()))
         return false;
 
     const std::uint32_t *data = dirData[what.direction].data;
-    auto valueChar = [](std::uint64_t value, std::uint64_t undriven, int n) {
-        if ((undriven >> n) & 1)
-            return 'z';
-        return (value >> n) & 1 ? '1' : '0';
+    // The time of the period as decimal digits, kept by adding the step, right-aligned
+    // before the line end at TIME_END.
+    constexpr int TIME_END = 32;
+    char time[TIME_END + 32];
+    std::memset(time, '0', sizeof time);
+    time[TIME_END] = '\n';
+    int first = TIME_END - 1;
+    std::uint64_t pending = 0; // periods since the time was last brought up to date
+    auto advance = [&](std::uint64_t periodsAhead) {
+        std::uint64_t add = periodsAhead * base.unitsPerPeriod;
+        unsigned carry = 0;
+        for (int i = TIME_END - 1; add != 0 || carry != 0; --i) {
+            const unsigned sum =
+                static_cast<unsigned>(time[i] - '0') + static_cast<unsigned>(add % 10) + carry;
+            add /= 10;
+            carry = sum >= 10 ? 1 : 0;
+            time[i] = static_cast<char>('0' + sum - 10 * carry);
+            first = std::min(first, i);
+        }
     };
     std::uint64_t lastValue = 0, lastUndriven = 0;
-    char number[32];
     for (int e = 0; e < periods; ++e) {
         std::uint64_t value = channelWord(data, e) & exported;
         std::uint64_t undriven = 0;
@@ -184,33 +223,32 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
             static constexpr char START[] = "#0\n$dumpvars\n";
             std::memcpy(out, START, sizeof START - 1);
             out += sizeof START - 1;
-            for (const int n : what.channels) {
-                Code code = codes[n];
-                code.text[0] = valueChar(value, undriven, n);
-                std::memcpy(out, code.text, sizeof code.text);
-                out += code.size;
+            for (std::size_t i = 0; i < wires; ++i) {
+                const int n = what.channels[i];
+                const unsigned state = static_cast<unsigned>((value >> n) & 1) |
+                                       static_cast<unsigned>((undriven >> n) & 1) << 1;
+                std::memcpy(out, &lines[n][state], 8);
+                out += lengths[n];
             }
             std::memcpy(out, "$end\n", 5);
             out += 5;
         } else {
+            ++pending;
             std::uint64_t changed = (value ^ lastValue) | (undriven ^ lastUndriven);
             if (changed != 0) {
+                advance(pending);
+                pending = 0;
                 *out++ = '#';
-                const auto [end, ignored] = std::to_chars(
-                    number, number + sizeof number, std::uint64_t(e) * base.unitsPerPeriod);
-                (void)ignored;
-                const std::size_t digits = static_cast<std::size_t>(end - number);
-                std::memcpy(out, number, digits);
-                out += digits;
-                *out++ = '\n';
-                while (changed != 0) {
-                    const int n = std::countr_zero(changed);
-                    changed &= changed - 1;
-                    Code code = codes[n];
-                    code.text[0] = valueChar(value, undriven, n);
-                    std::memcpy(out, code.text, sizeof code.text);
-                    out += code.size;
-                }
+                // A fixed-size copy (at most 20 digits and the line end), then only the
+                // digits count.
+                std::memcpy(out, time + first, 24);
+                out += TIME_END + 1 - first;
+                if (sameLength == 3 && !what.withMask)
+                    out = emitChanges<false, 3>(out, changed, value, undriven, lines, lengths);
+                else if (sameLength == 3)
+                    out = emitChanges<true, 3>(out, changed, value, undriven, lines, lengths);
+                else
+                    out = emitChanges<true, 0>(out, changed, value, undriven, lines, lengths);
             }
         }
         used_ = static_cast<std::size_t>(out - buffer_.get());
@@ -220,7 +258,8 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
             progress();
     }
     // The end of the last period, so that a reader knows how long the last values last.
-    const std::string end = "#" + std::to_string(std::uint64_t(periods) * base.unitsPerPeriod) + "\n";
+    const std::string end =
+        "#" + std::to_string(std::uint64_t(periods) * base.unitsPerPeriod) + "\n";
     return put(end.data(), end.size());
 }
 

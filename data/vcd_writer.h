@@ -18,9 +18,9 @@
 #include <vector>
 
 struct VcdTimebase {
-    std::string timescale;          // "10 ns"
-    std::uint64_t unitsPerPeriod;   // timestamp step of one period
-    bool onePerPeriod;              // no known period: one unit per period
+    std::string timescale;        // "10 ns"
+    std::uint64_t unitsPerPeriod; // timestamp step of one period
+    bool onePerPeriod;            // no known period: one unit per period
 };
 // The time base for the given number of periods of periodSeconds (0, negative or not a
 // number: unknown).

@@ -114,7 +114,8 @@ TEST_F(VcdCommands, RegistrationCaptureOpensInSigrokWithTheSameBits)
     EXPECT_TRUE(journal().empty()) << "an export sends nothing to the module";
 
     std::string log;
-    const std::vector<std::string> samples = sigrokSamples(native("capture.vcd"), dir.string(), log);
+    const std::vector<std::string> samples =
+        sigrokSamples(native("capture.vcd"), dir.string(), log);
     ASSERT_EQ(samples.size(), 110u) << log;
     // The wires stand in the display order "64 - 1".
     const int order[] = {64, 33, 32, 17, 2, 1};
@@ -193,7 +194,8 @@ TEST_F(VcdCommands, BadFilesAreRefusedAndTheImageStays)
                   "ОШИБКА | Ошибка при открытии файла!"}));
     EXPECT_TRUE(std::all_of(dirData[1].data, dirData[1].data + 100,
                             [](std::uint32_t w) { return w == 0x12345678u; }));
-    EXPECT_TRUE(std::all_of(formMask, formMask + 100, [](std::uint32_t w) { return w == 0x0F0F0F0Fu; }));
+    EXPECT_TRUE(
+        std::all_of(formMask, formMask + 100, [](std::uint32_t w) { return w == 0x0F0F0F0Fu; }));
     EXPECT_EQ(fileLines[1], 0);
     EXPECT_FALSE(ui::isPanelVisible(panelDanFF[1]));
     EXPECT_FALSE(ui::waitCursor());

@@ -121,8 +121,8 @@ TEST_F(VcdRead, VectorsSplitIntoBitsAndExtendAsTheStandardSays)
     ASSERT_EQ(r.status, VcdReadStatus::Ok) << vcdMessage(r);
     EXPECT_EQ(r.wires, (std::vector<std::string>{"bus[2]", "bus[1]", "bus[0]"}));
     EXPECT_EQ(channel(0, 4), "10ZZ"); // bus[2]
-    EXPECT_EQ(channel(1, 4), "00ZZ");                              // bus[1]
-    EXPECT_EQ(channel(2, 4), "11Z1");                              // bus[0]
+    EXPECT_EQ(channel(1, 4), "00ZZ"); // bus[1]
+    EXPECT_EQ(channel(2, 4), "11Z1"); // bus[0]
 }
 
 TEST_F(VcdRead, WiresFindTheirChannelsByNameAndTheRestInOrder)
@@ -202,8 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                 VcdReadStatus::NoEndDefinitions, 3,
                 "Строка 3: файл VCD кончился без $enddefinitions"},
         BadFile{"values_in_definitions", "$var wire 1 ! a $end\n#0\n1!\n",
-                VcdReadStatus::Unexpected, 2,
-                "Строка 2: неожиданное «#0» в описании сигналов"},
+                VcdReadStatus::Unexpected, 2, "Строка 2: неожиданное «#0» в описании сигналов"},
         BadFile{"bad_timescale", "$timescale 3 ns $end\n$var wire 1 ! a $end\n",
                 VcdReadStatus::BadTimescale, 1, "Строка 1: неверный $timescale «3ns»"},
         BadFile{"time_backwards", TWO_WIRES + "#0\n1!\n#10\n0!\n#9\n1!\n",

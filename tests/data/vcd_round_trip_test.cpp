@@ -75,14 +75,14 @@ TEST_P(VcdRoundTrip, FormingImageComesBackBitForBit)
     ASSERT_TRUE(exportImage(DIR_FORMING, path("f.vcd")));
 
     clearForming(c.periods);
-    const VcdImportResult r = ImportVcd(path("f.vcd"), displayOrderChannels(DIR_FORMING),
-                                        c.period);
+    const VcdImportResult r = ImportVcd(path("f.vcd"), displayOrderChannels(DIR_FORMING), c.period);
     ASSERT_EQ(r.status, VcdReadStatus::Ok) << vcdMessage(r);
     EXPECT_EQ(r.periods, c.periods);
     EXPECT_EQ(r.lostChanges, 0);
     EXPECT_EQ(r.matchedByName, static_cast<int>(c.channels.size()));
     for (int e = 0; e < c.periods; ++e) {
-        ASSERT_EQ(word64(dirData[1].data, e), (CLEARED_DATA & ~enabled) | data[e]) << "period " << e;
+        ASSERT_EQ(word64(dirData[1].data, e), (CLEARED_DATA & ~enabled) | data[e])
+            << "period " << e;
         ASSERT_EQ(word64(formMask, e), (CLEARED_MASK & ~enabled) | mask[e]) << "period " << e;
     }
     // Past the file the image is as it was.
@@ -126,8 +126,7 @@ TEST_F(VcdFile, RegistrationCaptureBecomesDrivenFormingData)
     EXPECT_EQ(text.find('z'), std::string::npos) << "registration has no undriven channel";
 
     clearForming(170);
-    const VcdImportResult r =
-        ImportVcd(path("r.vcd"), displayOrderChannels(DIR_FORMING), 1e-6);
+    const VcdImportResult r = ImportVcd(path("r.vcd"), displayOrderChannels(DIR_FORMING), 1e-6);
     ASSERT_EQ(r.status, VcdReadStatus::Ok) << vcdMessage(r);
     EXPECT_EQ(r.periods, 170);
     const std::uint64_t used = 1ull | 1ull << 5 | 1ull << 40 | 1ull << 63;
@@ -188,11 +187,16 @@ TEST(VcdTimebase, CoarsestUnitThatHoldsThePeriodWhole)
         std::uint64_t units;
     };
     const Case cases[] = {
-        {3e-8, "10 ns", 3},       {3.5e-8, "1 ns", 35},
-        {7.68e-6, "10 ns", 768},  {0.08388608, "10 ns", 8388608},
-        {1e-6, "1 us", 1},        {2.5e-9, "100 ps", 25},
-        {1.0, "1 s", 1},          {200.0, "100 s", 2},
-        {1.23456e-7, "1 ps", 123456}, {5.5e-7, "10 ns", 55},
+        {3e-8, "10 ns", 3},
+        {3.5e-8, "1 ns", 35},
+        {7.68e-6, "10 ns", 768},
+        {0.08388608, "10 ns", 8388608},
+        {1e-6, "1 us", 1},
+        {2.5e-9, "100 ps", 25},
+        {1.0, "1 s", 1},
+        {200.0, "100 s", 2},
+        {1.23456e-7, "1 ps", 123456},
+        {5.5e-7, "10 ns", 55},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.period);
@@ -231,8 +235,8 @@ TEST_F(VcdFile, TheWholeRamAtTheLongestPeriodKeepsItsTimestampsWhole)
 
 TEST(VcdNames, ChannelNamesBecomeUniqueIdentifiers)
 {
-    const char *names[] = {"Line 1", "Такт", "Строб-2", "3state", "", "Line_1", "Line 1",
-                           "data[7]"};
+    const char *names[] = {"Line 1", "Такт",   "Строб-2", "3state",
+                           "",       "Line_1", "Line 1",  "data[7]"};
     for (int n = 0; n < 8; ++n)
         std::snprintf(dirData[1].channelName[n], CHANNEL_NAME_SIZE, "%s", names[n]);
     const std::vector<std::string> wires = vcdWireNames(DIR_FORMING, {0, 1, 2, 3, 4, 5, 6, 7});

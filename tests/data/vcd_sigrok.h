@@ -26,8 +26,8 @@ inline int runSigrok(const std::string &arguments, const std::string &logFile, s
 
 // The samples sigrok-cli decodes from a VCD file, one string of '0'/'1' per sample in the
 // order of the file's wires; empty when sigrok-cli failed (log says why).
-inline std::vector<std::string> sigrokSamples(const std::string &vcdFile,
-                                              const std::string &folder, std::string &log)
+inline std::vector<std::string> sigrokSamples(const std::string &vcdFile, const std::string &folder,
+                                              std::string &log)
 {
     const std::string csv = folder + "/decoded.csv";
     if (runSigrok("-I vcd -i " + vcdFile + " -O csv -o " + csv, folder + "/sigrok.log", log) != 0)

@@ -150,12 +150,13 @@ TEST_P(VcdSigrokReads, EveryExportWithTheImagesBits)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, VcdSigrokReads,
-                         ::testing::Values(Export{"registration_64", DIR_REGISTRATION, 1e-6, 64, 400},
-                                           Export{"registration_30ns", DIR_REGISTRATION, 3e-8, 16, 300},
-                                           Export{"forming_mask", DIR_FORMING, 1e-3, 32, 250},
-                                           Export{"forming_one", DIR_FORMING, 1e-6, 1, 100}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, VcdSigrokReads,
+    ::testing::Values(Export{"registration_64", DIR_REGISTRATION, 1e-6, 64, 400},
+                      Export{"registration_30ns", DIR_REGISTRATION, 3e-8, 16, 300},
+                      Export{"forming_mask", DIR_FORMING, 1e-3, 32, 250},
+                      Export{"forming_one", DIR_FORMING, 1e-6, 1, 100}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace data_test
