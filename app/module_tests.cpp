@@ -3,15 +3,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "app/resets.h"
+#include "data/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "resources/kru_uir.h"
 #include "universal/operator_messages.h"
+#include "universal/run_control.h"
 
 namespace {
 
@@ -86,15 +87,14 @@ constexpr int TREE_CHECKS[2] = {1, 2};
 constexpr int PICTURE_FAILED = 0;
 constexpr int PICTURE_PASSED = 1;
 
-void ensureMarkPictures(int panel, int tree)
+// Shows a check's result mark; a tree that has not got the two pictures yet gets them first.
+void showMark(int panel, int tree, int item, int picture)
 {
-    static std::vector<int> ready; // panels whose tree has the two pictures
-    for (int p : ready)
-        if (p == panel)
-            return;
+    if (ui::setTreeItemImage(panel, tree, item, picture) != UIE_BAD_ARGUMENT)
+        return;
     ui::addTreeImage(panel, tree, ui::getCtrlBitmap(panelIMAGES, IMAGES_TEST_FAILED));
     ui::addTreeImage(panel, tree, ui::getCtrlBitmap(panelIMAGES, IMAGES_TEST_PASSED));
-    ready.push_back(panel);
+    ui::setTreeItemImage(panel, tree, item, picture);
 }
 
 // The controls of one main panel's service corner.
@@ -117,12 +117,12 @@ bool runCheck(const ServicePanel &service, int item, const CabledCheck &check)
     lastStatus = status;
     const bool failed = status < 0;
     if (failed) {
-        ui::setTreeItemImage(service.panel, service.tree, item, PICTURE_FAILED);
+        showMark(service.panel, service.tree, item, PICTURE_FAILED);
         if (!isOwnCode(check, status))
             krudrv_error_message(instrumentHandle, status, msgText);
         ui::setInt(service.panel, service.lamp, 1);
     } else {
-        ui::setTreeItemImage(service.panel, service.tree, item, PICTURE_PASSED);
+        showMark(service.panel, service.tree, item, PICTURE_PASSED);
     }
     char title[128];
     std::snprintf(title, sizeof title, "Результат проверки %d теста \"ОК отключен\"", check.number);
@@ -136,7 +136,6 @@ bool runCheck(const ServicePanel &service, int item, const CabledCheck &check)
 // toggle left on (no check marked).
 bool runCabledTest(const ServicePanel &service, const CabledCheck &(*checkOf)(int))
 {
-    ensureMarkPictures(service.panel, service.tree);
     ui::setInt(service.panel, service.lamp, 0);
     for (int item : TREE_CHECKS)
         ui::setTreeItemImage(service.panel, service.tree, item, -1);
@@ -184,6 +183,8 @@ int TestCallback(int panel, int control, int event, void *, int, int)
         return 0;
     if (!runCabledTest({panelMP, MP_TREE, MP_LED2, MP_TEST}, universalCheck))
         return 0;
+    ShowRunLamps(DIR_REGISTRATION);
+    ShowRunLamps(DIR_FORMING);
     ui::setInt(panelMP, MP_TEST, 0);
     return 0;
 }

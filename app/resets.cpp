@@ -11,6 +11,7 @@
 #include "resources/kru_uir.h"
 #include "universal/channels.h"
 #include "universal/readback.h"
+#include "universal/run_control.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 #include "video/reception_settings.h"
@@ -83,6 +84,7 @@ void resetRunIndicators()
         for (int group : KAN)
             ui::setInt(panel, group, 0);
         ui::setInt(panel, OSN_KANAL_69, 0);
+        runState[d] = 0;
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
     ui::setDimmed(panelMP, MP_ZAPUSK2, true);
@@ -113,6 +115,8 @@ void resetUniversalPanels(bool faultLamp)
     clearSyncCodes();
     for (int d = 0; d < 2; ++d)
         ui::setDouble(panelDanFF[d], FF_NUM, 0.0);
+    ShowRunLamps(DIR_REGISTRATION);
+    ShowRunLamps(DIR_FORMING);
 }
 
 // The steps both video resets share: the frame-file panels hidden, the event handler
@@ -142,6 +146,7 @@ void ShowFaultLamp(bool on)
 int ResetUniversalMode()
 {
     OZU_Clear();
+    SetRunLock(0, 0);
     ReadBackSettings(DIR_REGISTRATION, READBACK_ALL);
     ReadBackSettings(DIR_FORMING, READBACK_ALL);
     resetUniversalPanels(true);

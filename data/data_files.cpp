@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,12 @@ void D_Open(int, int, void *, int panel)
 
 void OZU_Save(int, int, void *, int)
 {
-    std::vector<unsigned char> bytes(RAW_RAM_BYTES, 0);
+    std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[RAW_RAM_BYTES]());
+    std::unique_ptr<std::uint32_t[]> words(new (std::nothrow) std::uint32_t[RAW_RAM_BYTES / 4]);
+    if (!bytes || !words) {
+        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+        return;
+    }
     const std::string path = chooseFile(OPEN_TITLE, FileDialogMode::Load);
     if (path.empty())
         return;
@@ -160,7 +166,7 @@ void OZU_Save(int, int, void *, int)
         ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
         return;
     }
-    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+    const std::size_t got = std::fread(bytes.get(), 1, RAW_RAM_BYTES, file.get());
     if (got == 0 || std::ferror(file.get())) {
         ui::messagePopup(ERROR_TITLE, ERROR_READ);
         return;
@@ -169,10 +175,9 @@ void OZU_Save(int, int, void *, int)
     if (demoMode)
         return;
     // The file's bytes in file order, least significant byte first.
-    std::vector<std::uint32_t> words(RAW_RAM_BYTES / 4);
-    for (std::size_t i = 0; i < words.size(); ++i)
+    for (std::size_t i = 0; i < RAW_RAM_BYTES / 4; ++i)
         words[i] = std::uint32_t{bytes[4 * i]} | std::uint32_t{bytes[4 * i + 1]} << 8 |
                    std::uint32_t{bytes[4 * i + 2]} << 16 | std::uint32_t{bytes[4 * i + 3]} << 24;
     sendToModule(krudrv_write_DataOZU, static_cast<std::uint16_t>(DIR_FORMING + 1), RAW_RAM_COUNT,
-                 0u, words.data());
+                 0u, words.get());
 }

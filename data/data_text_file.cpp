@@ -1,8 +1,10 @@
 #include "data/data_text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "data/channel_data.h"
@@ -146,9 +148,9 @@ bool DataTextWriter::open(const std::string &nativePath)
     if (!file_)
         return false;
     target_ = nativePath;
-    buffer_ = std::make_unique<char[]>(WRITE_BUFFER);
+    buffer_.reset(new (std::nothrow) char[WRITE_BUFFER]);
     used_ = 0;
-    return true;
+    return buffer_ != nullptr; // without its buffer the writer writes nothing
 }
 
 bool DataTextWriter::flush()
@@ -289,7 +291,9 @@ LoadStatus DataTextReader::open(const std::string &nativePath)
         return LoadStatus::OpenFailed;
     const auto size = std::filesystem::file_size(nativePath, error);
     size_ = error ? 0 : static_cast<long long>(size);
-    buffer_ = std::make_unique<char[]>(READ_BUFFER + 16);
+    buffer_.reset(new (std::nothrow) char[READ_BUFFER + 16]);
+    if (!buffer_)
+        return LoadStatus::ReadFailed;
     pos_ = end_ = 0;
     consumed_ = 0;
     if (!fill(0) || error_)

@@ -307,7 +307,7 @@ void ColourGridForm()
     // Runs of equal colour down each column go to the table in one call.
     for (int s = 0; s < CHANNELS; ++s) {
         int runStart = 0, runColour = -1;
-        for (int i = 0; i <= rows; i += perPeriod) {
+        for (int i = 0; i < rows + perPeriod; i += perPeriod) {
             const int line = topLine[d] + i;
             const int colour =
                 i < rows && line < lineCapacity(d) ? formingColour(entryOfLine(d, line), s) : -2;
@@ -490,7 +490,7 @@ int CollbakPanelDan(int panel, int event, void *, int, int)
 
 int CollbakVScroll(int panel, int, int event, void *, int eventData1, int)
 {
-    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+    if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfDataPanel(panel);
     scrollDir = d;
@@ -524,7 +524,7 @@ void ApplyVScroll(void *)
 
 int CollbakHScroll(int panel, int, int event, void *, int eventData1, int)
 {
-    if (event != EVENT_VAL_CHANGED && event != EVENT_COMMIT)
+    if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfDataPanel(panel);
     scrollDir = d;

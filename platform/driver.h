@@ -58,6 +58,14 @@ constexpr int32_t KRUDRV_ERROR_VIDEO_SUBMODE = static_cast<int32_t>(0xBFFC0830u)
 constexpr int32_t KRUDRV_ERROR_VIDEO_FREQUENCY = static_cast<int32_t>(0xBFFC0831u);
 constexpr int32_t KRUDRV_ERROR_VIDEO_FRAME_COUNT = static_cast<int32_t>(0xBFFC0832u);
 constexpr int32_t KRUDRV_ERROR_VIDEO_EXT_CODE = static_cast<int32_t>(0xBFFC0833u);
+// Frame engine of the video personality: a frame file missing, unreadable or empty; the frame
+// memory full; an output frame count beyond the frames in memory; a received frame asked for
+// that the module does not hold; a received frame that cannot be written as a file.
+constexpr int32_t KRUDRV_ERROR_VIDEO_FILE = static_cast<int32_t>(0xBFFC0850u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_MEMORY_FULL = static_cast<int32_t>(0xBFFC0851u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_OUTPUT_COUNT = static_cast<int32_t>(0xBFFC0852u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_NO_FRAME = static_cast<int32_t>(0xBFFC0853u);
+constexpr int32_t KRUDRV_ERROR_VIDEO_WRITE = static_cast<int32_t>(0xBFFC0854u);
 // Warning of krudrv_error_message: the status is not one of the driver's.
 constexpr int32_t KRUDRV_WARN_UNKNOWN_STATUS = static_cast<int32_t>(0x3FFC0800u);
 // Controllers and flash memory: the flash differs from the driver's code of the personality

@@ -15,6 +15,7 @@
 #include "platform/ui_resources.h"
 #include "registers/register_panel.h" // the register panel
 #include "universal/operator_messages.h" // operator message lists
+#include "universal/configuration_commands.h" // "Загрузить/Сохранить конфигурацию"
 #include "universal/channels.h"     // channel buttons, end state, strip buttons
 #include "universal/generator_sources.h" // generator, sources, exchange mode, levels
 #include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters

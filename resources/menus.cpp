@@ -21,8 +21,10 @@ MenuBarDef mainMenuBar()
         KRU_MENU(
             MENU, FILE, "Файл",
             {
-                KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
-                KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                withCallback(KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
+                             UI_CALLBACK(W_Open)),
+                withCallback(KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                             UI_CALLBACK(W_Save)),
                 withCallback(KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя"),
                              UI_CALLBACK(OZU_Save)),
                 KRU_SEPARATOR(MENU, FILE_SEPARATOR),

@@ -160,10 +160,11 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
     SetRunLock(d + 1, 0);
     ui::setInt(panel, control, 0);
     ui::setDimmed(panel, OSN_ZAPUSK2, true);
+    // The toggle is off: nothing is watched any more, also when the stop failed.
+    runState[d] = 0;
     if (sendToModule(krudrv_stop, directionCode(d)) < 0)
         return -1;
     ShowRunLamps(d);
-    runState[d] = 0;
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Child panels the operator drags inside their parent, the active panel, and the redraw pass
 // that long operations run between their steps.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
@@ -85,6 +86,23 @@ PanelDrag *dragOf(const Panel &p)
     return it == drags.end() ? nullptr : it->second.data();
 }
 
+// Whether a shown sibling stacked above the widget overlaps it.
+bool coveredBySibling(const QWidget *widget)
+{
+    const QWidget *parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    const QObjectList &siblings = parent->children();
+    for (qsizetype i = siblings.indexOf(const_cast<QWidget *>(widget)) + 1; i < siblings.size();
+         ++i) {
+        const auto *above = qobject_cast<const QWidget *>(siblings[i]);
+        if (above && above->isVisible() && !above->isWindow() &&
+            above->geometry().intersects(widget->geometry()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 } // namespace ui::qt
@@ -104,6 +122,10 @@ int setPanelMovable(int panel, bool movable)
     if (!drag && movable) {
         drag = new PanelDrag(panel, p->client);
         p->client->installEventFilter(drag);
+        // The panel's texts and indicators are handles too; its buttons keep their clicks.
+        for (QWidget *child : p->client->findChildren<QWidget *>())
+            if (!qobject_cast<QAbstractButton *>(child))
+                child->installEventFilter(drag);
         drags[panel] = drag;
     }
     if (drag)
@@ -127,9 +149,12 @@ int setActivePanel(int panel)
         return UIE_NO_SUCH_PANEL;
     lastActivePanel = panel;
     if (p->window && p->displayed && !rt().quit) {
-        p->window->raise();
-        p->window->activateWindow();
-        if (p->client)
+        // Raising costs a repaint of the panel: only when something covers it now.
+        if (p->parent == 0 || coveredBySibling(p->window))
+            p->window->raise();
+        if (p->parent == 0)
+            p->window->activateWindow();
+        if (p->client && !p->client->hasFocus())
             p->client->setFocus(Qt::OtherFocusReason);
     }
     return 0;

@@ -301,10 +301,20 @@ private:
                 if (!number(key, value, 0, 0xFFFF, word))
                     return false;
                 instrument.environment.faultWord = word;
+            } else if (key == "framesource") {
+                if (value.empty())
+                    return fail("framesource= names no folder");
+                instrument.environment.frameSource = value == "picture" ? "" : value;
+            } else if (key == "framememory") {
+                const auto bytes = parseNumber(value);
+                if (!bytes || *bytes < 1 || *bytes > (1ll << 32))
+                    return fail("framememory=" + value + " is not a size in 1..4294967296 bytes");
+                instrument.environment.frameMemory = static_cast<uint64_t>(*bytes);
             } else {
                 return fail("unknown key " + key +
                             " (expected slot, la, mainframe, model, manufacturer, personality, "
-                            "cabling, extclock, undriven, pattern, faults)");
+                            "cabling, extclock, undriven, pattern, faults, framesource, "
+                            "framememory)");
             }
         }
         if (!hasSlot)

@@ -7,7 +7,7 @@
 //   instrument <resource> slot=<n> [la=<n>] [mainframe=<n>] [model=<n>]
 //              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
 //              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
-//              [faults=<n>]
+//              [faults=<n>] [framesource=picture|<folder>] [framememory=<bytes>]
 //   fault <resource> <function|*> <status> [call=<n>]
 //   cabling <resource> none | <cable> ...
 //   flash <resource> [image=universal|video] [mismatch=<address>]
@@ -23,7 +23,10 @@
 // extclock is the period of the external clock in nanoseconds (1..1000000000, default 100);
 // undriven says what an undriven or disabled channel reads (default low); pattern what
 // registration reads with cabling=none (default low); faults the fault word (0..0xFFFF) the
-// module reports from its first start event on.
+// module reports from its first start event on. framesource is where the frames that a module
+// in video personality receives come from: the frame files of a folder (native path, no
+// blanks), taken in name order and repeated, or the generated test picture (default);
+// framememory the bytes each of its frame memories holds (default 512 MiB).
 //
 // A cabling line names exactly what is connected to an instrument described above it, for the
 // cabled checks and registration: sync (the КРЮ-СИНХРО cable on "Контроль", "ЗАПУСК" and

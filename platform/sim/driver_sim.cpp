@@ -49,27 +49,6 @@ int32_t onUniversal(const char *function, std::string arguments, int32_t handle,
     });
 }
 
-// A call of the video personality whose behaviour this module does not have yet.
-int32_t videoNotImplemented(const char *function, std::string arguments, int32_t handle)
-{
-    return onModule(function, std::move(arguments), handle, [](Module &module) -> int32_t {
-        if (module.personality != Personality::Video)
-            return KRUDRV_ERROR_WRONG_MODE;
-        return KRUDRV_ERROR_NOT_IMPLEMENTED;
-    });
-}
-
-// Stopping a side of the video personality or emptying its frame memory: the module runs
-// and holds no frames of its own yet, so both only check the side's group (1 or 2).
-int32_t videoSideCommand(const char *function, int32_t handle, uint16_t group)
-{
-    return onModule(function, args(handle, group), handle, [&](Module &module) -> int32_t {
-        if (module.personality != Personality::Video)
-            return KRUDRV_ERROR_WRONG_MODE;
-        return group == 1 || group == 2 ? KRUDRV_SUCCESS : KRUDRV_ERROR_DIRECTION;
-    });
-}
-
 DirectionSettings *directionOf(UniversalState &state, uint16_t code)
 {
     if (code == 1 || code == 2)
@@ -770,7 +749,7 @@ int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count,
 }
 
 // ---------------------------------------------------------------------------------------
-// Video mode: the handlers now; the rest arrives with the video personality's model.
+// Video mode: the handlers (the frame engine's calls are in frame_engine_calls.cpp).
 // ---------------------------------------------------------------------------------------
 namespace {
 
@@ -800,59 +779,6 @@ int32_t krudrv_mConfig_handlerKF(int32_t handle, krudrv_video_event_handler hand
 int32_t krudrv_mConfig_handlerKR(int32_t handle, krudrv_video_event_handler handler, uint16_t mask)
 {
     return configVideoHandler("krudrv_mConfig_handlerKR", handle, handler, mask, false);
-}
-
-int32_t krudrv_mStart(int32_t handle, uint16_t group)
-{
-    return videoNotImplemented("krudrv_mStart", args(handle, group), handle);
-}
-
-int32_t krudrv_mStop(int32_t handle, uint16_t group)
-{
-    return videoSideCommand("krudrv_mStop", handle, group);
-}
-
-int32_t krudrv_mStatus_Q(int32_t handle, uint16_t group, uint16_t *status, uint16_t *events,
-                         uint16_t *faults)
-{
-    return videoNotImplemented("krudrv_mStatus_Q",
-                               args(handle, group, Out{status}, Out{events}, Out{faults}), handle);
-}
-
-int32_t krudrv_mReset_status(int32_t handle, uint16_t group, uint16_t mask)
-{
-    return videoNotImplemented("krudrv_mReset_status", args(handle, group, mask), handle);
-}
-
-int32_t krudrv_mReset_DDR(int32_t handle, uint16_t group)
-{
-    return videoSideCommand("krudrv_mReset_DDR", handle, group);
-}
-
-int32_t krudrv_mConfig_modeKF(int32_t handle, uint32_t frameCount)
-{
-    return videoNotImplemented("krudrv_mConfig_modeKF", args(handle, frameCount), handle);
-}
-
-int32_t krudrv_mWrite_dataKF(int32_t handle, const char *path, uint32_t *counter)
-{
-    return videoNotImplemented("krudrv_mWrite_dataKF", args(handle, Str{path}, Out{counter}),
-                               handle);
-}
-
-int32_t krudrv_mRead_dataKR(int32_t handle, uint32_t frame, const char *folder)
-{
-    return videoNotImplemented("krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle);
-}
-
-int32_t krudrv_mPacksKF_Q(int32_t handle, int32_t *frames)
-{
-    return videoNotImplemented("krudrv_mPacksKF_Q", args(handle, Out{frames}), handle);
-}
-
-int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)
-{
-    return videoNotImplemented("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle);
 }
 
 } // extern "C"

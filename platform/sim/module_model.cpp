@@ -165,6 +165,7 @@ void Module::resetSettings()
     receptionHandlerMask = 0;
     registers.reset();
     run.reset(run.environment.undrivenHigh);
+    frames.reset();
 }
 
 } // namespace sim

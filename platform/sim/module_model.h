@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/driver.h"
+#include "platform/sim/frame_engine.h"
 #include "platform/sim/run_engine.h"
 #include "platform/sim/video_settings.h"
 
@@ -147,6 +148,7 @@ struct Module {
     Ram formingMask;
     Registers registers;
     ModuleRun run;
+    FrameEngine frames;
 };
 
 } // namespace sim

@@ -251,10 +251,9 @@ void closeSegment(Module &m, int64_t t)
     segment.linesAfter = {after.w0, after.w1};
 }
 
-void writeRegistration(Module &m, uint64_t index, Lines lines, bool &overflowNow)
+void writeRegistration(Module &m, Lines lines, bool &overflowNow)
 {
     DirectionRun &r = m.run.direction[REGISTRATION];
-    (void)index;
     if (r.ramWrite >= KRUDRV_RAM_PERIODS) {
         if (!r.overflow)
             overflowNow = true;
@@ -321,7 +320,7 @@ void registerPeriods(Simulator &s, Module &m, uint64_t k)
                 }
             }
         }
-        writeRegistration(m, r.ramWrite, linesAt(m, t, r.ramWrite), overflowNow);
+        writeRegistration(m, linesAt(m, t, r.ramWrite), overflowNow);
         ++i;
     }
     if (overflowNow)
@@ -352,7 +351,7 @@ void beginRun(Simulator &s, Module &m, int d, int64_t t)
             for (uint64_t i = 0; i < before; ++i) {
                 const int64_t at =
                     t - static_cast<int64_t>(before - i) * r.periodPs + r.periodPs / 2;
-                writeRegistration(m, i, linesAt(m, at, i), overflowNow);
+                writeRegistration(m, linesAt(m, at, i), overflowNow);
             }
         }
         if (!m.run.faultsRaised && m.run.environment.faultWord) {
@@ -619,7 +618,15 @@ void advanceRuns(Simulator &s)
         Module &m = *instrument.module;
         if (m.personality == Personality::Universal && active(m))
             advanceModule(s, m, now);
+        else if (m.personality == Personality::Video)
+            advanceFrames(s, m, now);
     }
+}
+
+void keepRunsTicking(Simulator &s)
+{
+    if (!s.virtualClock)
+        ticker().ensureRunning(s);
 }
 
 void raiseModuleEvents(Simulator &s, Module &m, uint16_t regEvents, uint16_t formEvents,

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -34,6 +35,10 @@ struct RunEnvironment {
     bool undrivenHigh = false;        // an undriven or disabled channel reads high
     InputPattern pattern = InputPattern::Low;
     uint16_t faultWord = 0; // fault bits the module reports from the first start event on
+    // Video personality: where received frames come from (a folder of frame files, taken
+    // in name order; empty: the generated test picture) and the bytes its frame memories hold.
+    std::string frameSource;
+    uint64_t frameMemory = 512ull << 20;
 };
 
 enum class RunPhase : uint8_t {
@@ -127,5 +132,7 @@ int32_t armDirections(Simulator &simulator, Module &module, uint16_t group);
 int32_t programStart(Simulator &simulator, Module &module, uint16_t direction);
 int32_t externalStart(Simulator &simulator, Module &module);
 int32_t stopDirections(Simulator &simulator, Module &module, uint16_t group);
+// On the real clock, keeps a thread bringing the runs up to time while no call is made.
+void keepRunsTicking(Simulator &simulator);
 
 } // namespace sim

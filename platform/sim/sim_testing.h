@@ -65,6 +65,8 @@ struct JournalEntry {
     int32_t status = 0;
     std::string text() const { return function + "(" + arguments + ")"; }
 };
+// The newest JOURNAL_LIMIT calls are kept; older ones are dropped.
+constexpr std::size_t JOURNAL_LIMIT = 100000;
 std::vector<JournalEntry> journal();
 // The texts of the journal entries, in order.
 std::vector<std::string> journalTexts();

@@ -284,11 +284,16 @@ int32_t Simulator::call(const char *function, std::string arguments,
     ensureBus();
     // The runs go on up to this call's moment before it acts or reports.
     advanceRuns(*this);
+    if (callDepth == 0)
+        while (journal.size() >= JOURNAL_LIMIT)
+            journal.pop_front();
     journal.push_back({function, std::move(arguments), 0});
     const std::size_t entry = journal.size() - 1;
     Instrument *instrument = resolve ? resolve() : nullptr;
     const int32_t fault = faultFor(function, instrument);
+    ++callDepth;
     int32_t status = fault < 0 ? fault : body(instrument);
+    --callDepth;
     if (fault > 0 && status >= 0)
         status = fault;
     journal[entry].status = status;
@@ -495,7 +500,7 @@ std::vector<JournalEntry> journal()
 {
     Simulator &s = simulator();
     std::lock_guard lock(s.mutex);
-    return s.journal;
+    return {s.journal.begin(), s.journal.end()};
 }
 
 std::vector<std::string> journalTexts()

@@ -88,7 +88,10 @@ public:
     std::vector<Instrument> instruments;
     std::map<uint32_t, Session> sessions;
     uint32_t nextSession = 1;
-    std::vector<JournalEntry> journal;
+    // The newest JOURNAL_LIMIT calls; older ones are dropped, so that a program running all
+    // day does not grow without end (KRU_SIM_JOURNAL keeps the whole record on disk).
+    std::deque<JournalEntry> journal;
+    int callDepth = 0; // calls made from inside a call's body keep the outer entry in place
     // The file named by KRU_SIM_JOURNAL, opened at the first call after a reset; each call
     // is appended to it as a line when it returns.
     std::FILE *journalFile = nullptr;

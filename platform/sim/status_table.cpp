@@ -83,6 +83,15 @@ constexpr StatusText kStatuses[] = {
      "Коды контроллеров в РПЗУ не совпадают с кодами драйвера"},
     {KRUDRV_ERROR_FLASH_OTHER_MODE, "KRUDRV_ERROR_FLASH_OTHER_MODE",
      "РПЗУ содержит коды контроллеров другого режима работы модуля"},
+    {KRUDRV_ERROR_VIDEO_FILE, "KRUDRV_ERROR_VIDEO_FILE",
+     "Файл кадра отсутствует, не читается или пуст"},
+    {KRUDRV_ERROR_VIDEO_MEMORY_FULL, "KRUDRV_ERROR_VIDEO_MEMORY_FULL",
+     "Память кадров модуля заполнена"},
+    {KRUDRV_ERROR_VIDEO_OUTPUT_COUNT, "KRUDRV_ERROR_VIDEO_OUTPUT_COUNT",
+     "Количество кадров выдачи больше количества кадров в памяти модуля"},
+    {KRUDRV_ERROR_VIDEO_NO_FRAME, "KRUDRV_ERROR_VIDEO_NO_FRAME",
+     "Кадр с таким номером в памяти модуля отсутствует"},
+    {KRUDRV_ERROR_VIDEO_WRITE, "KRUDRV_ERROR_VIDEO_WRITE", "Не удалось записать файл кадра"},
 };
 
 } // namespace

@@ -89,6 +89,26 @@ TEST_F(DataFiles, SaveClearAndLoadGiveTheSameFormingImage)
     EXPECT_FALSE(ui::isPanelVisible(panelDanFF[1]));
 }
 
+TEST_F(DataFiles, AFullFormingImageMakesTheRoundTripThroughTheMenus)
+{
+    formNoMask = 0;
+    enableAll(DIR_FORMING);
+    setPackets(DIR_FORMING, {{MAX_PERIODS, 1}});
+    openDataPanel(DIR_FORMING);
+    menu(DIR_FORMING, MENU2_DAN_DAN_01);
+    answerPath(file("full.txt"));
+    menu(DIR_FORMING, MENU2_FILE_SAVE);
+    menu(DIR_FORMING, MENU2_DAN_DAN_0);
+    ASSERT_EQ(formMask[DATA_WORDS - 1], 0u);
+    answerPath(file("full.txt"));
+    menu(DIR_FORMING, MENU2_FILE_OPEN);
+    auto pattern = [](std::uint32_t w) { return w == 0x55555555u; };
+    EXPECT_TRUE(std::all_of(std::begin(formMask), std::end(formMask), pattern));
+    EXPECT_TRUE(std::all_of(std::begin(dirData[1].data), std::end(dirData[1].data), pattern));
+    EXPECT_EQ(fileLines[1], 2 * MAX_PERIODS);
+    EXPECT_EQ(popups().size(), 2u); // the two file dialogs, no message
+}
+
 TEST_F(DataFiles, LoadingSetsTheNamesOfTheStrips)
 {
     enableChannels(DIR_REGISTRATION, {1, 64});

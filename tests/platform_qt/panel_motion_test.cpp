@@ -1,5 +1,6 @@
 // Dragging child panels, the active panel and the redraw pass.
 #include <QApplication>
+#include <QPaintEvent>
 #include <QTest>
 
 #include "platform/qt/toolkit_state.h"
@@ -26,6 +27,16 @@ void registerStrip()
     strip.height = 60;
     strip.movable = true;
     strip.callback = {&recordPanelEvent, "recordPanelEvent"};
+    ControlDef name;
+    name.id = 2;
+    name.kind = CtrlKind::String;
+    name.name = "STRING";
+    name.top = 0;
+    name.left = 0;
+    name.width = 13;
+    name.height = 30;
+    name.mode = static_cast<int>(ui::CtrlMode::Indicator);
+    strip.controls.push_back(name);
     file.panels.push_back(strip);
     ui::registerResourceFile(file);
 }
@@ -54,6 +65,24 @@ TEST_F(PanelMotionTest, TheOperatorDragsAMovableChildAndTheDropReportsTheMoveOnc
     EXPECT_EQ(ui::panelTop(strip), 13);
     EXPECT_EQ(eventsOf(EVENT_PANEL_MOVE), (std::vector<Event>{{strip, 0, EVENT_PANEL_MOVE, 0, 0}}));
     EXPECT_EQ(eventsOf(EVENT_LEFT_CLICK).size(), 1u); // the press is still a click
+}
+
+TEST_F(PanelMotionTest, TheStripIsDraggedByItsNameToo)
+{
+    registerStrip();
+    const int parent = loadMain();
+    const int strip = ui::loadPanel(parent, movableUir, STRIP);
+    ui::displayPanel(strip);
+    ui::processSystemEvents();
+    QWidget *name = ui::qt::findControl(strip, 2)->widget;
+    events().clear();
+    QTest::mousePress(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    QMouseEvent move(QEvent::MouseMove, QPointF(3 + 26, 3), name->mapToGlobal(QPointF(3 + 26, 3)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &move);
+    QTest::mouseRelease(name, Qt::LeftButton, Qt::NoModifier, QPoint(3 + 26, 3));
+    EXPECT_EQ(ui::panelLeft(strip), 30 + 26);
+    EXPECT_EQ(eventsOf(EVENT_PANEL_MOVE).size(), 1u);
 }
 
 TEST_F(PanelMotionTest, AClickWithoutMovingAndAPanelNotMovableReportNoMove)
@@ -98,6 +127,36 @@ TEST_F(PanelMotionTest, TheActivePanelIsTheOneMadeActiveLast)
     ui::discardPanel(second);
     EXPECT_EQ(ui::activePanel(), 0);
     EXPECT_EQ(ui::setActivePanel(second), UIE_NO_SUCH_PANEL);
+}
+
+// The stacking position of a child panel's widget among its siblings (last: on top).
+qsizetype stackIndex(int panel)
+{
+    QWidget *w = ui::qt::findPanel(panel)->window;
+    return w->parentWidget()->children().indexOf(w);
+}
+
+TEST_F(PanelMotionTest, ACoveredChildComesToTheFrontAndAnUncoveredOneStaysWhereItIs)
+{
+    const int parent = loadMain();
+    const int below = ui::loadPanel(parent, uir, PANEL_CHILD);
+    const int above = ui::loadPanel(parent, uir, PANEL_CHILD); // same place: covers it
+    const int apart = ui::loadPanel(parent, uir, PANEL_CHILD);
+    ui::setPanelPos(apart, 300, 0);
+    for (int p : {below, above, apart})
+        ui::displayPanel(p);
+    ui::processSystemEvents();
+    ASSERT_LT(stackIndex(below), stackIndex(above));
+    ui::setActivePanel(below);
+    EXPECT_GT(stackIndex(below), stackIndex(above));
+    const qsizetype before = stackIndex(above);
+    ui::setActivePanel(apart); // nothing lies over it
+    ui::setActivePanel(above);
+    EXPECT_GT(stackIndex(above), stackIndex(below));
+    EXPECT_NE(stackIndex(above), before);
+    const qsizetype apartIndex = stackIndex(apart);
+    ui::setActivePanel(apart);
+    EXPECT_EQ(stackIndex(apart), apartIndex);
 }
 
 int deferredRuns = 0;
@@ -151,6 +210,52 @@ TEST_F(PanelMotionTest, ATransparentCanvasShowsWhatLiesUnderIt)
     ui::canvasClear(panel, MAIN_CANVAS, ui::Rect{0, 0, 5, 5});
     EXPECT_EQ(qAlpha(c->image.pixel(2, 2)), 0);
     EXPECT_EQ(qAlpha(c->image.pixel(7, 7)), 255);
+}
+
+} // namespace
+} // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+// Records the areas of the paint events a widget receives.
+class PaintAreas : public QObject {
+public:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            areas |= static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+    QRegion areas;
+};
+
+using CanvasRepaintTest = Toolkit;
+
+TEST_F(CanvasRepaintTest, OnlyTheAreaDrawnOnIsRepainted)
+{
+    const int panel = loadMain();
+    ui::processSystemEvents();
+    QWidget *canvas = ui::qt::findControl(panel, MAIN_CANVAS)->widget;
+    PaintAreas paints;
+    canvas->installEventFilter(&paints);
+    ui::processSystemEvents();
+    paints.areas = QRegion();
+
+    ui::canvasStartBatch(panel, MAIN_CANVAS);
+    ui::setFillColour(panel, MAIN_CANVAS, COLOUR_RED);
+    ui::canvasDrawRect(panel, MAIN_CANVAS, ui::Rect{10, 20, 8, 8}, ui::DrawMode::Fill);
+    ui::canvasDrawText(panel, MAIN_CANVAS, "1", "NIAppMetaFont", ui::Rect{40, 50, 16, 13},
+                       ui::TextAlign::Centre);
+    ui::processSystemEvents();
+    EXPECT_TRUE(paints.areas.isEmpty()); // nothing before the batch ends
+    ui::canvasEndBatch(panel, MAIN_CANVAS);
+    ui::processSystemEvents();
+    EXPECT_FALSE(paints.areas.isEmpty());
+    EXPECT_TRUE(QRegion(10, 0, 60, 80).contains(paints.areas.boundingRect()))
+        << paints.areas.boundingRect().x() << "," << paints.areas.boundingRect().y() << " "
+        << paints.areas.boundingRect().width() << "x" << paints.areas.boundingRect().height();
+    canvas->removeEventFilter(&paints);
 }
 
 } // namespace

@@ -297,6 +297,8 @@ TEST(KruUir, MainMenuCommandsAreBound)
         Command function;
     };
     const Binding bindings[] = {
+        {MENU_FILE_OPEN, "W_Open", &W_Open},
+        {MENU_FILE_SAVE, "W_Save", &W_Save},
         {MENU_FILE_EXIT, "MenuCallback", command},
         {MENU_INSTR_SELECT_REJIM0, "MenuCallbackRejim", &MenuCallbackRejim},
         {MENU_INSTR_SELECT_REJIM1, "MenuCallbackRejim", &MenuCallbackRejim},

@@ -34,7 +34,7 @@ TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
          "bus:1: la=25 differs from the logical address 24 of the resource name"},
         {"instrument VXI0::24::INSTR slot=2 colour=red",
          "bus:1: unknown key colour (expected slot, la, mainframe, model, manufacturer, "
-         "personality, cabling, extclock, undriven, pattern, faults)"},
+         "personality, cabling, extclock, undriven, pattern, faults, framesource, framememory)"},
         {"instrument VXI0::24::INSTR slot=2 personality=mixed",
          "bus:1: personality=mixed is not universal or video"},
         {"instrument VXI0::24::INSTR slot=2 cabling=fibre",

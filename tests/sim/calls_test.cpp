@@ -68,6 +68,22 @@ TEST_F(Calls, JournalRecordsEveryCallWithItsArguments)
     EXPECT_TRUE(sim::journal().empty());
 }
 
+TEST_F(Calls, JournalKeepsTheNewestCallsUpToItsLimit)
+{
+    // A program polling all day must not grow the journal without end.
+    sim::clearJournal();
+    int16_t mode = 0;
+    for (std::size_t i = 0; i < sim::JOURNAL_LIMIT + 5; ++i)
+        krudrv_set_synhro_mode(handle, static_cast<uint16_t>(i % 2));
+    krudrv_set_synhro_mode_Q(handle, &mode);
+    const auto entries = sim::journal();
+    ASSERT_EQ(entries.size(), sim::JOURNAL_LIMIT);
+    EXPECT_EQ(entries.back().text(), "krudrv_set_synhro_mode_Q(" + std::to_string(handle) + ", <out>)");
+    // The oldest kept is call 7 of the loop (index 6): six calls were dropped.
+    EXPECT_EQ(entries.front().text(), "krudrv_set_synhro_mode(" + std::to_string(handle) + ", 0)");
+    EXPECT_EQ(entries[1].text(), "krudrv_set_synhro_mode(" + std::to_string(handle) + ", 1)");
+}
+
 TEST(CallsSearch, JournalOfTheSearch)
 {
     sim::resetSimulator();

@@ -423,6 +423,25 @@ TEST_F(RunsWithHandler, ResetStatusWithBitOneTakesBackWhatWaitsForTheHandler)
     EXPECT_EQ(record.calls[1][0], 0x08); // cycle and packet ends were taken back
 }
 
+TEST_F(RunsWithHandler, OnTheRealClockTheHandlerHearsOfTheEndWithoutAnyCall)
+{
+    sim::resetSimulator();
+    sim::useDefaultBus();
+    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0); // the real clock
+    configure({10}, {1});
+    ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
+    ASSERT_EQ(krudrv_trigger(handle, REG), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+    std::unique_lock lock(record.mutex);
+    const bool ended = record.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+        for (const auto &call : record.calls)
+            if (call[0] & 0x02)
+                return true;
+        return false;
+    });
+    EXPECT_TRUE(ended);
+}
+
 TEST(RunDescription, TheRunKeysOfAnInstrumentAreChecked)
 {
     struct Case {

@@ -395,7 +395,8 @@ TEST_F(Settings, VideoModuleRefusesUniversalCalls)
     ASSERT_EQ(krudrv_mModuleType_Q(handle, &personality), 0);
     EXPECT_EQ(personality, 1);
     EXPECT_EQ(krudrv_set_mode(handle, 1, 1, 0, 0), KRUDRV_ERROR_WRONG_MODE);
-    EXPECT_EQ(krudrv_mStart(handle, 2), KRUDRV_ERROR_NOT_IMPLEMENTED);
+    // Video calls are the video module's own: output without a sub-mode is refused as such.
+    EXPECT_EQ(krudrv_mStart(handle, 2), KRUDRV_ERROR_VIDEO_SUBMODE);
     sim::setPersonality(kModule, sim::Personality::Universal);
     EXPECT_EQ(krudrv_mStart(handle, 2), KRUDRV_ERROR_WRONG_MODE);
 }

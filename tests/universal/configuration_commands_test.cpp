@@ -28,7 +28,6 @@
 #include "platform/ui_testing.h"
 #include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
-#include "universal/configuration_commands.h"
 
 extern char **environ;
 
@@ -214,10 +213,19 @@ protected:
         fs::remove_all(folder, ignored);
     }
 
+    // The main menu's items, as the operator chooses them.
+    static void chooseSave()
+    {
+        ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE);
+    }
+    static void chooseOpen()
+    {
+        ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_FILE_OPEN);
+    }
     void save(const std::string &to)
     {
         answerPath(to);
-        W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+        chooseSave();
     }
     // popupsAfter: how many message popups the load will show.
     void load(const std::string &from, int popupsAfter = 0)
@@ -225,7 +233,7 @@ protected:
         answerPath(from);
         for (int i = 0; i < popupsAfter; ++i)
             answer(1);
-        W_Open(ui::menuBarOfPanel(panelMP), MENU_FILE_OPEN, nullptr, panelMP);
+        chooseOpen();
     }
     // A configured program's file, and the program's state put back to another one.
     void saveConfigured(std::int16_t handlersOn = 1)
@@ -297,9 +305,9 @@ TEST_F(Configuration, CommandsRefuseInDemoMode)
     ASSERT_EQ(start(), 0);
     demoMode = 1; // as after a bus error
     answer(1);
-    W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+    chooseSave();
     answer(1);
-    W_Open(ui::menuBarOfPanel(panelMP), MENU_FILE_OPEN, nullptr, panelMP);
+    chooseOpen();
     EXPECT_THAT(popupSummaries(), ElementsAre(DEMO, DEMO)) << "no file dialog either";
 }
 
@@ -410,6 +418,53 @@ TEST_F(Configuration, LoadSendsCodesFirstThenBothDirectionsThenReadsBackAndSends
     EXPECT_FALSE(ui::isPanelVisible(panelFF));
     EXPECT_NEAR(ui::getDouble(panelFF, FF_NUM), 0.3, 1e-12) << "three steps of 0.1";
     EXPECT_FALSE(ui::waitCursor());
+}
+
+TEST_F(Configuration, SavingAndLoadingInOneRunLeavesEveryStoredFieldAsItWas)
+{
+    ASSERT_EQ(start(), 0);
+    saveConfigured();
+    load(path);
+    const std::string again = (folder / "again.kru").string();
+    save(again);
+    std::ifstream first(path, std::ios::binary), second(again, std::ios::binary);
+    std::vector<char> a(1 << 20), b(1 << 20);
+    std::size_t offset = 0;
+    std::vector<std::size_t> differing;
+    while (first.read(a.data(), static_cast<std::streamsize>(a.size())) &&
+           second.read(b.data(), static_cast<std::streamsize>(b.size()))) {
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i])
+                differing.push_back(offset + i);
+        offset += a.size();
+    }
+    // Only the bytes of the two periods may differ: the module reports each as the double
+    // nearest a whole number of its increments.
+    for (std::size_t at : differing)
+        EXPECT_TRUE((at >= 16 && at < 24) || (at >= RECORD + 16 && at < RECORD + 24)) << at;
+    EXPECT_NEAR(valueAt<double>(again, 16), SETUP[0].period, 1e-15);
+    EXPECT_NEAR(valueAt<double>(again, RECORD + 16), SETUP[1].period, 1e-15);
+}
+
+TEST_F(Configuration, WithNoModuleChosenTheLoadTakesTheFileAndSendsNothing)
+{
+    const std::string bus = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
+                            "instrument VXI0::24::INSTR slot=4\n"
+                            "instrument VXI0::40::INSTR slot=6\n";
+    ASSERT_EQ(start(bus), 0);
+    ASSERT_EQ(instrumentHandle, 0) << "two modules: the operator has not chosen yet";
+    ASSERT_FALSE(demoMode);
+    // No mode is built yet: the display order is the one a built mode starts with.
+    SetSlotOrder(DIR_REGISTRATION, SlotOrder::Descending);
+    SetSlotOrder(DIR_FORMING, SlotOrder::Descending);
+    saveConfigured();
+    std::memset(dirData[0].channelName[0], 0, CHANNEL_NAME_SIZE);
+    dirData[1].packetCount = 9;
+    load(path);
+    EXPECT_THAT(popupSummaries(), ElementsAre("Читать из файла | "));
+    EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+    EXPECT_EQ(dirData[0].channelName[0], std::string("Вход 1"));
+    EXPECT_EQ(dirData[1].packetCount, 2);
 }
 
 TEST_F(Configuration, HandlerSwitchSavedOffConfiguresTheModuleWithoutTheHandler)
@@ -612,13 +667,13 @@ TEST_F(Configuration, FailedSaveIsReportedAndTheOldFileStays)
     fs::create_directory(blocked);
     answerPath(blocked);
     answer(1);
-    W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+    chooseSave();
     EXPECT_EQ(popupSummaries().back(), "КРЮ | Ошибка записи в файл!");
     EXPECT_TRUE(fs::is_directory(blocked));
     // A folder that is not there.
     answerPath((folder / "none" / "x.kru").string());
     answer(1);
-    W_Save(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE, nullptr, panelMP);
+    chooseSave();
     EXPECT_EQ(popupSummaries().back(), "КРЮ | Ошибка при открытии файла!");
     EXPECT_FALSE(ui::isPanelVisible(panelFF));
     EXPECT_FALSE(ui::waitCursor());

@@ -146,6 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(syncMask[1][63], 0);
                      }
                  }},
+        Sequence{"StripButton",
+                 [] {
+                     dirData[1].channelOn[9] = 0;
+                     ui::setInt(dirData[1].chanPanel[9], CH_RADIOBUTTON, 0);
+                 },
+                 [] { return ui::testing::toggle(dirData[1].chanPanel[9], CH_RADIOBUTTON); }, 0,
+                 false, [](int) { EXPECT_EQ(dirData[1].channelOn[9], 1); }},
+        Sequence{"StopMaskPattern", nullptr, [] { return press(panelEKR[3], EKR_COMMANDBUTTON_7); },
+                 0, false, nullptr},
         Sequence{"CodeReadback", nullptr, [] { return ReadBackSyncCodes(SYNC_KIND_STOP); }, -1,
                  false, nullptr}),
     [](const ::testing::TestParamInfo<Sequence> &info) { return std::string(info.param.name); });

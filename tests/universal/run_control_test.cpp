@@ -12,24 +12,28 @@ using ::testing::Contains;
 namespace kru::testing {
 namespace {
 
-// One registration run on its own work panel, as an operator makes it: arm, wait for the
-// program start, start, let it end.
-void registrationRun(RunTest &)
+// One run as an operator makes it: arm, wait for the program start, start, let it end;
+// either registration on its own work panel, or both directions together from MP.
+void operatorRun(bool fromMain)
 {
-    const int panel = panelOSN[0];
-    ui::testing::toggle(panel, OSN_ZAPUSK);
+    const int panel = fromMain ? panelMP : panelOSN[0];
+    ui::testing::toggle(panel, fromMain ? MP_ZAPUSK : OSN_ZAPUSK);
     sim::advanceClock(std::chrono::milliseconds(200));
-    ui::testing::tickTimer(panel, OSN_TIMER);
-    ui::testing::press(panel, OSN_ZAPUSK2);
+    ui::testing::tickTimer(panelOSN[0], OSN_TIMER);
+    ui::testing::press(panel, fromMain ? MP_ZAPUSK2 : OSN_ZAPUSK2);
     sim::advanceClock(std::chrono::milliseconds(200));
-    ui::testing::tickTimer(panel, OSN_TIMER);
+    ui::testing::tickTimer(panelOSN[0], OSN_TIMER);
 }
 
 struct FailCase {
+    bool fromMain; // the synchronous run from MP, else registration on its work panel
     const char *function;
     int use; // n-th use of the function within the run
     bool pollHalts;
-    friend void PrintTo(const FailCase &c, std::ostream *os) { *os << c.function << "#" << c.use; }
+    friend void PrintTo(const FailCase &c, std::ostream *os)
+    {
+        *os << (c.fromMain ? "MP " : "OSN ") << c.function << "#" << c.use;
+    }
 };
 
 class FailingRunCall : public RunTest, public ::testing::WithParamInterface<FailCase> {};
@@ -38,10 +42,13 @@ TEST_P(FailingRunCall, IsReportedOnceAndLeavesThePanelsUsable)
 {
     const FailCase &c = GetParam();
     ASSERT_EQ(start(), 0);
+    if (c.fromMain) {
+        ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    }
     configure(32);
     sim::injectFault(c.function, KRUDRV_ERROR_DIRECTION, c.use);
     answer(1);
-    registrationRun(*this);
+    operatorRun(c.fromMain);
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0].title, "Предупреждение");
     EXPECT_FALSE(ui::waitCursor());
@@ -55,34 +62,42 @@ TEST_P(FailingRunCall, IsReportedOnceAndLeavesThePanelsUsable)
         EXPECT_EQ(callsOf("krudrv_status_Q"), queries);
     }
     // The operator can always take the toggle off and run again.
-    if (ui::getInt(osn(0), OSN_ZAPUSK) != 0)
-        ui::testing::toggle(osn(0), OSN_ZAPUSK);
+    const int panel = c.fromMain ? panelMP : osn(0);
+    const int toggle = c.fromMain ? MP_ZAPUSK : OSN_ZAPUSK;
+    if (ui::getInt(panel, toggle) != 0)
+        ui::testing::toggle(panel, toggle);
     EXPECT_FALSE(ui::isDimmed(osn(0), OSN_KANAL_1));
-    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_ZAPUSK));
+    EXPECT_FALSE(ui::isDimmed(panel, toggle));
     clearJournal();
-    registrationRun(*this);
+    operatorRun(c.fromMain);
     EXPECT_EQ(popups().size(), 1u);
     EXPECT_FALSE(pollHalted());
     EXPECT_EQ(callsOf("krudrv_trigger_imm"), 1);
-    EXPECT_EQ(callsOf("krudrv_reset_status"), 2);
+    EXPECT_EQ(callsOf("krudrv_reset_status"), c.fromMain ? 4 : 2);
     EXPECT_EQ(ui::getInt(osn(0), OSN_LEDost), 1);
+    EXPECT_EQ(ui::getInt(panel, toggle), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCall, FailingRunCall,
-                         ::testing::Values(FailCase{"krudrv_trigger", 1, false},
-                                           FailCase{"krudrv_status_Q", 1, true}, // poll
-                                           // the lamps, forming: the start offered before
-                                           // them resumes the poll
-                                           FailCase{"krudrv_status_Q", 2, false},
-                                           FailCase{"krudrv_status_Q", 3, false},
-                                           FailCase{"krudrv_trigger_imm", 1, false},
-                                           FailCase{"krudrv_status_Q", 5, true}, // end seen
-                                           FailCase{"krudrv_reset_status", 1, true},
-                                           FailCase{"krudrv_reset_status", 2, true}),
-                         [](const auto &info) {
-                             return std::string(info.param.function).substr(7) + "_" +
-                                    std::to_string(info.param.use);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EachCall, FailingRunCall,
+    ::testing::Values(
+        FailCase{false, "krudrv_trigger", 1, false},
+        FailCase{false, "krudrv_status_Q", 1, true}, // the poll
+        // the lamps, forming: the start offered before them resumes the poll
+        FailCase{false, "krudrv_status_Q", 2, false}, FailCase{false, "krudrv_status_Q", 3, false},
+        FailCase{false, "krudrv_trigger_imm", 1, false},
+        FailCase{false, "krudrv_status_Q", 5, true}, // the end seen
+        FailCase{false, "krudrv_reset_status", 1, true},
+        FailCase{false, "krudrv_reset_status", 2, true}, FailCase{true, "krudrv_trigger", 1, false},
+        FailCase{true, "krudrv_trigger", 2, false}, FailCase{true, "krudrv_status_Q", 1, true},
+        FailCase{true, "krudrv_trigger_imm", 1, false},
+        FailCase{true, "krudrv_status_Q", 5, true}, // registration's end
+        FailCase{true, "krudrv_status_Q", 7, true}, // forming's end
+        FailCase{true, "krudrv_reset_status", 3, true}),
+    [](const auto &info) {
+        return std::string(info.param.fromMain ? "MP_" : "OSN_") +
+               std::string(info.param.function).substr(7) + "_" + std::to_string(info.param.use);
+    });
 
 TEST_F(RunTest, AFailedStopOfAWorkPanelIsReported)
 {
@@ -97,6 +112,7 @@ TEST_F(RunTest, AFailedStopOfAWorkPanelIsReported)
     EXPECT_EQ(ui::getInt(osn(1), OSN_ZAPUSK), 0);
     EXPECT_FALSE(ui::isDimmed(osn(1), OSN_KANAL_1));
     EXPECT_TRUE(ui::isDimmed(osn(1), OSN_ZAPUSK2));
+    EXPECT_EQ(runState[1], 0);
 }
 
 TEST_F(RunTest, AFailedArmLeavesNothingLocked)
@@ -112,6 +128,24 @@ TEST_F(RunTest, AFailedArmLeavesNothingLocked)
     EXPECT_FALSE(ui::isDimmed(panelMP, MP_KolZapuck));
     EXPECT_EQ(runState[0], 0);
     EXPECT_EQ(runState[1], 0);
+}
+
+TEST_F(RunTest, ABusErrorInThePollPutsTheRunsToIdle)
+{
+    ASSERT_EQ(start(), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
+    sim::injectFault("krudrv_status_Q", STATUS_BUS_ERROR, 1);
+    answer(1);
+    tick();
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].text,
+              "Ошибка шины данных.\nУправляющая панель далее будет работать в демо-режиме");
+    EXPECT_TRUE(demoMode);
+    EXPECT_EQ(runState[0], 0);
+    EXPECT_EQ(runState[1], 0);
+    tick();
+    EXPECT_EQ(popups().size(), 1u);
 }
 
 TEST_F(RunTest, StopInTheMiddleOfARunKeepsWhatWasRegistered)

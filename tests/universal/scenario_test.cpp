@@ -20,9 +20,9 @@ constexpr const char *ONES = "{0xFFFFFFFF, 0xFFFFFFFF}";
 TEST_F(UniversalTest, ConfigureBothDirectionsThenResetTheModule)
 {
     startUniversal();
-    usePacketMode(0);
-    usePacketMode(1);
     const std::string H = h();
+    for (int d = 0; d < 2; ++d)
+        ASSERT_EQ(ui::testing::operate(panelOSN[d], OSN_RING, 2), 0); // "пакетный"
 
     for (int d = 0; d < 2; ++d) {
         ASSERT_EQ(ui::testing::toggle(panelOSN[d], OSN_KANAL_65), 0);
@@ -34,28 +34,37 @@ TEST_F(UniversalTest, ConfigureBothDirectionsThenResetTheModule)
     ASSERT_EQ(ui::testing::press(reg(), OSN_COMMANDBUTTON_6), 0);
     ASSERT_EQ(ui::testing::editCell(reg(), OSN_TABLE, 3, 2, "4"), 0);
 
-    // The start codes: registration typed as a digit, forming from a pattern button.
-    ui::setVisible(reg(), OSN_KodZapuska, true);
+    // Start by code in both directions; the registration code typed as a digit, the forming
+    // code from a pattern button.
+    ASSERT_EQ(ui::testing::operate(reg(), OSN_SoursTRIGGER, 1), 0); // "код ЗАПУСКА"
     ASSERT_EQ(ui::testing::press(reg(), OSN_KodZapuska), 0);
     ASSERT_TRUE(ui::isPanelVisible(panelEKR[0]));
     ASSERT_EQ(ui::testing::editCell(panelEKR[0], EKR_TABLE_2, 31, 1, "A"), 0);
+    ASSERT_EQ(ui::testing::operate(form(), OSN_SoursTRIGGER, 1), 0);
+    ASSERT_EQ(ui::testing::press(form(), OSN_KodZapuska), 0);
+    ASSERT_TRUE(ui::isPanelVisible(panelEKR[2]));
     ASSERT_EQ(ui::testing::press(panelEKR[2], EKR_COMMANDBUTTON_4), 0);
 
     std::vector<std::string> sent;
     for (const std::string &call : driverCalls())
         if (call.find("_Q(") == std::string::npos)
             sent.push_back(call);
-    EXPECT_THAT(
-        sent, ElementsAre(
-                  "krudrv_config_channel(" + H + ", 1, {0x0000FFFF, 0x00000000}, " + ONES + ", 0)",
-                  "krudrv_config_channel(" + H + ", 1, {0x0000FFFF, 0x00000001}, " + ONES + ", 0)",
-                  "krudrv_config_channel(" + H + ", 2, {0x0000FFFF, 0x00000000}, " + ONES + ", 0)",
-                  "krudrv_config_channel(" + H + ", 2, {0x0000FFFF, 0x00000001}, " + ONES + ", 0)",
-                  "krudrv_config_mode(" + H + ", 1, 3, {1, 1, 1}, {1, 1, 1})",
-                  "krudrv_config_mode(" + H + ", 1, 3, {100, 100, 100}, {1, 1, 1})",
-                  "krudrv_config_mode(" + H + ", 1, 3, {100, 100, 100}, {1, 4, 1})",
-                  "krudrv_config_trigger(" + H + ", 1, {0x0000000A, 0x00000000}, " + ONES + ")",
-                  "krudrv_config_trigger(" + H + ", 2, {0xAAAAAAAA, 0xAAAAAAAA}, " + ONES + ")"));
+    const std::vector<std::string> expected = {
+        "krudrv_set_mode(" + H + ", 1, 2, 0, 0)",
+        "krudrv_set_mode(" + H + ", 2, 2, 0, 0)",
+        "krudrv_config_channel(" + H + ", 1, {0x0000FFFF, 0x00000000}, " + ONES + ", 0)",
+        "krudrv_config_channel(" + H + ", 1, {0x0000FFFF, 0x00000001}, " + ONES + ", 0)",
+        "krudrv_config_channel(" + H + ", 2, {0x0000FFFF, 0x00000000}, " + ONES + ", 0)",
+        "krudrv_config_channel(" + H + ", 2, {0x0000FFFF, 0x00000001}, " + ONES + ", 0)",
+        "krudrv_config_mode(" + H + ", 1, 3, {1, 1, 1}, {1, 1, 1})",
+        "krudrv_config_mode(" + H + ", 1, 3, {100, 100, 100}, {1, 1, 1})",
+        "krudrv_config_mode(" + H + ", 1, 3, {100, 100, 100}, {1, 4, 1})",
+        "krudrv_synhro_trigger(" + H + ", 1, 1)",
+        "krudrv_config_trigger(" + H + ", 1, {0x0000000A, 0x00000000}, " + ONES + ")",
+        "krudrv_synhro_trigger(" + H + ", 2, 1)",
+        "krudrv_config_trigger(" + H + ", 2, {0xAAAAAAAA, 0xAAAAAAAA}, " + ONES + ")",
+    };
+    EXPECT_EQ(sent, expected);
     EXPECT_THAT(popups(), IsEmpty());
 
     // The module holds what the panel shows.
@@ -79,11 +88,10 @@ TEST_F(UniversalTest, ConfigureBothDirectionsThenResetTheModule)
     dirData[1].period = 2.0E-6;
     ASSERT_EQ(krudrv_reset(instrumentHandle), 0);
     clearJournal();
-    for (int d = 0; d < 2; ++d)
-        ASSERT_EQ(ReadBackSettings(d, READBACK_ALL), 0);
+    ASSERT_EQ(ui::testing::press(panelMP, MP_SOST), 0); // "Параметры модуля"
+    EXPECT_EQ(driverCalls().size(), 8u + 9u + 3u);
     ASSERT_EQ(ReadBackSyncCodes(SYNC_KIND_START), 0);
     EXPECT_THAT(popups(), IsEmpty());
-    EXPECT_EQ(driverCalls().size(), 8u + 9u + 2u);
     for (int d = 0; d < 2; ++d) {
         SCOPED_TRACE(d);
         EXPECT_EQ(ui::getInt(panelOSN[d], OSN_RING), 2);
@@ -91,7 +99,8 @@ TEST_F(UniversalTest, ConfigureBothDirectionsThenResetTheModule)
         EXPECT_EQ(ui::getInt(panelOSN[d], OSN_KK), 0);
         EXPECT_EQ(universalSettings.channelEndState, 0);
         EXPECT_EQ(ui::getInt(panelOSN[d], OSN_DIAPAZON), 2);
-        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_SoursTRIGGER), 0);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_SoursTRIGGER), 1);
+        EXPECT_TRUE(ui::isVisible(panelOSN[d], OSN_KodZapuska));
         // The module enables no channel after its reset, and says so.
         EXPECT_EQ(ui::getInt(panelOSN[d], OSN_KANAL_65), 0);
         EXPECT_EQ(dirData[d].channelOn[0], 0);
