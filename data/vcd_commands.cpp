@@ -78,7 +78,7 @@ void D_ExportVcd(int, int, void *, int panel)
         return;
     }
     WaitCursor busy;
-    ProgressPanel progress(d, VCD_PROGRESS_EXPORT);
+    ProgressPanel progress(d, PROGRESS_LOADING);
     progress.step(PROGRESS_STEP);
     const int every = what.periods < 20 ? 1 : what.periods / 20;
     const bool written =

@@ -11,4 +11,3 @@ void RemoveRegistrationVcdImport();
 constexpr const char *VCD_EXPORT_TITLE = "Экспорт в VCD";
 constexpr const char *VCD_IMPORT_TITLE = "Импорт из VCD";
 constexpr const char *VCD_PATTERN = "*.vcd";
-constexpr const char *VCD_PROGRESS_EXPORT = "Идёт запись...";
