@@ -18,6 +18,7 @@ using u128 = unsigned __int128;
 constexpr std::size_t READ_BUFFER = 1 << 20;
 constexpr std::uint64_t COUNT_LIMIT = std::uint64_t{1} << 62;
 constexpr int MAX_VAR_BITS = 1 << 16;
+constexpr long long MAX_WIRE_BITS = 1 << 22; // of all variables together
 
 bool space(char c)
 {
@@ -131,9 +132,12 @@ struct Signal {
     bool dirty = false; // changed since the last sample
 };
 
-struct Wire {
+struct Var {
     int signal;
-    int bit;
+    std::string reference;
+    long long msb, lsb;
+    int size;
+    bool indexed; // its bits are named reference[index]
 };
 
 bool decimal(std::string_view text, std::uint64_t &value)
@@ -256,7 +260,7 @@ private:
                 return fail(VcdReadStatus::Unexpected, line, token), false;
             }
         }
-        if (wires_.empty())
+        if (vars_.empty())
             return fail(VcdReadStatus::NoWires, tokens_.line(), {}), false;
         assignChannels();
         return true;
@@ -318,54 +322,84 @@ private:
         }
         if (ignored)
             return true;
-        // Bits as the declaration reads them, left to right.
-        for (int i = static_cast<int>(size) - 1; i >= 0; --i) {
-            std::string name = reference;
-            if (size > 1 || (fields.size() == 5 && select.find(':') != std::string::npos)) {
-                const long long index = msb >= lsb ? lsb + i : lsb - i;
-                name += "[" + std::to_string(index) + "]";
-            }
-            wires_.push_back({signal, i});
-            result_.wires.push_back(name);
-        }
+        if (totalBits_ + size > MAX_WIRE_BITS)
+            return false; // more wires than any import could take
+        totalBits_ += size;
+        const bool indexed =
+            size > 1 || (fields.size() == 5 && select.find(':') != std::string::npos);
+        vars_.push_back({signal, reference, msb, lsb, static_cast<int>(size), indexed});
         return true;
+    }
+
+    // The name of bit i (0 the least significant) of a variable.
+    static std::string wireName(const Var &var, int i)
+    {
+        if (!var.indexed)
+            return var.reference;
+        const long long index = var.msb >= var.lsb ? var.lsb + i : var.lsb - i;
+        return var.reference + "[" + std::to_string(index) + "]";
+    }
+
+    // Walks the wires in file order (each variable's bits as its declaration reads them,
+    // left to right) while visit returns true.
+    template <typename Visit> void eachWire(Visit visit) const
+    {
+        long long w = 0;
+        for (const Var &var : vars_)
+            for (int i = var.size - 1; i >= 0; --i, ++w)
+                if (!visit(w, var, i))
+                    return;
     }
 
     void assignChannels()
     {
         const std::vector<std::string> exported = vcdWireNames(DIR_FORMING, channels_);
-        std::vector<bool> taken(channels_.size(), false);
-        result_.wireChannel.assign(wires_.size(), -1);
-        for (std::size_t w = 0; w < wires_.size(); ++w) {
-            const std::string &name = result_.wires[w];
-            for (std::size_t i = 0; i < channels_.size(); ++i) {
-                const char *own = dirData[DIR_FORMING].channelName[channels_[i]];
-                if (!taken[i] && (name == exported[i] ||
-                                  name == std::string(own, strnlen(own, CHANNEL_NAME_SIZE)))) {
-                    taken[i] = true;
-                    result_.wireChannel[w] = channels_[i];
-                    ++result_.matchedByName;
-                    break;
-                }
-            }
+        std::unordered_map<std::string, std::size_t> byName;
+        for (std::size_t i = 0; i < channels_.size(); ++i) {
+            const char *own = dirData[DIR_FORMING].channelName[channels_[i]];
+            byName.emplace(std::string(own, strnlen(own, CHANNEL_NAME_SIZE)), i);
+            byName.emplace(exported[i], i);
         }
+        std::vector<bool> taken(channels_.size(), false);
+        struct Assigned {
+            long long wire;
+            int channel;
+            std::string name;
+            int signal, bit;
+        };
+        std::vector<Assigned> assigned;
+        eachWire([&](long long w, const Var &var, int i) {
+            const std::string name = wireName(var, i);
+            const auto found = byName.find(name);
+            if (found != byName.end() && !taken[found->second]) {
+                taken[found->second] = true;
+                assigned.push_back({w, channels_[found->second], name, var.signal, i});
+                ++result_.matchedByName;
+            }
+            return assigned.size() < channels_.size();
+        });
+        std::vector<long long> byNameWires;
+        for (const Assigned &a : assigned)
+            byNameWires.push_back(a.wire);
         std::size_t next = 0;
-        for (std::size_t w = 0; w < wires_.size(); ++w) {
-            if (result_.wireChannel[w] >= 0)
-                continue;
+        eachWire([&](long long w, const Var &var, int i) {
+            if (std::find(byNameWires.begin(), byNameWires.end(), w) != byNameWires.end())
+                return true;
             while (next < channels_.size() && taken[next])
                 ++next;
             if (next == channels_.size())
-                break;
+                return false;
             taken[next] = true;
-            result_.wireChannel[w] = channels_[next];
-        }
-        for (std::size_t w = 0; w < wires_.size(); ++w) {
-            const int n = result_.wireChannel[w];
-            if (n < 0)
-                continue;
-            signalList_[wires_[w].signal].targets.push_back({wires_[w].bit, n});
-            mapped_ |= std::uint64_t{1} << n;
+            assigned.push_back({w, channels_[next], wireName(var, i), var.signal, i});
+            return true;
+        });
+        std::sort(assigned.begin(), assigned.end(),
+                  [](const Assigned &x, const Assigned &y) { return x.wire < y.wire; });
+        for (const Assigned &a : assigned) {
+            result_.wires.push_back(a.name);
+            result_.wireChannel.push_back(a.channel);
+            signalList_[a.signal].targets.push_back({a.bit, a.channel});
+            mapped_ |= std::uint64_t{1} << a.channel;
         }
     }
 
@@ -533,7 +567,8 @@ private:
     VcdImportResult result_;
     std::unordered_map<std::string, int> signals_;
     std::vector<Signal> signalList_;
-    std::vector<Wire> wires_;
+    std::vector<Var> vars_;
+    long long totalBits_ = 0;
     std::vector<int> dirtyList_;
     std::vector<std::uint64_t> sampleData_, sampleMask_;
     std::uint64_t mapped_ = 0, data_ = 0, mask_ = 0;

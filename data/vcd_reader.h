@@ -41,8 +41,8 @@ struct VcdImportResult {
     std::string token;              // what stood there
     long long periods = 0;          // periods in the file at the sampling period
     long long lostChanges = 0;      // changes no sample saw
-    std::vector<std::string> wires; // the wires' names, in file order
-    std::vector<int> wireChannel;   // the channel each wire went to, -1 for none
+    std::vector<std::string> wires; // the names of the wires that got a channel, in file order
+    std::vector<int> wireChannel;   // the channel each of them went to
     int matchedByName = 0;
 };
 

@@ -51,6 +51,15 @@ protected:
     }
 };
 
+// 64 variables of 65,536 bits each, then one more bit than an import looks at.
+std::string tooManyBits()
+{
+    std::string text;
+    for (int i = 0; i < 64; ++i)
+        text += "$var wire 65536 w" + std::to_string(i) + " v" + std::to_string(i) + " $end\n";
+    return text + "$var wire 1 ! last $end\n$enddefinitions $end\n";
+}
+
 const std::string TWO_WIRES = "$timescale 1 ns $end\n"
                               "$scope module top $end\n"
                               "$var wire 1 ! a $end\n"
@@ -198,6 +207,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "Строка 1: неверное описание сигнала $var"},
         BadFile{"var_two_widths", "$var wire 1 ! a $end\n$var wire 2 ! b $end\n",
                 VcdReadStatus::BadVar, 2, "Строка 2: неверное описание сигнала $var"},
+        BadFile{"too_many_wire_bits", tooManyBits(), VcdReadStatus::BadVar, 65,
+                "Строка 65: неверное описание сигнала $var"},
         BadFile{"no_enddefinitions", "$var wire 1 ! a $end\n$upscope $end\n\n",
                 VcdReadStatus::NoEndDefinitions, 3,
                 "Строка 3: файл VCD кончился без $enddefinitions"},
