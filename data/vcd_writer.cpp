@@ -86,8 +86,15 @@ VcdExport vcdExportOf(int d)
     what.names = vcdWireNames(d, what.channels);
     what.periods = savedEntries(d);
     what.withMask = d == DIR_FORMING && formNoMask == 0;
-    what.externalClock = dirData[d].clockSource != 0;
-    what.period = what.externalClock ? 0.0 : dirData[d].period;
+    const DirectionData &dir = dirData[d];
+    // Periods of known length only from the internal generator running freely.
+    if (dir.clockSource == 1)
+        what.untimed = "external clock";
+    else if (dir.clockSource != 0)
+        what.untimed = "clock source not known";
+    else if (dir.stepRun != 0)
+        what.untimed = "step run";
+    what.period = what.untimed.empty() ? dir.period : 0.0;
     return what;
 }
 
@@ -154,8 +161,9 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
 
     std::string header = "$version KRU control panel $end\n";
     if (base.onePerPeriod)
-        header += what.externalClock ? "$comment external clock: one time unit per period $end\n"
-                                     : "$comment period not known: one time unit per period $end\n";
+        header += "$comment " +
+                  (what.untimed.empty() ? std::string("period not known") : what.untimed) +
+                  ": one time unit per period $end\n";
     header += "$timescale " + base.timescale + " $end\n";
     header += what.direction == DIR_REGISTRATION ? "$scope module registration $end\n"
                                                  : "$scope module forming $end\n";

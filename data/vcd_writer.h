@@ -32,12 +32,12 @@ struct VcdExport {
     std::vector<std::string> names; // their reference names
     int periods = 0;                // period entries 0..periods-1
     bool withMask = false;          // forming: "z" where the mask bit is 0
-    double period = 0;              // seconds; 0 with an external clock
-    bool externalClock = false;
+    double period = 0;              // seconds; 0: periods of no known length
+    std::string untimed;            // why not: "external clock", "step run"...
 };
 // What an export of direction d writes: its enabled channels in the display order, named
 // from channelName, the periods a data text save writes, and the direction's generator
-// period (none when the clock is external).
+// period (none with an external or unknown clock source, or in step run).
 VcdExport vcdExportOf(int d);
 
 class VcdWriter {

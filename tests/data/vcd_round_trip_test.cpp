@@ -163,20 +163,34 @@ TEST_F(VcdFile, OnlyChangesFollowTheInitialDumpAndTheEndClosesTheLastPeriod)
                              "#12\n");
 }
 
-TEST_F(VcdFile, ExternalClockGivesOneTimeUnitPerPeriodAndSaysSo)
+TEST_F(VcdFile, PeriodsOfNoKnownLengthAreOneTimeUnitEachAndTheFileSaysWhy)
 {
+    struct Case {
+        std::int16_t clockSource, stepRun;
+        double period;
+        const char *comment;
+    };
+    const Case cases[] = {
+        {1, 0, 3e-8, "$comment external clock: one time unit per period $end"},
+        {-1, 0, 3e-8, "$comment clock source not known: one time unit per period $end"},
+        {0, 1, 3e-8, "$comment step run: one time unit per period $end"},
+        {0, 0, -1.0, "$comment period not known: one time unit per period $end"},
+    };
     useChannels(DIR_REGISTRATION, {3});
-    dirData[0].clockSource = 1;
-    dirData[0].period = 3e-8;
     setPackets(DIR_REGISTRATION, {{3, 1}});
     setWord64(dirData[0].data, 0, 0);
     setWord64(dirData[0].data, 1, 8);
     setWord64(dirData[0].data, 2, 0);
-    ASSERT_TRUE(exportImage(DIR_REGISTRATION, path("r.vcd")));
-    const std::string text = read("r.vcd");
-    EXPECT_NE(text.find("$comment external clock: one time unit per period $end"),
-              std::string::npos);
-    EXPECT_NE(text.find("#1\n1!\n#2\n0!\n#3\n"), std::string::npos) << text;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.comment);
+        dirData[0].clockSource = c.clockSource;
+        dirData[0].stepRun = c.stepRun;
+        dirData[0].period = c.period;
+        ASSERT_TRUE(exportImage(DIR_REGISTRATION, path("r.vcd")));
+        const std::string text = read("r.vcd");
+        EXPECT_NE(text.find(c.comment), std::string::npos) << text;
+        EXPECT_NE(text.find("#1\n1!\n#2\n0!\n#3\n"), std::string::npos) << text;
+    }
 }
 
 TEST(VcdTimebase, CoarsestUnitThatHoldsThePeriodWhole)
