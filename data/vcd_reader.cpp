@@ -502,14 +502,14 @@ private:
                     return fail(VcdReadStatus::UnknownIdentifier, line, token.substr(1)), false;
                 apply(found->second, token.substr(0, 1));
             } else if (c == 'b' || c == 'B' || c == 'r' || c == 'R') {
-                const std::string value(token.substr(1));
+                const std::string whole(token), value = whole.substr(1);
                 const bool vector = c == 'b' || c == 'B';
                 if (value.empty() ||
                     (vector && !std::all_of(value.begin(), value.end(), logicDigit)))
                     return fail(VcdReadStatus::BadValue, line, token), false;
                 std::string_view code;
                 if (!tokens_.next(code))
-                    return fail(VcdReadStatus::BadValue, line, value), false;
+                    return fail(VcdReadStatus::BadValue, line, whole), false;
                 const auto found = signals_.find(std::string(code));
                 if (found == signals_.end())
                     return fail(VcdReadStatus::UnknownIdentifier, tokens_.line(), code), false;
