@@ -360,6 +360,14 @@ private:
             byName.emplace(std::string(own, strnlen(own, CHANNEL_NAME_SIZE)), i);
             byName.emplace(exported[i], i);
         }
+        // The references before "[" of the channel names, so that only a vector that may
+        // hold a channel's name has its bits named.
+        std::unordered_map<std::string, int> vectorNames;
+        for (const auto &[name, ignored] : byName) {
+            const std::size_t open = name.find('[');
+            if (open != std::string::npos && name.back() == ']')
+                vectorNames.emplace(name.substr(0, open), 0);
+        }
         std::vector<bool> taken(channels_.size(), false);
         struct Assigned {
             long long wire;
@@ -368,16 +376,24 @@ private:
             int signal, bit;
         };
         std::vector<Assigned> assigned;
-        eachWire([&](long long w, const Var &var, int i) {
-            const std::string name = wireName(var, i);
-            const auto found = byName.find(name);
-            if (found != byName.end() && !taken[found->second]) {
-                taken[found->second] = true;
-                assigned.push_back({w, channels_[found->second], name, var.signal, i});
-                ++result_.matchedByName;
+        long long w = 0;
+        for (const Var &var : vars_) {
+            if (assigned.size() == channels_.size())
+                break;
+            if (var.indexed && vectorNames.count(var.reference) == 0) {
+                w += var.size;
+                continue;
             }
-            return assigned.size() < channels_.size();
-        });
+            for (int i = var.size - 1; i >= 0; --i, ++w) {
+                const std::string name = wireName(var, i);
+                const auto found = byName.find(name);
+                if (found != byName.end() && !taken[found->second]) {
+                    taken[found->second] = true;
+                    assigned.push_back({w, channels_[found->second], name, var.signal, i});
+                    ++result_.matchedByName;
+                }
+            }
+        }
         std::vector<long long> byNameWires;
         for (const Assigned &a : assigned)
             byNameWires.push_back(a.wire);

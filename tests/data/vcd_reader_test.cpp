@@ -153,6 +153,21 @@ TEST_F(VcdRead, WiresFindTheirChannelsByNameAndTheRestInOrder)
     EXPECT_EQ(channel(7, 2), "10");
 }
 
+TEST_F(VcdRead, OneBitOfAVectorFindsTheChannelOfItsName)
+{
+    std::snprintf(dirData[1].channelName[3], CHANNEL_NAME_SIZE, "%s", "bus[1]");
+    const VcdImportResult r = import("$var wire 1 ! a $end\n"
+                                     "$var wire 3 # bus [2:0] $end\n"
+                                     "$enddefinitions $end\n"
+                                     "#0 1! b010 # #1",
+                                     0, {3, 4});
+    ASSERT_EQ(r.status, VcdReadStatus::Ok);
+    EXPECT_EQ(r.wires, (std::vector<std::string>{"a", "bus[1]"}));
+    EXPECT_EQ(r.wireChannel, (std::vector<int>{4, 3}));
+    EXPECT_EQ(channel(3, 1), "1");
+    EXPECT_EQ(channel(4, 1), "1");
+}
+
 TEST_F(VcdRead, AliasesDumpsCommentsAndLineEndsOfOtherProducers)
 {
     const VcdImportResult r = import("$date today $end\r\n$version sim $end\r\n"
