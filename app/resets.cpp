@@ -119,14 +119,14 @@ void resetUniversalPanels(bool faultLamp)
     ShowRunLamps(DIR_FORMING);
 }
 
-// The steps both video resets share: the frame-file panels hidden, the event handler
-// switch applied anew with the handlers off.
+// The first step of both video resets: the frame-file panels hidden, the program mode set.
 void resetVideoCommon(int mode)
 {
     hideFrameFilePanels();
     programMode = mode;
 }
 
+// The process's event handler installed anew as the "Прерывание" switch says.
 void applyEventSwitchOff()
 {
     universalSettings.handlersOn = 0;

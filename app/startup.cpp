@@ -21,6 +21,9 @@
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"
+#include "video/frame_output.h"
+#include "video/frame_reception.h"
+#include "video/frame_runs.h"
 #include "video/video_mode.h"
 #include "video/video_state.h"
 
@@ -269,6 +272,10 @@ int StartProgram(int argc, char **argv)
     InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
     InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
     InstallVideoEventSwitch(EventCallback);
+    // The video processes' event handlers that the "EVENT" switch installs, and the text
+    // their messages name the module by.
+    InstallVideoEventHandlers({obr_eventWYD, obr_eventPRM});
+    InstallModuleDesignation(moduleDesignation);
     // The bus error puts the universal runs to idle.
     InstallRunStateReset(resetRunStates);
     // "С сохранением конфигурации" on exit.

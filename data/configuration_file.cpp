@@ -131,6 +131,7 @@ struct StagedConfiguration {
     UniversalSettings settings;
     SyncCodesBlock codes;
 };
+static_assert(sizeof(StagedConfiguration) == CONFIGURATION_PARTS_SIZE);
 
 template <typename T> T fieldAt(const unsigned char *head, std::size_t offset)
 {
@@ -220,6 +221,13 @@ constexpr std::size_t CODES_OFFSET = SETTINGS_OFFSET + sizeof(SettingsAndMaskBlo
 
 } // namespace
 
+bool ConfigurationPartsValid(const unsigned char *parts)
+{
+    const auto staged = std::make_unique<StagedConfiguration>();
+    std::memcpy(staged.get(), parts, sizeof(StagedConfiguration));
+    return configurationValid(*staged);
+}
+
 ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
                                                ConfigurationProgress progress)
 {
@@ -251,7 +259,8 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
 
 ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
 {
-    Descriptor file(::open(path.c_str(), O_RDONLY));
+    // Not blocking: a named pipe or a device must be refused by its kind, not wait for data.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (!file.valid())
         return ConfigurationFileStatus::CannotOpen;
     struct stat info {};

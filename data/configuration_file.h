@@ -9,6 +9,7 @@
 // staged configuration applied.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 enum class ConfigurationFileStatus {
@@ -38,3 +39,10 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
 // channel name without its closing zero, a display order that does not show every channel
 // once with its own word and bit, a code or mask bit other than 0 and 1.
 ConfigurationFileStatus ReadConfigurationFile(const std::string &path);
+
+// The configuration parts of a file, one after the other as a load stages them: the
+// beginning of each direction record up to its data words, the settings, the codes.
+constexpr std::size_t CONFIGURATION_PARTS_SIZE = 2 * 13216 + 48 + 1024;
+// The checks of a load over those parts (CONFIGURATION_PARTS_SIZE bytes): whether the
+// program can use them.
+bool ConfigurationPartsValid(const unsigned char *parts);

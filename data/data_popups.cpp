@@ -135,7 +135,7 @@ int CollbakCorekz2(int panel, int, int event, void *, int eventData1, int eventD
     return 0;
 }
 
-int CollbakCorekz16(int panel, int control, int event, void *, int eventData1, int eventData2)
+int CollbakCorekz16(int panel, int control, int event, void *, int eventData1, int)
 {
     switch (event) {
     case EVENT_KEYPRESS:
@@ -155,7 +155,6 @@ int CollbakCorekz16(int panel, int control, int event, void *, int eventData1, i
         topLine[d] = popupTop;
         const int group = popupCol16 - 1;
         const int entry = std::clamp(popupTop + popupRow16 - 1, 0, MAX_PERIODS - 1);
-        (void)eventData2;
         if (row == 1) {
             ui::setCellInt(panelWWW[d], WWW_TABLE_2, popupCol16, popupRow16, value);
             setHexGroup(d, dirData[d].data + 2 * entry, group, value);

@@ -635,8 +635,10 @@ int CollbackData16(int panel, int control, int event, void *, int eventData1, in
     case EVENT_COMMIT: {
         HideDataPopups();
         int column = activeCellCol, row = activeCellRow;
-        if (column < 1 || column > 4 || row < 1)
-            column = eventData2, row = eventData1;
+        if (column < 1 || column > 4 || row < 1) {
+            column = eventData2;
+            row = eventData1;
+        }
         if (column < 1 || column > 4 || row < 1 || row > drawnRows(d))
             return 0;
         const int line = topLine[d] + row - 1;

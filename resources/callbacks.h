@@ -24,5 +24,7 @@
 #include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
 #include "video/folder_trees.h"       // folder choosers, file trees, new folders
 #include "video/frame_creation.h"     // frame-file preparation
+#include "video/frame_output.h"       // frame output: start, poll, frame count
+#include "video/frame_reception.h"    // frame reception: start, poll
 #include "video/reception_settings.h" // reception frequency and frame count
 #include "video/video_mode.h"         // video panels, sub-mode, technology functions

@@ -36,7 +36,8 @@ ControlDef gauge(ControlDef c)
 template <int TREE22, int ZAPUSK22, int STEP1, int STEP2, int NUMERIC, int NUM, int NUM2, int NUM22,
           int NUM23, int NUMTEK, int TEXTMSG, int LEDOST, int LEDOJD, int LEDRAB, int TIMER>
 void runControls(std::vector<ControlDef> &controls, const char *step1, const char *step2,
-                 const char *loadedLabel, const char *activeLamp)
+                 const char *loadedLabel, const char *activeLamp, NamedCallback<CtrlCallback> start,
+                 NamedCallback<CtrlCallback> tick)
 {
     using kru_resources::control;
     controls.push_back(withTreeMarks(fileColumns(control(CtrlKind::Tree, TREE22, "TREE22")))
@@ -45,7 +46,8 @@ void runControls(std::vector<ControlDef> &controls, const char *step1, const cha
                            .on(UI_CALLBACK(CollbakTree22)));
     controls.push_back(control(CtrlKind::ToggleButton, ZAPUSK22, "ZAPUSK22", "Выполнить")
                            .at(80, 520)
-                           .size(30, 240));
+                           .size(30, 240)
+                           .on(start));
     controls.push_back(control(CtrlKind::CheckBox, STEP1, "RADIOBUTTON1", step1)
                            .at(120, 520)
                            .size(20, 240)
@@ -81,7 +83,7 @@ void runControls(std::vector<ControlDef> &controls, const char *step1, const cha
         lampColours(control(CtrlKind::Lamp, LEDRAB, "LEDrab", activeLamp).at(296, 690).size(14, 14),
                     LAMP_GREEN, LAMP_OFF));
     controls.push_back(
-        timer(control(CtrlKind::Timer, TIMER, "TIMER").at(2, 750).size(16, 16), 0.05));
+        timer(control(CtrlKind::Timer, TIMER, "TIMER").at(2, 750).size(16, 16), 0.05).on(tick));
 }
 
 PanelDef frameFiles()
@@ -166,8 +168,9 @@ PanelDef reception()
     };
     runControls<PRM_TREE22, PRM_ZAPUSK22, PRM_RADIOBUTTON1, PRM_RADIOBUTTON2, PRM_NUMERIC, PRM_NUM,
                 PRM_NUM2, PRM_NUM22, PRM_NUM23, PRM_NumTekKADR, PRM_TEXTMSG, PRM_LEDost, PRM_LEDojd,
-                PRM_LEDrab, PRM_TIMER>(p.controls, "ПРИЁМ данных в модуль", "Запись данных в файлы",
-                                       "Количество созданных файлов", "Приём");
+                PRM_LEDrab, PRM_TIMER>(
+        p.controls, "ПРИЁМ данных в модуль", "Запись данных в файлы", "Количество созданных файлов",
+        "Приём", UI_CALLBACK(TriggerCollbackPRM22), UI_CALLBACK(CollbakTimerPRM));
     return p;
 }
 
@@ -290,13 +293,18 @@ PanelDef output()
             .size(20, 90)
             .hidden()
             .on(UI_CALLBACK(CollbakWydRB)),
-        KRU_CTRL(Numeric, WYD, KADR, "Количество кадров").at(180, 520).size(20, 80).range(0, 1),
+        KRU_CTRL(Numeric, WYD, KADR, "Количество кадров")
+            .at(180, 520)
+            .size(20, 80)
+            .range(0, 1)
+            .on(UI_CALLBACK(CollbakKolKadrov)),
     };
     runControls<WYD_TREE22, WYD_ZAPUSK22, WYD_RADIOBUTTON1, WYD_RADIOBUTTON2, WYD_NUMERIC, WYD_NUM,
                 WYD_NUM2, WYD_NUM22, WYD_NUM23, WYD_NumTekKADR, WYD_TEXTMSG, WYD_LEDost, WYD_LEDojd,
                 WYD_LEDrab, WYD_TIMER>(p.controls, "Запись данных в модули",
                                        "ВЫДАЧА данных из модулей", "Количество загруженных кадров",
-                                       "Выдача");
+                                       "Выдача", UI_CALLBACK(TriggerCollbackWYD22),
+                                       UI_CALLBACK(CollbakTimerWYD));
     return p;
 }
 

@@ -45,11 +45,11 @@ constexpr int VIDEO_PICTURE_SIDE = 512;
 struct FrameSideRun {
     bool running = false;
     uint16_t events = 0;
-    uint32_t target = 0;     // frames of this run
-    uint32_t started = 0;    // frames begun
-    uint32_t finished = 0;   // frames ended
-    int64_t startPs = 0;     // start of the run
-    int64_t nextPs = 0;      // time of the next boundary
+    uint32_t target = 0;   // frames of this run
+    uint32_t started = 0;  // frames begun
+    uint32_t finished = 0; // frames ended
+    int64_t startPs = 0;   // start of the run
+    int64_t nextPs = 0;    // time of the next boundary
 };
 
 struct ReceivedFrame {

@@ -44,8 +44,8 @@ bool readFrameFile(const std::string &operatorPath, std::vector<uint8_t> &bytes)
     return !in.bad() && !bytes.empty();
 }
 
-template <class Body> int32_t onVideo(const char *function, std::string arguments, int32_t handle,
-                                      Body body)
+template <class Body>
+int32_t onVideo(const char *function, std::string arguments, int32_t handle, Body body)
 {
     Simulator &s = Simulator::instance();
     return s.call(

@@ -22,8 +22,8 @@ constexpr int RECEPTION_SIDE = 0;
 
 int64_t boundaryPs(const FrameEngine &f, uint32_t k)
 {
-    return f.reception.startPs + static_cast<int64_t>(k) * f.receptionPeriodNum /
-                                     f.receptionPeriodDen;
+    return f.reception.startPs +
+           static_cast<int64_t>(k) * f.receptionPeriodNum / f.receptionPeriodDen;
 }
 
 // The frame files of the source folder, in name order (empty when it has none).
@@ -83,8 +83,8 @@ bool writeFrameFile(const std::string &nativePath, const std::vector<uint8_t> &b
     return true;
 }
 
-template <class Body> int32_t onVideo(const char *function, std::string arguments, int32_t handle,
-                                      Body body)
+template <class Body>
+int32_t onVideo(const char *function, std::string arguments, int32_t handle, Body body)
 {
     Simulator &s = Simulator::instance();
     return s.call(
@@ -180,25 +180,23 @@ extern "C" {
 
 int32_t krudrv_mRead_dataKR(int32_t handle, uint32_t frame, const char *folder)
 {
-    return sim::onVideo("krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle,
-                        [&](Module &m) -> int32_t {
-                            if (!folder)
-                                return KRUDRV_ERROR_NULL_POINTER;
-                            const FrameEngine &f = m.frames;
-                            if (frame < 1 || frame > f.receptionMemory.size())
-                                return KRUDRV_ERROR_VIDEO_NO_FRAME;
-                            const sim::ReceivedFrame &received = f.receptionMemory[frame - 1];
-                            char name[32];
-                            std::snprintf(name, sizeof name, "mbk%04u.ik%d", frame - 1,
-                                          received.kind);
-                            std::string target = folder;
-                            if (!target.empty() && target.back() != '\\' && target.back() != '/')
-                                target += '\\';
-                            if (!sim::writeFrameFile(files::nativePath(target + name),
-                                                     received.bytes))
-                                return KRUDRV_ERROR_VIDEO_WRITE;
-                            return KRUDRV_SUCCESS;
-                        });
+    return sim::onVideo(
+        "krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle, [&](Module &m) -> int32_t {
+            if (!folder)
+                return KRUDRV_ERROR_NULL_POINTER;
+            const FrameEngine &f = m.frames;
+            if (frame < 1 || frame > f.receptionMemory.size())
+                return KRUDRV_ERROR_VIDEO_NO_FRAME;
+            const sim::ReceivedFrame &received = f.receptionMemory[frame - 1];
+            char name[32];
+            std::snprintf(name, sizeof name, "mbk%04u.ik%d", frame - 1, received.kind);
+            std::string target = folder;
+            if (!target.empty() && target.back() != '\\' && target.back() != '/')
+                target += '\\';
+            if (!sim::writeFrameFile(files::nativePath(target + name), received.bytes))
+                return KRUDRV_ERROR_VIDEO_WRITE;
+            return KRUDRV_SUCCESS;
+        });
 }
 
 int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)

@@ -375,6 +375,10 @@ TEST_F(ConfigurationFileTest, OnlyFilesOfTheExactSizeAreRead)
     EXPECT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::WrongSize);
     fs::resize_file(path, 0);
     EXPECT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::WrongSize);
+    ASSERT_EQ(::mkfifo((folder / "pipe.kru").c_str(), 0600), 0);
+    EXPECT_EQ(ReadConfigurationFile((folder / "pipe.kru").string()),
+              ConfigurationFileStatus::WrongSize)
+        << "refused at once, without waiting for a writer";
     fs::create_directory(folder / "folder.kru");
     EXPECT_EQ(ReadConfigurationFile((folder / "folder.kru").string()),
               ConfigurationFileStatus::WrongSize);
