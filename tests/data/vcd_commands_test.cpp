@@ -156,6 +156,34 @@ TEST_F(VcdCommands, ImportFillsTheFormingImageAndTheViews)
     EXPECT_TRUE(journal().empty()) << "an import sends nothing to the module";
 }
 
+TEST_F(VcdCommands, SigrokDemoCaptureGoesInAndOutOfTheFormingPanelUnchanged)
+{
+    std::string log;
+    ASSERT_EQ(runSigrok("-d demo --config samplerate=1000000 --samples 300 "
+                        "--channels D0,D1,D2,D3,D4,D5,D6,D7 -O vcd -o " +
+                            native("demo.vcd"),
+                        native("sigrok.log"), log),
+              0)
+        << log;
+    enableChannels(DIR_FORMING, {1, 2, 3, 4, 5, 6, 7, 8});
+    for (int n = 0; n < 8; ++n)
+        std::snprintf(dirData[1].channelName[n], CHANNEL_NAME_SIZE, "D%d", n);
+    formNoMask = 0;
+    dirData[1].clockSource = 0;
+    dirData[1].period = 1e-6;
+    setPackets(DIR_FORMING, {{300, 1}});
+    openDataPanel(DIR_FORMING);
+    importFile("demo.vcd");
+    ASSERT_EQ(popupSummaries().size(), 1u) << popupSummaries().back();
+    EXPECT_EQ(fileLines[1], 600);
+    answerPath(file("back.vcd"));
+    menu(DIR_FORMING, MENU2_FILE_VCD_EXPORT);
+    const Changes original = changesOf(read("demo.vcd")), back = changesOf(read("back.vcd"));
+    ASSERT_GT(original.changes.size(), 100u);
+    EXPECT_EQ(back.end, original.end);
+    EXPECT_EQ(back.changes, original.changes);
+}
+
 TEST_F(VcdCommands, LostChangesAreToldAfterTheImport)
 {
     enableChannels(DIR_FORMING, {1});

@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace data_test {
@@ -45,6 +48,40 @@ inline std::vector<std::string> sigrokSamples(const std::string &vcdFile, const 
         samples.push_back(bits);
     }
     return samples;
+}
+
+// A value change of a VCD file as a plain reading gives it: time, wire name, value.
+using Change = std::tuple<unsigned long long, std::string, char>;
+
+struct Changes {
+    std::set<Change> changes;
+    unsigned long long end = 0; // the last timestamp
+};
+
+// A deliberately small reading of 1-bit wires, independent of the reader under test.
+inline Changes changesOf(const std::string &text)
+{
+    std::istringstream in(text);
+    std::map<std::string, std::string> names;
+    Changes out;
+    std::string token;
+    bool body = false;
+    while (in >> token) {
+        if (!body) {
+            if (token == "$var") {
+                std::string type, size, code, name;
+                in >> type >> size >> code >> name;
+                names[code] = name;
+            } else if (token == "$enddefinitions") {
+                body = true;
+            }
+        } else if (token[0] == '#') {
+            out.end = std::stoull(token.substr(1));
+        } else if (token[0] != '$') {
+            out.changes.insert({out.end, names.at(token.substr(1)), token[0]});
+        }
+    }
+    return out;
 }
 
 } // namespace data_test

@@ -21,40 +21,6 @@
 namespace data_test {
 namespace {
 
-// A value change of a VCD file as a plain reading gives it: time, wire name, value.
-using Change = std::tuple<unsigned long long, std::string, char>;
-
-struct Changes {
-    std::set<Change> changes;
-    unsigned long long end = 0; // the last timestamp
-};
-
-// A deliberately small reading of 1-bit wires, independent of the reader under test.
-Changes changesOf(const std::string &text)
-{
-    std::istringstream in(text);
-    std::map<std::string, std::string> names;
-    Changes out;
-    std::string token;
-    bool body = false;
-    while (in >> token) {
-        if (!body) {
-            if (token == "$var") {
-                std::string type, size, code, name;
-                in >> type >> size >> code >> name;
-                names[code] = name;
-            } else if (token == "$enddefinitions") {
-                body = true;
-            }
-        } else if (token[0] == '#') {
-            out.end = std::stoull(token.substr(1));
-        } else if (token[0] != '$') {
-            out.changes.insert({out.end, names.at(token.substr(1)), token[0]});
-        }
-    }
-    return out;
-}
-
 class VcdSigrok : public VcdFolder {
 protected:
     void run(const std::string &arguments) const
