@@ -1,6 +1,7 @@
 #include "data/vcd_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -178,6 +179,13 @@ std::uint64_t timescaleUnit(const std::string &text)
     return 0;
 }
 
+std::array<int, 256> filledWith(int value)
+{
+    std::array<int, 256> table;
+    table.fill(value);
+    return table;
+}
+
 std::uint64_t saturate(u128 value)
 {
     return value > COUNT_LIMIT ? COUNT_LIMIT : static_cast<std::uint64_t>(value);
@@ -315,6 +323,8 @@ private:
             signal = static_cast<int>(signalList_.size());
             signalList_.push_back({static_cast<int>(size), ignored, {}, 0, false});
             signals_.emplace(code, signal);
+            if (code.size() == 1)
+                oneCharacter_[static_cast<unsigned char>(code[0])] = signal;
         } else {
             signal = found->second;
             if (signalList_[signal].size != static_cast<int>(size))
@@ -455,6 +465,16 @@ private:
         samples_ = count;
     }
 
+    // The signal of an identifier code, -1 for none; one-character codes (the usual ones)
+    // straight from a table.
+    int signalOf(std::string_view code) const
+    {
+        if (code.size() == 1)
+            return oneCharacter_[static_cast<unsigned char>(code[0])];
+        const auto found = signals_.find(std::string(code));
+        return found == signals_.end() ? -1 : found->second;
+    }
+
     bool apply(int s, std::string_view digits)
     {
         Signal &signal = signalList_[s];
@@ -511,12 +531,12 @@ private:
                 // $dumpvars, $dumpall, $dumpon, $dumpoff and their $end: the values inside
                 // are changes like any other.
             } else if (logicDigit(c)) {
-                const auto found = signals_.find(std::string(token.substr(1)));
                 if (token.size() < 2)
                     return fail(VcdReadStatus::BadValue, line, token), false;
-                if (found == signals_.end())
+                const int signal = signalOf(token.substr(1));
+                if (signal < 0)
                     return fail(VcdReadStatus::UnknownIdentifier, line, token.substr(1)), false;
-                apply(found->second, token.substr(0, 1));
+                apply(signal, token.substr(0, 1));
             } else if (c == 'b' || c == 'B' || c == 'r' || c == 'R') {
                 const std::string whole(token), value = whole.substr(1);
                 const bool vector = c == 'b' || c == 'B';
@@ -526,11 +546,11 @@ private:
                 std::string_view code;
                 if (!tokens_.next(code))
                     return fail(VcdReadStatus::BadValue, line, whole), false;
-                const auto found = signals_.find(std::string(code));
-                if (found == signals_.end())
+                const int signal = signalOf(code);
+                if (signal < 0)
                     return fail(VcdReadStatus::UnknownIdentifier, tokens_.line(), code), false;
                 if (vector)
-                    apply(found->second, value);
+                    apply(signal, value);
                 else
                     ++changes_;
             } else {
@@ -582,6 +602,7 @@ private:
     Tokens tokens_;
     VcdImportResult result_;
     std::unordered_map<std::string, int> signals_;
+    std::array<int, 256> oneCharacter_ = filledWith(-1);
     std::vector<Signal> signalList_;
     std::vector<Var> vars_;
     long long totalBits_ = 0;
