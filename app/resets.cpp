@@ -14,6 +14,7 @@
 #include "universal/run_control.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
+#include "video/frame_output.h"
 #include "video/reception_settings.h"
 #include "video/video_mode.h"
 #include "video/video_state.h"
@@ -176,12 +177,14 @@ int ResetOutput()
     ui::setText(panelWYD, WYD_CHASTOTA, row.frequencyText);
     ui::setText(panelVR, VR_TEXT, row.channelName);
 
+    outputFrameCount = 0;
     ui::setAttr(panelWYD, WYD_KADR, ui::Attr::MaxValue, 1.0);
     ui::setInt(panelWYD, WYD_KADR, 0);
     applyEventSwitchOff();
     ui::clearTree(panelCREATE2[0], CREATE2_TREE);
     ui::clearTree(panelWYD, WYD_TREE22);
     sendToModule(krudrv_mReset_DDR, uint16_t{2});
+    StopVideoPolling();
     return 0;
 }
 
@@ -197,6 +200,7 @@ int ResetReception()
     ui::clearTree(panelPRM, PRM_TREE22);
     applyEventSwitchOff();
     sendToModule(krudrv_mReset_DDR, uint16_t{1});
+    StopVideoPolling();
     return 0;
 }
 

@@ -269,9 +269,11 @@ int CloseCallback(int, int, int event, void *, int, int)
                                                "С сохранением конфигурации",
                                                "Без сохранения конфигурации", "Отмена", 1, 2, 3);
     if (button == 1) {
-        // The program ends whatever the save did: the operator has chosen to leave.
-        if (configurationSave)
-            configurationSave();
+        // A save that failed or was cancelled keeps the program open, so that the
+        // configuration and the data are not lost with it; in demo mode there is nothing to
+        // save and the program ends.
+        if (configurationSave && configurationSave() != 0 && !demoMode)
+            return 0;
         QuitProgram();
     } else if (button == 2) {
         QuitProgram();

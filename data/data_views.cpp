@@ -119,12 +119,17 @@ void sizeViews(int d)
     ui::setSize(panelWW[d], WW_CANVAS, height, LISTING_WIDTH);
     ui::setPanelSize(panelWWW[d], height, HEX_WIDTH);
     ui::setPanelPos(panelWWW[d], VIEW_TOP, LISTING_WIDTH + LISTING_GAP);
-    ui::setSize(panelWWW[d], WWW_TABLE_2, height, HEX_WIDTH);
+    // The table holds all 50 rows and the panel shows the visible ones: the view scrolls
+    // through the image, never the table inside it.
+    ui::setSize(panelWWW[d], WWW_TABLE_2, MAX_VIEW_ROWS * ROW_HEIGHT + 8, HEX_WIDTH);
 }
 
 // Row heights, column widths and the group colours that never change.
 void layoutTables(int d)
 {
+    // The listing's lines stand beside the grid's rows (where the fonts allow it).
+    ui::setTextLineHeight(panelWW[d], WW_TEXTBOX_2, ROW_HEIGHT);
+    ui::setTextLineHeight(panelWW[d], WW_TEXTBOX, ROW_HEIGHT);
     for (int r = 1; r <= MAX_VIEW_ROWS; ++r) {
         ui::setRowHeight(panelM[d], M_TABL, r, ROW_HEIGHT);
         ui::setRowHeight(panelWWW[d], WWW_TABLE_2, r, ROW_HEIGHT);

@@ -283,6 +283,11 @@ int textLineCount(int panel, int control);
 std::string textLine(int panel, int control, int index);
 int clearText(int panel, int control);
 
+// Makes each line of a text box exactly `pixels` high (its font sized to fit, no margin, no
+// scroll bars of its own), so that its lines stand beside the rows of a grid.
+// UIE_BAD_ARGUMENT when no font fits.
+int setTextLineHeight(int panel, int control, int pixels);
+
 // ---- trees ----------------------------------------------------------------------------
 // Items are indexed 0..count-1 in display (depth-first) order; indices after an inserted
 // or deleted item shift. Column 0 is the item's label.

@@ -25,6 +25,13 @@ public:
             return QStyledItemDelegate::displayText(value, locale);
         return QString::number(v, 16).toUpper();
     }
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // Four digits in a narrow column: shown whole, never elided.
+        option->textElideMode = Qt::ElideNone;
+        option->displayAlignment = Qt::AlignCenter;
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &) const override
     {
@@ -54,6 +61,9 @@ void useHexCells(QTableWidget *table)
 {
     table->setProperty(hexProperty, true);
     table->setItemDelegate(new HexDelegate(table));
+    // A hex table is a view of words that the program scrolls: its columns stay whole.
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 bool hexCells(const QTableWidget *table)

@@ -318,8 +318,13 @@ TEST_P(VideoChecks, RunChecksThreeAndFourWithTheirInstructionsThenResetTheProces
     EXPECT_TRUE(calls[0].starts_with("krudrv_mTestOK_off_3(")) << calls[0];
     EXPECT_TRUE(calls[1].starts_with("krudrv_mTestOK_off_4(")) << calls[1];
     EXPECT_TRUE(calls[2].starts_with(reset)) << calls[2];
-    EXPECT_EQ(calls.back(), "krudrv_mReset_DDR(" + std::to_string(instrumentHandle) +
-                                (mode == PROGRAM_VIDEO_OUTPUT ? ", 2)" : ", 1)"));
+    const std::string side = mode == PROGRAM_VIDEO_OUTPUT ? "2" : "1";
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2],
+              "krudrv_mReset_DDR(" + std::to_string(instrumentHandle) + ", " + side + ")");
+    EXPECT_TRUE(calls.back().starts_with("krudrv_mStatus_Q(" + std::to_string(instrumentHandle) +
+                                         ", " + side))
+        << "the polling stop reads the lamps last";
     EXPECT_EQ(programMode, mode);
 }
 

@@ -292,13 +292,17 @@ TEST_F(Resets, OutputResetShowsTheModulesSubModeAndEmptiesTheFrameMemory)
     ui::setInt(panelWYD, WYD_KADR, 3);
     ui::displayPanel(panelCREATE);
     ui::displayPanel(panelCREATE2[0]);
+    ui::setInt(panelWYD, WYD_ZAPUSK22, 1);
+    ui::setInt(panelWYD, WYD_NUMERIC, 3);
+    ui::setDouble(panelWYD, WYD_NUM, 0.5);
     clearJournal();
     ui::testing::press(panelVR, VR_RESET);
     EXPECT_THAT(popups(), IsEmpty());
     EXPECT_THAT(journal(), ElementsAre("krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
                                        "krudrv_mSet_modeKF_Q(" + h + ", <out>)",
                                        "krudrv_mConfig_handlerKF(" + h + ", NULL, 15)",
-                                       "krudrv_mReset_DDR(" + h + ", 2)"));
+                                       "krudrv_mReset_DDR(" + h + ", 2)",
+                                       "krudrv_mStatus_Q(" + h + ", 2, <out>, NULL, NULL)"));
     // The module forgot its sub-mode in the reset: the first is shown.
     EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 0);
     EXPECT_EQ(outputSubMode, 1);
@@ -313,6 +317,10 @@ TEST_F(Resets, OutputResetShowsTheModulesSubModeAndEmptiesTheFrameMemory)
     EXPECT_FALSE(ui::isPanelVisible(panelCREATE));
     EXPECT_FALSE(ui::isPanelVisible(panelCREATE2[0]));
     EXPECT_EQ(ui::treeItemCount(panelWYD, WYD_TREE22), 0);
+    // The output's polling ends and its start button is released.
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_NUMERIC), 0);
+    EXPECT_EQ(ui::getDouble(panelWYD, WYD_NUM), 0.0);
     EXPECT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
 }
 
@@ -345,7 +353,8 @@ TEST_F(Resets, ReceptionResetStopsResetsAndResendsTheFrameCount)
                                        "krudrv_mSet_freqKR_Q(" + h + ", <out>)",
                                        "krudrv_mConfig_modeKR(" + h + ", 1)",
                                        "krudrv_mConfig_handlerKR(" + h + ", NULL, 15)",
-                                       "krudrv_mReset_DDR(" + h + ", 1)"));
+                                       "krudrv_mReset_DDR(" + h + ", 1)",
+                                       "krudrv_mStatus_Q(" + h + ", 1, <out>, NULL, NULL)"));
     // The module forgot its frequency in the reset: the ring keeps what it showed.
     EXPECT_EQ(ui::getInt(panelPRM, PRM_FREG), frequency);
     EXPECT_FALSE(ui::isPanelVisible(panelCREATE2[1]));

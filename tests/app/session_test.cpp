@@ -375,6 +375,7 @@ struct QuitCase {
     int panelIsVR;
     int button;
     bool saves;
+    int saveResult; // what the installed save returns
     bool quits;
     friend void PrintTo(const QuitCase &c, std::ostream *os) { *os << c.name; }
 };
@@ -385,11 +386,12 @@ TEST_P(CloseCommands, EndTheSessionAndTheProgram)
 {
     const QuitCase &c = GetParam();
     ASSERT_EQ(start(), 0);
-    static int saves = 0;
+    static int saves = 0, saveResult = 0;
     saves = 0;
+    saveResult = c.saveResult;
     InstallConfigurationSave([] {
         ++saves;
-        return -1;
+        return saveResult;
     });
     const int handle = instrumentHandle;
     clearJournal();
@@ -409,15 +411,35 @@ TEST_P(CloseCommands, EndTheSessionAndTheProgram)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, CloseCommands,
-                         ::testing::Values(QuitCase{"MainWithSaving", 0, 1, true, true},
-                                           QuitCase{"MainWithoutSaving", 0, 2, false, true},
-                                           QuitCase{"MainCancel", 0, 3, false, false},
-                                           QuitCase{"MainPopupClosed", 0, 0, false, false},
-                                           QuitCase{"VideoFinish", 1, 1, false, true},
-                                           QuitCase{"VideoCancel", 1, 2, false, false}),
+                         ::testing::Values(QuitCase{"MainWithSaving", 0, 1, true, 0, true},
+                                           // failed or cancelled: the configuration stays
+                                           QuitCase{"MainSaveNotDone", 0, 1, true, -1, false},
+                                           QuitCase{"MainWithoutSaving", 0, 2, false, 0, true},
+                                           QuitCase{"MainCancel", 0, 3, false, 0, false},
+                                           QuitCase{"MainPopupClosed", 0, 0, false, 0, false},
+                                           QuitCase{"VideoFinish", 1, 1, false, 0, true},
+                                           QuitCase{"VideoCancel", 1, 2, false, 0, false}),
                          [](const ::testing::TestParamInfo<QuitCase> &info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(ProgramTest, InDemoModeClosingWithTheConfigurationEndsTheProgram)
+{
+    // Demo mode has nothing to save: the refused save does not keep the program open.
+    answer(1); // the not-found popup
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
+    ASSERT_TRUE(demoMode);
+    static int saves = 0;
+    saves = 0;
+    InstallConfigurationSave([] {
+        ++saves;
+        return -1;
+    });
+    answer(1); // "С сохранением конфигурации"
+    ui::testing::press(panelMP, MP_CLOSE);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(quitFlag);
+}
 
 TEST_F(ProgramTest, VideoCloseAsksWithItsOwnButtons)
 {

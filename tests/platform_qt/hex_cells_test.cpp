@@ -46,3 +46,35 @@ TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
 
 } // namespace
 } // namespace kru_test
+
+#include <QAbstractTextDocumentLayout>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+
+namespace kru_test {
+namespace {
+
+using TextLinesTest = Toolkit;
+
+TEST_F(TextLinesTest, EachLineOfATextBoxTakesTheGivenHeight)
+{
+    const int panel = loadMain();
+    ui::hidePanel(panel); // set while hidden, as a panel is before it opens
+    ui::setText(panel, MAIN_TEXTBOX, "1\n2\n3");
+    ASSERT_EQ(ui::setTextLineHeight(panel, MAIN_TEXTBOX, 16), 0);
+    ui::displayPanel(panel);
+    ui::processSystemEvents();
+    auto *edit =
+        static_cast<QPlainTextEdit *>(ui::qt::findControl(panel, MAIN_TEXTBOX)->widget.data());
+    QAbstractTextDocumentLayout *layout = edit->document()->documentLayout();
+    for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next())
+        EXPECT_EQ(std::lround(layout->blockBoundingRect(b).height()), 16);
+    // The height stays when the text is replaced.
+    ui::setText(panel, MAIN_TEXTBOX, "4\n5");
+    EXPECT_EQ(std::lround(layout->blockBoundingRect(edit->document()->begin()).height()), 16);
+    EXPECT_EQ(ui::setTextLineHeight(panel, MAIN_BUTTON, 16), UIE_WRONG_KIND);
+    EXPECT_EQ(ui::setTextLineHeight(panel, MAIN_TEXTBOX, 1), UIE_BAD_ARGUMENT);
+}
+
+} // namespace
+} // namespace kru_test

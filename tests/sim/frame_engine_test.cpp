@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/driver.h"
@@ -316,6 +317,27 @@ TEST_F(FrameEngine, EveryCallAnswersInjectedFaults)
     }
     // A failed write stored nothing.
     EXPECT_TRUE(sim::outputFrames(kModule).empty());
+}
+
+// On the real clock the output goes on while the program makes no call: the handler hears of
+// the last frame's end by itself.
+TEST_F(FrameEngine, OnTheRealClockTheHandlerHearsTheEndWithoutCalls)
+{
+    sim::resetSimulator();
+    ASSERT_TRUE(sim::loadBusDescription("instrument VXI0::24::INSTR slot=4 personality=video\n"));
+    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), KRUDRV_SUCCESS);
+    handlerBits = 0;
+    ASSERT_EQ(krudrv_mConfig_handlerKF(handle, recordingHandler, 15), 0);
+    uint32_t counter = 0;
+    // 100 000 bytes: 10 ms at 5 million words per second.
+    ASSERT_EQ(krudrv_mWrite_dataKF(handle, frameFile("f.q10", 100000).c_str(), &counter), 0);
+    ASSERT_EQ(krudrv_mSet_modeKF(handle, 0), 0);
+    ASSERT_EQ(krudrv_mConfig_modeKF(handle, 1), 0);
+    ASSERT_EQ(krudrv_mStart(handle, 2), 0);
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    while (!(handlerBits.load() & sim::OUTPUT_LAST_END) && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(2ms);
+    EXPECT_EQ(handlerBits.load() & sim::OUTPUT_LAST_END, sim::OUTPUT_LAST_END);
 }
 
 } // namespace

@@ -357,5 +357,30 @@ TEST_F(FrameOutput, DemoModeAndAHandlerCallWithoutHandle)
     EXPECT_EQ(ui::itemLabel(panelVR, VR_LIST, lines + 1), "       Начало вывода очередного кадра");
 }
 
+// StopVideoPolling (the module reset's last step) ends the timer's watch of a running output
+// and its frame gauge, and releases the button.
+TEST_F(FrameOutput, StopVideoPollingEndsTheWatch)
+{
+    for (const char *name : {"Urs0001.q10", "Urs0002.q10"})
+        file(name, std::string(4000000, 'x'));
+    startVideo();
+    FillOutputTrees();
+    for (int i = 1; i <= 2; ++i)
+        ui::setTreeItemSelected(panelWYD, WYD_TREE22, i, true);
+    ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
+    step(10);
+    ASSERT_EQ(outputPolling, 1);
+    ASSERT_EQ(outputFrameRunning, 1);
+    StopVideoPolling();
+    EXPECT_EQ(outputPolling, 0);
+    EXPECT_EQ(outputFrameRunning, 0);
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_NUMERIC), 0);
+    clearJournal();
+    run(std::chrono::seconds(1));
+    EXPECT_EQ(ui::getDouble(panelWYD, WYD_NUM2), 0.0);
+    EXPECT_TRUE(calls().empty());
+}
+
 } // namespace
 } // namespace kru::testing
