@@ -9,6 +9,7 @@
 #include "app/session.h"
 #include "data/data_views.h"
 #include "data/module_ram.h"
+#include "data/vcd_commands.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/notices.h"
@@ -293,6 +294,7 @@ int StartProgram(int argc, char **argv)
     for (int d = 0; d < 2; ++d)
         if (!loadDirectionPanels(d))
             return -1;
+    RemoveRegistrationVcdImport();
 
     std::snprintf(projectDir, sizeof projectDir, "%s", files::programDirectory().c_str());
     instrumentHandle = 0;

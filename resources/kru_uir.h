@@ -660,3 +660,5 @@ constexpr int MENU2_DAN_DAN_1 = 11;
 constexpr int MENU2_DAN_DAN_01 = 12;
 constexpr int MENU2_DAN_DAN = 13;
 constexpr int MENU2_DAN_SRAVN2 = 14;
+constexpr int MENU2_FILE_VCD_EXPORT = 15;
+constexpr int MENU2_FILE_VCD_IMPORT = 16;

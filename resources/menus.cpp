@@ -80,6 +80,10 @@ MenuBarDef dataMenuBar()
                  {
                      withCallback(KRU_ITEM(MENU2, FILE_OPEN, "Открыть"), UI_CALLBACK(D_Open)),
                      withCallback(KRU_ITEM(MENU2, FILE_SAVE, "Сохранить"), UI_CALLBACK(D_Save)),
+                     withCallback(KRU_ITEM(MENU2, FILE_VCD_EXPORT, "Экспорт в VCD..."),
+                                  UI_CALLBACK(D_ExportVcd)),
+                     withCallback(KRU_ITEM(MENU2, FILE_VCD_IMPORT, "Импорт из VCD..."),
+                                  UI_CALLBACK(D_ImportVcd)),
                      withCallback(KRU_ITEM(MENU2, FILE_EXIT, "Закрыть панель"), data),
                  }),
         KRU_MENU(MENU2, KANAL, "Каналы",

@@ -1,0 +1,112 @@
+// VCD export of the full registration image (2,097,152 periods of 64 channels, random data)
+// against writing a buffer of the exported file's size to a file in the same folder.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "bench/ratio_reporter.h"
+#include "data/channel_data.h"
+#include "data/vcd_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path &folder()
+{
+    static const fs::path dir = [] {
+        fs::path d = fs::temp_directory_path() / "kru_bench_vcd";
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+std::string exportedFile()
+{
+    return (folder() / "registration.vcd").string();
+}
+
+void fillRegistration()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    DirectionData &reg = dirData[DIR_REGISTRATION];
+    std::fill(std::begin(reg.channelOn), std::end(reg.channelOn), std::int16_t{1});
+    for (int n = 0; n < CHANNELS; ++n)
+        std::snprintf(reg.channelName[n], CHANNEL_NAME_SIZE, "Line %d", n + 1);
+    reg.packetCount = 1;
+    reg.packetPeriods[0] = MAX_PERIODS;
+    reg.packetCycles[0] = 1;
+    reg.clockSource = 0;
+    reg.period = 3e-8;
+    CountDataLines(DIR_REGISTRATION);
+    std::mt19937 random(1364);
+    for (int i = 0; i < DATA_WORDS; ++i)
+        reg.data[i] = static_cast<std::uint32_t>(random());
+}
+
+void exportRegistration()
+{
+    VcdWriter writer;
+    if (!writer.open(exportedFile()) ||
+        !writer.write(vcdExportOf(DIR_REGISTRATION), MAX_PERIODS / 20, [] {}) || !writer.commit())
+        std::abort();
+}
+
+void BM_VcdExport(benchmark::State &state)
+{
+    fillRegistration();
+    for (auto _ : state)
+        exportRegistration();
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(fs::file_size(exportedFile())));
+}
+BENCHMARK(BM_VcdExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_WriteSameBytes(benchmark::State &state)
+{
+    fillRegistration();
+    if (!fs::exists(exportedFile()))
+        exportRegistration();
+    const std::size_t size = fs::file_size(exportedFile());
+    const std::string path = (folder() / "plain.bin").string();
+    constexpr std::size_t chunk = 1 << 20;
+    auto buffer = std::make_unique<char[]>(chunk);
+    std::memset(buffer.get(), '1', chunk);
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(path.c_str(), "wb");
+        for (std::size_t done = 0; done < size; done += chunk)
+            std::fwrite(buffer.get(), 1, std::min(chunk, size - done), f);
+        std::fclose(f);
+    }
+    fs::remove(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.printRatio("BM_VcdExport", "BM_WriteSameBytes",
+                        "VCD export of the full registration image / writing the same bytes", 3.0);
+    std::error_code ignored;
+    fs::remove_all(folder(), ignored);
+    return 0;
+}

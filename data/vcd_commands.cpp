@@ -1,0 +1,135 @@
+#include "data/vcd_commands.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/data_files.h"
+#include "data/data_text_file.h"
+#include "data/data_views.h"
+#include "data/progress.h"
+#include "data/vcd_names.h"
+#include "data/vcd_reader.h"
+#include "data/vcd_writer.h"
+#include "data/view_state.h"
+#include "platform/files.h"
+#include "platform/ui.h"
+#include "resources/kru_uir.h"
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+int directionOfMenu(int panel)
+{
+    return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
+}
+
+// The file dialog over the folder and path shared by every file dialog; the native path of
+// the choice, or empty when the operator chose none.
+std::string chooseVcdFile(const char *title, FileDialogMode mode)
+{
+    std::string path;
+    if (ui::fileSelectPopup(fileDirectory, "", VCD_PATTERN, title, mode, path) == FILE_CANCELLED ||
+        path.empty())
+        return {};
+    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash != std::string::npos)
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
+    return files::nativePath(path);
+}
+
+// The forming generator's period, or 0 (one period per time unit) when the clock is external
+// or the period not known.
+double formingPeriod()
+{
+    const DirectionData &dir = dirData[DIR_FORMING];
+    return dir.clockSource == 0 && std::isfinite(dir.period) && dir.period > 0 ? dir.period : 0.0;
+}
+
+} // namespace
+
+void D_ExportVcd(int, int, void *, int panel)
+{
+    const int d = directionOfMenu(panel);
+    HideHint();
+    const VcdExport what = vcdExportOf(d);
+    if (what.channels.empty()) {
+        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        return;
+    }
+    const std::string path = chooseVcdFile(VCD_EXPORT_TITLE, FileDialogMode::Save);
+    if (path.empty()) {
+        ui::messagePopup(ERROR_TITLE, ERROR_NO_FILE);
+        return;
+    }
+    VcdWriter writer;
+    if (!writer.open(path)) {
+        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        return;
+    }
+    WaitCursor busy;
+    ProgressPanel progress(d, PROGRESS_LOADING);
+    progress.step(PROGRESS_STEP);
+    const int every = what.periods < 20 ? 1 : what.periods / 20;
+    const bool written =
+        writer.write(what, every, [&] { progress.step(PROGRESS_STEP); }) && writer.commit();
+    progress.step(1.0);
+    if (!written)
+        ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+}
+
+void D_ImportVcd(int, int, void *, int panel)
+{
+    if (directionOfMenu(panel) != DIR_FORMING)
+        return; // the registration image takes captures only from the module
+    HideHint();
+    const std::vector<int> channels = displayOrderChannels(DIR_FORMING);
+    if (channels.empty()) {
+        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        return;
+    }
+    const std::string path = chooseVcdFile(VCD_IMPORT_TITLE, FileDialogMode::Load);
+    if (path.empty())
+        return;
+    VcdImportResult result;
+    {
+        WaitCursor busy;
+        ProgressPanel progress(DIR_FORMING, PROGRESS_LOADING);
+        double shown = 0;
+        result = ImportVcd(path, channels, formingPeriod(), [&](double fraction) {
+            // The bar follows the file as it is read, in the usual steps.
+            while (shown + PROGRESS_STEP <= fraction) {
+                progress.step(PROGRESS_STEP);
+                shown += PROGRESS_STEP;
+            }
+        });
+        if (result.status == VcdReadStatus::Ok) {
+            fileLines[1] = static_cast<int>(result.periods) * (formNoMask == 0 ? 2 : 1);
+            PlaceScrollBars(DIR_FORMING);
+            progress.step(1.0);
+            RedrawDataPanel(DIR_FORMING);
+        }
+    }
+    const std::string message = vcdMessage(result);
+    if (result.status == VcdReadStatus::OpenFailed || result.status == VcdReadStatus::ReadFailed)
+        ui::messagePopup(ERROR_TITLE, message);
+    else if (!message.empty())
+        ui::messagePopup(KRU_TITLE, message);
+}
+
+void RemoveRegistrationVcdImport()
+{
+    const int bar = panelDAN[0] > 0 ? ui::menuBarOfPanel(panelDAN[0]) : 0;
+    if (bar > 0)
+        ui::discardMenuItem(bar, MENU2_FILE_VCD_IMPORT);
+}

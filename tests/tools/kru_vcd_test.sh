@@ -1,0 +1,62 @@
+#!/bin/sh
+# kru_vcd as a script uses it: data text files of both directions out to VCD and back,
+# the period's time base, and bad input refused with the messages and a non-zero exit.
+# Usage: kru_vcd_test.sh KRU_VCD
+set -u
+vcd=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+"$vcd" --help >"$work/help" || fail "--help exits non-zero"
+grep -q "usage: kru_vcd export" "$work/help" || fail "--help prints no usage"
+"$vcd" export "$work/x.txt" >"$work/out" 2>&1
+[ $? -eq 2 ] || fail "a missing -o is not a usage error"
+"$vcd" export "$work/x.txt" -o "$work/x.vcd" --period fast >"$work/out" 2>&1
+[ $? -eq 2 ] || fail "a bad period is not a usage error"
+
+# Forming: 1, 0 and Z; out with a 30 ns period and back at the same period.
+printf 'Clk,Data,En\n1,0,Z\n0,0,Z\n1,1,1\n1,1,1\n0,Z,0\n' >"$work/forming.txt"
+"$vcd" export "$work/forming.txt" -o "$work/forming.vcd" --period 3e-8 >"$work/out" ||
+    fail "forming export: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "$work/forming.txt -> $work/forming.vcd (forming, 5 periods, 3 wires)" ] ||
+    fail "export line: $(cat "$work/out")"
+grep -q '^\$timescale 10 ns \$end$' "$work/forming.vcd" || fail "no 10 ns time base"
+grep -q '^#15$' "$work/forming.vcd" || fail "no end of the fifth period"
+"$vcd" import "$work/forming.vcd" -o "$work/back.txt" --period 3e-8 >"$work/out" ||
+    fail "forming import: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "$work/forming.vcd -> $work/back.txt (5 periods, 3 wires)" ] ||
+    fail "import line: $(cat "$work/out")"
+cmp -s "$work/forming.txt" "$work/back.txt" || fail "forming round trip: $(cat "$work/back.txt")"
+
+# Registration: H and L, one time unit per period without --period.
+printf 'A,B\nH,L\nL,H\nL,H\n' >"$work/registration.txt"
+"$vcd" export "$work/registration.txt" -o "$work/registration.vcd" >"$work/out" ||
+    fail "registration export: $(cat "$work/out")"
+grep -q "(registration, 3 periods, 2 wires)" "$work/out" || fail "direction: $(cat "$work/out")"
+grep -q 'one time unit per period' "$work/registration.vcd" || fail "no comment on the time unit"
+"$vcd" import "$work/registration.vcd" -o "$work/registration_back.txt" >"$work/out" ||
+    fail "registration import: $(cat "$work/out")"
+[ "$(cat "$work/registration_back.txt")" = "$(printf 'A,B\n1,0\n0,1\n0,1')" ] ||
+    fail "registration round trip: $(cat "$work/registration_back.txt")"
+
+# Sampling coarser than the changes: a warning on the line, still a success.
+"$vcd" import "$work/forming.vcd" -o "$work/coarse.txt" --period 6e-8 >"$work/out" ||
+    fail "coarse import: $(cat "$work/out")"
+grep -q "(3 periods, 3 wires): Изменения сигналов между отсчётами периода потеряны" "$work/out" ||
+    fail "no warning of lost changes: $(cat "$work/out")"
+
+# Bad input: the messages, exit 1, and no file left behind.
+printf 'A,B\n1,0\n?,1\n' >"$work/bad.txt"
+if "$vcd" export "$work/bad.txt" -o "$work/bad.vcd" >"$work/out"; then fail "bad data exported"; fi
+grep -q "bad.txt: Не корректные данные: период 2, канал 1" "$work/out" || fail "bad data: $(cat "$work/out")"
+[ ! -e "$work/bad.vcd" ] || fail "a file was written for bad data"
+if "$vcd" export "$work/missing.txt" -o "$work/m.vcd" >"$work/out"; then fail "missing file"; fi
+grep -q "missing.txt: Ошибка при открытии файла!" "$work/out" || fail "missing: $(cat "$work/out")"
+printf '$var wire 1 ! a $end\n$enddefinitions $end\n#5 1!\n#4 0!\n' >"$work/bad.vcd"
+echo "keep" >"$work/keep.txt"
+if "$vcd" import "$work/bad.vcd" -o "$work/keep.txt" >"$work/out"; then fail "bad VCD imported"; fi
+grep -q "bad.vcd: Строка 4: время идёт назад" "$work/out" || fail "backwards: $(cat "$work/out")"
+[ "$(cat "$work/keep.txt")" = "keep" ] || fail "a failed import touched the output file"
+[ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line per file"
+exit 0

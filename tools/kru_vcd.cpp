@@ -1,0 +1,209 @@
+// kru_vcd: the program's data text files to and from VCD (value change dump) files, as the
+// data panel's "Экспорт в VCD..." and "Импорт из VCD..." do, for scripts. One line per file;
+// exit status 0 only when the file was converted.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/channel_data.h"
+#include "data/data_text_file.h"
+#include "data/vcd_names.h"
+#include "data/vcd_reader.h"
+#include "data/vcd_writer.h"
+
+namespace {
+
+void usage(std::FILE *to)
+{
+    std::fputs(
+        "usage: kru_vcd export DATA.txt -o OUT.vcd [--period SECONDS]\n"
+        "       kru_vcd import IN.vcd -o DATA.txt [--period SECONDS]\n"
+        "export: a data text file (registration \"H\"/\"L\", or forming \"1\"/\"0\"/\"Z\") as a\n"
+        "  VCD file, one wire per column; SECONDS is the generator period (without it every\n"
+        "  period is one time unit).\n"
+        "import: a VCD file as a forming data text file, sampled every SECONDS from time 0\n"
+        "  (without it, once per time unit of the file); wires become columns, \"x\" and \"z\"\n"
+        "  become \"Z\".\n",
+        to);
+}
+
+// The number of names in the header line of a data text file (at most 64).
+int headerColumns(const std::string &path)
+{
+    std::FILE *file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return 0;
+    int columns = 1, c;
+    while ((c = std::fgetc(file)) != EOF && c != '\n' && c != '\r')
+        if (c == ',')
+            ++columns;
+    std::fclose(file);
+    return std::min(columns, CHANNELS);
+}
+
+std::string badDataText(const LoadOutcome &outcome)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
+    return text;
+}
+
+std::string loadText(LoadStatus status)
+{
+    return status == LoadStatus::OpenFailed ? ERROR_OPEN : ERROR_READ;
+}
+
+// Reads the data text file into direction d with its first columns enabled.
+LoadOutcome readDataText(const std::string &path, int d, int columns)
+{
+    for (int n = 0; n < CHANNELS; ++n)
+        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < columns);
+    DataTextReader reader;
+    LoadOutcome outcome;
+    outcome.status = reader.open(path);
+    if (outcome.status != LoadStatus::Ok)
+        return outcome;
+    reader.readHeader(d);
+    return reader.readLines(d, 0, nullptr);
+}
+
+int exportFile(const std::string &input, const std::string &output, double period)
+{
+    const int columns = headerColumns(input);
+    formNoMask = 1;
+    dataLines[DIR_REGISTRATION] = MAX_PERIODS;
+    // The values tell the direction: "H" and "L" are registration's, "1", "0" and "Z"
+    // forming's; a file of only "1" and "0" reads as forming.
+    int d = DIR_FORMING;
+    LoadOutcome outcome = readDataText(input, DIR_FORMING, columns);
+    if (outcome.status == LoadStatus::BadData) {
+        const LoadOutcome registration = readDataText(input, DIR_REGISTRATION, columns);
+        if (registration.status == LoadStatus::Ok || registration.lines > outcome.lines) {
+            outcome = registration;
+            d = DIR_REGISTRATION;
+        }
+    }
+    if (outcome.status == LoadStatus::BadData) {
+        std::printf("%s: %s\n", input.c_str(), badDataText(outcome).c_str());
+        return 1;
+    }
+    if (outcome.status != LoadStatus::Ok) {
+        std::printf("%s: %s\n", input.c_str(), loadText(outcome.status).c_str());
+        return 1;
+    }
+    VcdExport what;
+    what.direction = d;
+    for (int n = 0; n < columns; ++n)
+        what.channels.push_back(n);
+    what.names = vcdWireNames(d, what.channels);
+    what.periods = outcome.lines;
+    what.withMask = d == DIR_FORMING;
+    what.period = period;
+    VcdWriter writer;
+    if (!writer.open(output)) {
+        std::printf("%s: %s\n", output.c_str(), ERROR_OPEN);
+        return 1;
+    }
+    if (!writer.write(what, 0, nullptr) || !writer.commit()) {
+        std::printf("%s: %s\n", output.c_str(), ERROR_WRITE);
+        return 1;
+    }
+    std::printf("%s -> %s (%s, %d periods, %d wires)\n", input.c_str(), output.c_str(),
+                d == DIR_FORMING ? "forming" : "registration", outcome.lines, columns);
+    return 0;
+}
+
+int importFile(const std::string &input, const std::string &output, double period)
+{
+    std::vector<int> channels;
+    for (int n = 0; n < CHANNELS; ++n) {
+        channels.push_back(n);
+        dirData[DIR_FORMING].channelName[n][0] = '\0';
+    }
+    const VcdImportResult result = ImportVcd(input, channels, period);
+    const std::string message = vcdMessage(result);
+    if (result.status != VcdReadStatus::Ok) {
+        std::printf("%s: %s\n", input.c_str(), message.c_str());
+        return 1;
+    }
+    DirectionData &forming = dirData[DIR_FORMING];
+    for (auto &on : forming.channelOn)
+        on = 0;
+    int wires = 0;
+    for (std::size_t w = 0; w < result.wires.size(); ++w) {
+        const int n = result.wireChannel[w];
+        if (n < 0)
+            continue;
+        ++wires;
+        forming.channelOn[n] = 1;
+        std::snprintf(forming.channelName[n], CHANNEL_NAME_SIZE, "%s", result.wires[w].c_str());
+    }
+    formNoMask = 1;
+    dataLines[DIR_FORMING] = static_cast<int>(result.periods);
+    DataTextWriter writer;
+    if (!writer.open(output)) {
+        std::printf("%s: %s\n", output.c_str(), ERROR_OPEN);
+        return 1;
+    }
+    if (!writer.writeHeader(DIR_FORMING) ||
+        !writer.writeLines(DIR_FORMING, savedEntries(DIR_FORMING), 0, nullptr) ||
+        !writer.commit()) {
+        std::printf("%s: %s\n", output.c_str(), ERROR_WRITE);
+        return 1;
+    }
+    std::printf("%s -> %s (%lld periods, %d wires)%s%s\n", input.c_str(), output.c_str(),
+                result.periods, wires, message.empty() ? "" : ": ", message.c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::vector<std::string> arguments;
+    std::string output;
+    double period = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            usage(stdout);
+            return 0;
+        }
+        if (arg == "-o" || arg == "--period") {
+            if (i + 1 >= argc) {
+                usage(stderr);
+                return 2;
+            }
+            const std::string value = argv[++i];
+            if (arg == "-o") {
+                output = value;
+                continue;
+            }
+            char *end = nullptr;
+            period = std::strtod(value.c_str(), &end);
+            if (end == value.c_str() || *end != '\0' || !std::isfinite(period) || period <= 0) {
+                std::fprintf(stderr, "kru_vcd: the period is a number of seconds above 0: %s\n",
+                             value.c_str());
+                return 2;
+            }
+        } else if (arg.starts_with("-") && arg != "-") {
+            std::fprintf(stderr, "kru_vcd: unknown option %s\n", arg.c_str());
+            usage(stderr);
+            return 2;
+        } else {
+            arguments.push_back(arg);
+        }
+    }
+    if (arguments.size() != 2 || output.empty() ||
+        (arguments[0] != "export" && arguments[0] != "import")) {
+        usage(stderr);
+        return 2;
+    }
+    const int status = arguments[0] == "export" ? exportFile(arguments[1], output, period)
+                                                : importFile(arguments[1], output, period);
+    std::fflush(stdout);
+    return status;
+}
