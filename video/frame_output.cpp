@@ -187,6 +187,10 @@ void outputEvents(void *data)
             printVideoMessage(line.text);
     if (!withHandle)
         return;
+    // Events still queued for an output that has ended (by its failure steps, a stop or its
+    // last frame) ask the module nothing more, so that a failure is reported once.
+    if (ui::getInt(panelWYD, WYD_ZAPUSK22) == 0)
+        return;
     showStatusLamps();
     auto framesOutput = [] {
         if (sendToModule(krudrv_mPacksKF_Q, &videoFrameNumber) == 0)

@@ -243,6 +243,10 @@ void receptionEvents(void *data)
             printVideoMessage(line.text);
     if (!withHandle)
         return;
+    // Events still queued for a reception that has ended ask the module nothing more, so
+    // that a failure is reported once.
+    if (ui::getInt(panelPRM, PRM_ZAPUSK22) == 0)
+        return;
     showStatusLamps();
     if (events & (LAST_END | MEMORY_FULL)) {
         receptionFrameRunning = 0;

@@ -321,6 +321,14 @@ TEST_F(FrameOutput, HandlerFailureEndsTheOutputAndOutputWithoutLoadKeepsTheGauge
     sim::clearFaults();
     EXPECT_EQ(popups().size(), 1u);
     EXPECT_THAT(calls(), Contains("krudrv_mStop(h, 2)"));
+    // Events still queued for the ended output ask the module nothing: one report only.
+    sim::injectFault("krudrv_mPacksKF_Q", KRUDRV_ERROR_FLAG);
+    clearJournal();
+    obr_eventWYD(instrumentHandle, 2);
+    processEvents();
+    sim::clearFaults();
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(popups().size(), 1u);
 
     // Output only, with the count of the frames in memory but no load since start.
     selectedFileCount = 0;

@@ -61,6 +61,8 @@ protected:
     static void step(int milliseconds)
     {
         sim::advanceClock(std::chrono::milliseconds(milliseconds));
+        // The handler calls of the step are made before the user-interface thread runs.
+        sim::waitHandlersIdle();
         processEvents();
         for (int panel : {panelWYD, panelPRM})
             if (panel > 0 && ui::isPanelVisible(panel))
