@@ -1,4 +1,5 @@
 #include "universal/configuration_commands.h"
+#include "universal/view_hooks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -142,8 +143,33 @@ void readModuleWideSettings()
 // Everything loaded goes to the module in the fixed order, then the module's settings come
 // back into the panels, then the data is sent. A failed call is reported and the next step
 // follows.
+// The data views are recoloured once, after the load, instead of at every channel send and
+// readback inside it.
+class RecolourOnceAtTheEnd {
+public:
+    RecolourOnceAtTheEnd() : hooks_(universalViewHooks())
+    {
+        UniversalViewHooks quiet = hooks_;
+        quiet.recolourChannels = nullptr;
+        InstallUniversalViewHooks(quiet);
+    }
+    ~RecolourOnceAtTheEnd()
+    {
+        InstallUniversalViewHooks(hooks_);
+        if (hooks_.recolourChannels)
+            for (int d = 0; d < 2; ++d)
+                hooks_.recolourChannels(d);
+    }
+    RecolourOnceAtTheEnd(const RecolourOnceAtTheEnd &) = delete;
+    RecolourOnceAtTheEnd &operator=(const RecolourOnceAtTheEnd &) = delete;
+
+private:
+    UniversalViewHooks hooks_;
+};
+
 void sendLoadedConfiguration()
 {
+    const RecolourOnceAtTheEnd recolour;
     // Each application reads back every code of its kind from the module, which would put
     // the module's old codes over the loaded ones of the slots still to come: each slot is
     // sent as it was loaded.
