@@ -32,47 +32,49 @@ constexpr uint16_t FRAME_START = 1, FRAME_END = 2, LAST_START = 4, LAST_END = 8;
 // 1 while a start (load and start of output) runs inside TriggerCollbackWYD22.
 int outputSequenceRunning = 0;
 
-VideoLamps lamps()
-{
-    return {panelWYD, WYD_LEDost, WYD_LEDojd, WYD_LEDrab};
-}
+const VideoSide output{.panel = &panelWYD,
+                       .stopped = WYD_LEDost,
+                       .waiting = WYD_LEDojd,
+                       .active = WYD_LEDrab,
+                       .frameGauge = WYD_NUM2,
+                       .totalGauge = WYD_NUM,
+                       .frameText = WYD_NumTekKADR,
+                       .message = WYD_TEXTMSG,
+                       .firstStep = WYD_RADIOBUTTON1,
+                       .secondStep = WYD_RADIOBUTTON2,
+                       .startButton = WYD_ZAPUSK22,
+                       .group = GROUP_OUTPUT,
+                       .stopRequest = &outputStopRequest,
+                       .polling = &outputPolling,
+                       .frameRunning = &outputFrameRunning,
+                       .lampsWhenStopping = false};
 
 void showStatusLamps()
 {
-    const VideoLamps shown = lamps();
-    queryVideoStatus(GROUP_OUTPUT, &shown);
+    showSideLamps(output);
 }
 
 void stopIfActive()
 {
-    if (queryVideoStatus(GROUP_OUTPUT, nullptr) & VIDEO_ACTIVE_MASK)
-        sendToModule(krudrv_mStop, GROUP_OUTPUT);
+    stopSideIfActive(output);
 }
 
 int stopSteps()
 {
-    outputStopRequest = 0;
-    outputPolling = 0;
-    stopIfActive();
-    StopOutputIndicators();
-    ui::messagePopup(PANEL_TITLE, STOPPED_TEXT);
+    sideStopSteps(output, StopOutputIndicators, STOPPED_TEXT);
     return SEQUENCE_STOPPED;
 }
 
 // After a driver failure that has been reported.
 int failureSteps()
 {
-    outputPolling = 0;
-    stopIfActive();
-    StopOutputIndicators();
+    sideFailureSteps(output, StopOutputIndicators);
     return SEQUENCE_FAILED;
 }
 
-// Lets pending events run; true when the operator has asked for the stop meanwhile.
 bool stopAsked()
 {
-    ui::processSystemEvents();
-    return outputStopRequest != 0;
+    return sideStopAsked(output);
 }
 
 void redrawAndPause(int milliseconds)
@@ -83,21 +85,12 @@ void redrawAndPause(int milliseconds)
 
 void setFrameGauge(double value)
 {
-    ui::setDouble(panelWYD, WYD_NUM2, value);
+    setSideFrameGauge(output, value);
 }
 
 void showFrameNumber()
 {
-    ui::setText(panelWYD, WYD_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
-    ui::setText(
-        panelWYD, WYD_TEXTMSG,
-        formatText("Идёт выдача кадра:  %d   из модуля:  %s", videoFrameNumber, designation()));
-}
-
-void colourSteps(int colour)
-{
-    ui::setAttr(panelWYD, WYD_RADIOBUTTON1, ui::Attr::BackColour, colour);
-    ui::setAttr(panelWYD, WYD_RADIOBUTTON2, ui::Attr::BackColour, colour);
+    showSideFrameNumber(output, "Идёт выдача кадра:  %d   из модуля:  %s");
 }
 
 // The share of one frame's output time (size / 2 words at the sub-mode's rate) that one
@@ -126,18 +119,6 @@ struct SequenceGuard {
     SequenceGuard(const SequenceGuard &) = delete;
     SequenceGuard &operator=(const SequenceGuard &) = delete;
 };
-
-// Sequence steps that end the sequence on a stop or a failure.
-#define CHECK_POINT()                                                                              \
-    do {                                                                                           \
-        if (stopAsked())                                                                           \
-            return stopSteps();                                                                    \
-    } while (0)
-#define SEND_OR_FAIL(...)                                                                          \
-    do {                                                                                           \
-        if (sendToModule(__VA_ARGS__) != 0)                                                        \
-            return failureSteps();                                                                 \
-    } while (0)
 
 int runStart()
 {
@@ -172,9 +153,7 @@ int runStart()
 // whether the driver gave a handle.
 void outputEvents(void *data)
 {
-    const auto word = reinterpret_cast<uintptr_t>(data);
-    const auto events = static_cast<uint16_t>(word & 0xFFFF);
-    const bool withHandle = (word >> 16) != 0;
+    const auto [events, withHandle] = videoEventsOf(data);
     static constexpr struct {
         uint16_t bit;
         const char *text;
@@ -231,12 +210,8 @@ int TriggerCollbackWYD22(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    hideFolderChoosers();
-    if (demoMode) {
-        ui::setInt(panel, control, 0);
-        ui::messagePopup("Предупреждение", "Демо-режим");
+    if (refusedInDemo(panel, control))
         return 0;
-    }
     if (ui::getInt(panel, control) == 0) {
         outputStopRequest = 1;
         // A running start carries the stop out at its next check point.
@@ -356,11 +331,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
     if (event != EVENT_TIMER_TICK)
         return 0;
     if (outputPolling == 1) {
-        uint16_t status = 0, events = 0;
-        if (instrumentHandle != 0 && sendToModule(krudrv_mStatus_Q, GROUP_OUTPUT, &status, &events,
-                                                  static_cast<uint16_t *>(nullptr)) != 0)
-            status = events = 0;
-        showVideoLamps(lamps(), status);
+        const uint16_t events = pollSideEvents(output);
         auto sendOrFail = [](auto fn, auto... args) {
             if (sendToModule(fn, args...) == 0)
                 return true;
@@ -407,8 +378,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
 
 void obr_eventWYD(int32_t handle, uint16_t events)
 {
-    const uintptr_t word = events | (handle != 0 ? uintptr_t{1} << 16 : 0);
-    ui::postDeferred(outputEvents, reinterpret_cast<void *>(word));
+    postVideoEvents(outputEvents, handle, events);
 }
 
 int CollbakKolKadrov(int panel, int control, int event, void *, int, int)
@@ -430,25 +400,13 @@ void StopOutputIndicators()
     outputFrameRunning = 0;
     sendToModule(krudrv_mGener_ext_code, static_cast<uint32_t>(ui::getInt(panelWYD, WYD_PKI)),
                  uint16_t{0});
-    ui::setText(panelWYD, WYD_NumTekKADR, "i-й кадр");
-    ui::setText(panelWYD, WYD_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelWYD, WYD_NUM, 0.0);
-    colourSteps(IDLE_COLOUR);
-    ui::setAttr(panelWYD, WYD_ZAPUSK22, ui::Attr::BackColour, IDLE_COLOUR);
-    ui::setInt(panelWYD, WYD_ZAPUSK22, 0);
-    showStatusLamps();
-    ui::processSystemEvents();
+    clearSideIndicators(output);
+    releaseSideStart(output);
 }
 
 void ClearOutputIndicators()
 {
-    outputFrameRunning = 0;
-    colourSteps(IDLE_COLOUR);
-    ui::setText(panelWYD, WYD_NumTekKADR, "i-й кадр");
-    ui::setText(panelWYD, WYD_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelWYD, WYD_NUM, 0.0);
+    clearSideIndicators(output);
 }
 
 void StopVideoPolling()
@@ -459,12 +417,6 @@ void StopVideoPolling()
     }
     if (programMode != PROGRAM_VIDEO_OUTPUT)
         return;
-    outputPolling = 0;
-    outputFrameRunning = 0;
-    showStatusLamps();
-    ui::processSystemEvents();
-    ui::setInt(panelWYD, WYD_ZAPUSK22, 0);
+    stopSidePolling(output);
     ui::setInt(panelWYD, WYD_NUMERIC, 0);
-    setFrameGauge(0.0);
-    ui::setDouble(panelWYD, WYD_NUM, 0.0);
 }

@@ -37,66 +37,59 @@ int receptionSequenceRunning = 0;
 // reported and cleaned up): the waiting start ends without a word of its own.
 int receptionFailed = 0;
 
-VideoLamps lamps()
-{
-    return {panelPRM, PRM_LEDost, PRM_LEDojd, PRM_LEDrab};
-}
+const VideoSide reception{.panel = &panelPRM,
+                          .stopped = PRM_LEDost,
+                          .waiting = PRM_LEDojd,
+                          .active = PRM_LEDrab,
+                          .frameGauge = PRM_NUM2,
+                          .totalGauge = PRM_NUM,
+                          .frameText = PRM_NumTekKADR,
+                          .message = PRM_TEXTMSG,
+                          .firstStep = PRM_RADIOBUTTON1,
+                          .secondStep = PRM_RADIOBUTTON2,
+                          .startButton = PRM_ZAPUSK22,
+                          .group = GROUP_RECEPTION,
+                          .stopRequest = &receptionStopRequest,
+                          .polling = &receptionPolling,
+                          .frameRunning = &receptionFrameRunning,
+                          .lampsWhenStopping = true};
 
 void showStatusLamps()
 {
-    const VideoLamps shown = lamps();
-    queryVideoStatus(GROUP_RECEPTION, &shown);
+    showSideLamps(reception);
 }
 
 void stopIfActive()
 {
-    const VideoLamps shown = lamps();
-    if (queryVideoStatus(GROUP_RECEPTION, &shown) & VIDEO_ACTIVE_MASK)
-        sendToModule(krudrv_mStop, GROUP_RECEPTION);
+    stopSideIfActive(reception);
 }
 
 int stopSteps()
 {
-    receptionStopRequest = 0;
-    receptionPolling = 0;
-    stopIfActive();
-    StopReceptionIndicators();
-    ui::messagePopup(PANEL_TITLE, STOPPED_TEXT);
+    sideStopSteps(reception, StopReceptionIndicators, STOPPED_TEXT);
     return SEQUENCE_STOPPED;
 }
 
 int failureSteps()
 {
-    receptionPolling = 0;
     receptionFailed = 1;
-    stopIfActive();
-    StopReceptionIndicators();
+    sideFailureSteps(reception, StopReceptionIndicators);
     return SEQUENCE_FAILED;
 }
 
 bool stopAsked()
 {
-    ui::processSystemEvents();
-    return receptionStopRequest != 0;
+    return sideStopAsked(reception);
 }
 
 void setFrameGauge(double value)
 {
-    ui::setDouble(panelPRM, PRM_NUM2, value);
+    setSideFrameGauge(reception, value);
 }
 
 void showFrameNumber()
 {
-    ui::setText(panelPRM, PRM_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
-    ui::setText(
-        panelPRM, PRM_TEXTMSG,
-        formatText("Идёт приём кадра:  %d   в модуль:  %s", videoFrameNumber, designation()));
-}
-
-void colourSteps(int colour)
-{
-    ui::setAttr(panelPRM, PRM_RADIOBUTTON1, ui::Attr::BackColour, colour);
-    ui::setAttr(panelPRM, PRM_RADIOBUTTON2, ui::Attr::BackColour, colour);
+    showSideFrameNumber(reception, "Идёт приём кадра:  %d   в модуль:  %s");
 }
 
 int noFolder()
@@ -130,17 +123,6 @@ struct SequenceGuard {
     SequenceGuard(const SequenceGuard &) = delete;
     SequenceGuard &operator=(const SequenceGuard &) = delete;
 };
-
-#define CHECK_POINT()                                                                              \
-    do {                                                                                           \
-        if (stopAsked())                                                                           \
-            return stopSteps();                                                                    \
-    } while (0)
-#define SEND_OR_FAIL(...)                                                                          \
-    do {                                                                                           \
-        if (sendToModule(__VA_ARGS__) != 0)                                                        \
-            return failureSteps();                                                                 \
-    } while (0)
 
 // Step 8 of the start: waits, with pending events running, until the reception has ended.
 // Ends early on the operator's stop, after a failure the timer or handler reported, without a
@@ -228,9 +210,7 @@ bool framesReceived()
 
 void receptionEvents(void *data)
 {
-    const auto word = reinterpret_cast<uintptr_t>(data);
-    const auto events = static_cast<uint16_t>(word & 0xFFFF);
-    const bool withHandle = (word >> 16) != 0;
+    const auto [events, withHandle] = videoEventsOf(data);
     static constexpr struct {
         uint16_t bit;
         const char *text;
@@ -310,12 +290,8 @@ int TriggerCollbackPRM22(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    hideFolderChoosers();
-    if (demoMode) {
-        ui::setInt(panel, control, 0);
-        ui::messagePopup("Предупреждение", "Демо-режим");
+    if (refusedInDemo(panel, control))
         return 0;
-    }
     if (ui::getInt(panel, control) == 0) {
         receptionStopRequest = 1;
         return 0;
@@ -350,11 +326,7 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
     if (event != EVENT_TIMER_TICK)
         return 0;
     if (receptionPolling == 1) {
-        uint16_t status = 0, events = 0;
-        if (instrumentHandle != 0 && sendToModule(krudrv_mStatus_Q, GROUP_RECEPTION, &status,
-                                                  &events, static_cast<uint16_t *>(nullptr)) != 0)
-            status = events = 0;
-        showVideoLamps(lamps(), status);
+        const uint16_t events = pollSideEvents(reception);
         auto sendOrFail = [](auto fn, auto... args) {
             if (sendToModule(fn, args...) == 0)
                 return true;
@@ -399,8 +371,7 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
 
 void obr_eventPRM(int32_t handle, uint16_t events)
 {
-    const uintptr_t word = events | (handle != 0 ? uintptr_t{1} << 16 : 0);
-    ui::postDeferred(receptionEvents, reinterpret_cast<void *>(word));
+    postVideoEvents(receptionEvents, handle, events);
 }
 
 int SaveFramesPRM()
@@ -472,37 +443,18 @@ int SaveFramesPRM()
 
 void StopReceptionIndicators()
 {
-    receptionFrameRunning = 0;
     ui::setInt(panelPRM, PRM_NUMERIC, 0);
-    ui::setText(panelPRM, PRM_NumTekKADR, "i-й кадр");
-    ui::setText(panelPRM, PRM_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelPRM, PRM_NUM, 0.0);
-    colourSteps(IDLE_COLOUR);
-    ui::setAttr(panelPRM, PRM_ZAPUSK22, ui::Attr::BackColour, IDLE_COLOUR);
-    ui::setInt(panelPRM, PRM_ZAPUSK22, 0);
-    showStatusLamps();
-    ui::processSystemEvents();
+    clearSideIndicators(reception);
+    releaseSideStart(reception);
 }
 
 void ClearReceptionIndicators()
 {
-    receptionFrameRunning = 0;
-    colourSteps(IDLE_COLOUR);
     ui::setInt(panelPRM, PRM_NUMERIC, 0);
-    ui::setText(panelPRM, PRM_NumTekKADR, "i-й кадр");
-    ui::setText(panelPRM, PRM_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelPRM, PRM_NUM, 0.0);
+    clearSideIndicators(reception);
 }
 
 void StopReceptionPolling()
 {
-    receptionPolling = 0;
-    receptionFrameRunning = 0;
-    showStatusLamps();
-    ui::processSystemEvents();
-    ui::setInt(panelPRM, PRM_ZAPUSK22, 0);
-    setFrameGauge(0.0);
-    ui::setDouble(panelPRM, PRM_NUM, 0.0);
+    stopSidePolling(reception);
 }
