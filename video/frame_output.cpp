@@ -49,16 +49,6 @@ const VideoSide output{.panel = &panelWYD,
                        .frameRunning = &outputFrameRunning,
                        .lampsWhenStopping = false};
 
-void showStatusLamps()
-{
-    showSideLamps(output);
-}
-
-void stopIfActive()
-{
-    stopSideIfActive(output);
-}
-
 int stopSteps()
 {
     sideStopSteps(output, StopOutputIndicators, STOPPED_TEXT);
@@ -83,11 +73,6 @@ void redrawAndPause(int milliseconds)
     framePause(milliseconds);
 }
 
-void setFrameGauge(double value)
-{
-    setSideFrameGauge(output, value);
-}
-
 void showFrameNumber()
 {
     showSideFrameNumber(output, "Идёт выдача кадра:  %d   из модуля:  %s");
@@ -107,7 +92,7 @@ double gaugeStepOf(uint64_t bytes, int subMode)
 // "Nothing to load": the module stopped if active, the indicators reset, the message.
 int nothingToLoad(const char *text)
 {
-    stopIfActive();
+    stopSideIfActive(output);
     StopOutputIndicators();
     ui::messagePopup(PANEL_TITLE, text);
     return SEQUENCE_NOTHING;
@@ -153,24 +138,15 @@ int runStart()
 // whether the driver gave a handle.
 void outputEvents(void *data)
 {
-    const auto [events, withHandle] = videoEventsOf(data);
-    static constexpr struct {
-        uint16_t bit;
-        const char *text;
-    } lines[] = {{FRAME_END, "       Окончание вывода очередного кадра"},
-                 {FRAME_START, "       Начало вывода очередного кадра"},
-                 {LAST_START, "       Начало вывода последнего кадра"},
-                 {LAST_END, "       Окончание вывода последнего кадра"}};
-    for (const auto &line : lines)
-        if (events & line.bit)
-            printVideoMessage(line.text);
-    if (!withHandle)
+    const VideoEvents word = videoEventsOf(data);
+    const uint16_t events = word.events;
+    static constexpr VideoEventLine lines[] = {
+        {FRAME_END, "       Окончание вывода очередного кадра"},
+        {FRAME_START, "       Начало вывода очередного кадра"},
+        {LAST_START, "       Начало вывода последнего кадра"},
+        {LAST_END, "       Окончание вывода последнего кадра"}};
+    if (!eventsToAsk(output, word, lines))
         return;
-    // Events still queued for an output that has ended (by its failure steps, a stop or its
-    // last frame) ask the module nothing more, so that a failure is reported once.
-    if (ui::getInt(panelWYD, WYD_ZAPUSK22) == 0)
-        return;
-    showStatusLamps();
     auto framesOutput = [] {
         if (sendToModule(krudrv_mPacksKF_Q, &videoFrameNumber) == 0)
             return true;
@@ -181,7 +157,7 @@ void outputEvents(void *data)
         outputFrameRunning = 0;
         if (!framesOutput())
             return;
-        setFrameGauge(1.0);
+        setSideFrameGauge(output, 1.0);
         showFrameNumber();
         setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
         ui::processSystemEvents();
@@ -191,7 +167,7 @@ void outputEvents(void *data)
     }
     if (events & FRAME_END) {
         outputFrameRunning = 0;
-        setFrameGauge(1.0);
+        setSideFrameGauge(output, 1.0);
         showFrameNumber();
         setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
     }
@@ -199,7 +175,7 @@ void outputEvents(void *data)
         if (!framesOutput())
             return;
         showFrameNumber();
-        setFrameGauge(0.0);
+        setSideFrameGauge(output, 0.0);
         outputFrameRunning = 1;
     }
 }
@@ -255,19 +231,19 @@ int LoadFramesWYD()
     uint32_t counter = 0;
     int k = 1;
     for (int item : selected) {
-        setFrameGauge(0.0);
+        setSideFrameGauge(output, 0.0);
         redrawAndPause(100);
         const std::string path = folder + ui::treeCellText(panelWYD, WYD_TREE22, item, 0);
-        setFrameGauge(0.2);
+        setSideFrameGauge(output, 0.2);
         redrawAndPause(100);
         ui::setText(panelWYD, WYD_TEXTMSG,
                     formatText("Идёт запись данных из файла:  %s   в модуль:  %s", path.c_str(),
                                designation()));
-        setFrameGauge(0.4);
+        setSideFrameGauge(output, 0.4);
         redrawAndPause(100);
         ui::setText(panelWYD, WYD_NumTekKADR, formatText("%d-й кадр", k));
         CHECK_POINT();
-        setFrameGauge(0.6);
+        setSideFrameGauge(output, 0.6);
         redrawAndPause(100);
         if (k == 1) {
             outputSubMode = ui::getInt(panelWYD, WYD_RADIOGROUP);
@@ -275,16 +251,16 @@ int LoadFramesWYD()
         }
         CHECK_POINT();
         SEND_OR_FAIL(krudrv_mWrite_dataKF, path.c_str(), &counter);
-        setFrameGauge(0.8);
+        setSideFrameGauge(output, 0.8);
         redrawAndPause(100);
         setGaugeShare(panelWYD, WYD_NUM, k, selectedFileCount);
         ui::setInt(panelWYD, WYD_NUMERIC, k);
         CHECK_POINT();
-        setFrameGauge(1.0);
+        setSideFrameGauge(output, 1.0);
         redrawAndPause(400);
         ++outputFrameCount;
         CHECK_POINT();
-        setFrameGauge(0.0);
+        setSideFrameGauge(output, 0.0);
         ++k;
         ui::processDrawEvents();
     }
@@ -301,7 +277,7 @@ int LoadFramesWYD()
 int StartOutputWYD()
 {
     if (instrumentHandle != 0) {
-        showStatusLamps();
+        showSideLamps(output);
         ui::processSystemEvents();
     }
     outputFrameCount = ui::getInt(panelWYD, WYD_KADR);
@@ -320,7 +296,7 @@ int StartOutputWYD()
     if (techFunctionsOn)
         sendToModule(krudrv_mGener_ext_code, static_cast<uint32_t>(ui::getInt(panelWYD, WYD_PKI)),
                      uint16_t{1});
-    showStatusLamps();
+    showSideLamps(output);
     ui::processSystemEvents();
     outputPolling = universalSettings.handlersOn == 0 ? 1 : 0;
     return SEQUENCE_DONE;
@@ -344,7 +320,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
             if (!sendOrFail(krudrv_mPacksKF_Q, &videoFrameNumber) ||
                 !sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS))
                 return 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(output, 1.0);
             ui::setDouble(panelWYD, WYD_NUM, 1.0);
             showFrameNumber();
             ui::processSystemEvents();
@@ -354,7 +330,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
         }
         if (events & FRAME_END) {
             outputFrameRunning = 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(output, 1.0);
             showFrameNumber();
             setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
             if (!sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, FRAME_END))
@@ -367,7 +343,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
                 !sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, start))
                 return 0;
             showFrameNumber();
-            setFrameGauge(0.0);
+            setSideFrameGauge(output, 0.0);
             outputFrameRunning = 1;
         }
     }

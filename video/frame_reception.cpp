@@ -54,16 +54,6 @@ const VideoSide reception{.panel = &panelPRM,
                           .frameRunning = &receptionFrameRunning,
                           .lampsWhenStopping = true};
 
-void showStatusLamps()
-{
-    showSideLamps(reception);
-}
-
-void stopIfActive()
-{
-    stopSideIfActive(reception);
-}
-
 int stopSteps()
 {
     sideStopSteps(reception, StopReceptionIndicators, STOPPED_TEXT);
@@ -82,11 +72,6 @@ bool stopAsked()
     return sideStopAsked(reception);
 }
 
-void setFrameGauge(double value)
-{
-    setSideFrameGauge(reception, value);
-}
-
 void showFrameNumber()
 {
     showSideFrameNumber(reception, "Идёт приём кадра:  %d   в модуль:  %s");
@@ -94,7 +79,7 @@ void showFrameNumber()
 
 int noFolder()
 {
-    stopIfActive();
+    stopSideIfActive(reception);
     StopReceptionIndicators();
     ui::messagePopup(PANEL_TITLE, NO_FOLDER_TEXT);
     return SEQUENCE_NOTHING;
@@ -150,7 +135,7 @@ int waitForReception()
         }
         if (waited >= limit) {
             receptionPolling = 0;
-            stopIfActive();
+            stopSideIfActive(reception);
             StopReceptionIndicators();
             ui::messagePopup(PANEL_TITLE, NO_END_TEXT);
             return SEQUENCE_FAILED;
@@ -210,29 +195,20 @@ bool framesReceived()
 
 void receptionEvents(void *data)
 {
-    const auto [events, withHandle] = videoEventsOf(data);
-    static constexpr struct {
-        uint16_t bit;
-        const char *text;
-    } lines[] = {{FRAME_END, "       Окончание вывода очередного кадра"},
-                 {FRAME_START, "       Начало вывода очередного кадра"},
-                 {LAST_END, "       Окончание вывода последнего кадра"},
-                 {MEMORY_FULL, "       ОЗУ регистрации переполнено"}};
-    for (const auto &line : lines)
-        if (events & line.bit)
-            printVideoMessage(line.text);
-    if (!withHandle)
+    const VideoEvents word = videoEventsOf(data);
+    const uint16_t events = word.events;
+    static constexpr VideoEventLine lines[] = {
+        {FRAME_END, "       Окончание вывода очередного кадра"},
+        {FRAME_START, "       Начало вывода очередного кадра"},
+        {LAST_END, "       Окончание вывода последнего кадра"},
+        {MEMORY_FULL, "       ОЗУ регистрации переполнено"}};
+    if (!eventsToAsk(reception, word, lines))
         return;
-    // Events still queued for a reception that has ended ask the module nothing more, so
-    // that a failure is reported once.
-    if (ui::getInt(panelPRM, PRM_ZAPUSK22) == 0)
-        return;
-    showStatusLamps();
     if (events & (LAST_END | MEMORY_FULL)) {
         receptionFrameRunning = 0;
         if (!framesReceived())
             return;
-        setFrameGauge(1.0);
+        setSideFrameGauge(reception, 1.0);
         setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
         if (!framesReceived())
             return;
@@ -243,18 +219,18 @@ void receptionEvents(void *data)
         return;
     }
     if (events & FRAME_END) {
-        setFrameGauge(1.0);
+        setSideFrameGauge(reception, 1.0);
         receptionFrameRunning = 0;
         if (!framesReceived())
             return;
         showFrameNumber();
-        setFrameGauge(0.0);
+        setSideFrameGauge(reception, 0.0);
         setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
     }
     if (events & FRAME_START) {
         if (!framesReceived())
             return;
-        setFrameGauge(0.0);
+        setSideFrameGauge(reception, 0.0);
         ++videoFrameNumber;
         showFrameNumber();
         receptionFrameRunning = 1;
@@ -314,7 +290,7 @@ int StartReceptionPRM()
     frameGaugeStep =
         ui::getInt(panelPRM, PRM_FREG) == 0 ? RECEPTION_STEP_1KHZ : RECEPTION_STEP_1875KHZ;
     SEND_OR_FAIL(krudrv_mStart, GROUP_RECEPTION);
-    showStatusLamps();
+    showSideLamps(reception);
     ui::processSystemEvents();
     receptionPolling = universalSettings.handlersOn == 0 ? 1 : 0;
     CHECK_POINT();
@@ -336,7 +312,7 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
         if (events & (LAST_END | MEMORY_FULL)) {
             receptionPolling = 0;
             receptionFrameRunning = 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(reception, 1.0);
             ui::setDouble(panelPRM, PRM_NUM, 1.0);
             if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
                 !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS))
@@ -346,19 +322,19 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
         }
         if (events & FRAME_END) {
             receptionFrameRunning = 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(reception, 1.0);
             if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
                 !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, FRAME_END))
                 return 0;
             setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
             showFrameNumber();
-            setFrameGauge(0.0);
+            setSideFrameGauge(reception, 0.0);
         }
         if (events & FRAME_START) {
             if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
                 !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, FRAME_START))
                 return 0;
-            setFrameGauge(0.0);
+            setSideFrameGauge(reception, 0.0);
             ++videoFrameNumber;
             showFrameNumber();
             receptionFrameRunning = 1;
@@ -389,7 +365,7 @@ int SaveFramesPRM()
 
     ReadFailures failures;
     auto pauseAt = [](double gauge, int milliseconds) {
-        setFrameGauge(gauge);
+        setSideFrameGauge(reception, gauge);
         if (stopAsked())
             return false;
         framePause(milliseconds);

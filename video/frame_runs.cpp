@@ -8,6 +8,7 @@
 #include "app/panels.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
+#include "universal/operator_messages.h"
 
 int videoFrameNumber = 0;
 double frameGaugeStep = 0.01;
@@ -178,6 +179,17 @@ VideoEvents videoEventsOf(void *data)
 {
     const auto word = reinterpret_cast<uintptr_t>(data);
     return {static_cast<uint16_t>(word & 0xFFFF), (word >> 16) != 0};
+}
+
+bool eventsToAsk(const VideoSide &side, VideoEvents events, std::span<const VideoEventLine> lines)
+{
+    for (const auto &line : lines)
+        if (events.events & line.bit)
+            printVideoMessage(line.text);
+    if (!events.withHandle || ui::getInt(*side.panel, side.startButton) == 0)
+        return false;
+    showSideLamps(side);
+    return true;
 }
 
 void advanceGauge(int panel, int control, double step)

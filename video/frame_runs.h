@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 extern int videoFrameNumber;  // frame count last reported by the driver
@@ -94,6 +95,15 @@ struct VideoEvents {
     bool withHandle;
 };
 VideoEvents videoEventsOf(void *data);
+// A handler event's line in the video messages.
+struct VideoEventLine {
+    uint16_t bit;
+    const char *text;
+};
+// Prints the lines of the events; true when the module is to be asked about them: the
+// driver gave a handle and the side's start is still on (events still queued for a run that
+// has ended ask nothing more, so that a failure is reported once). The lamps are shown then.
+bool eventsToAsk(const VideoSide &side, VideoEvents events, std::span<const VideoEventLine> lines);
 
 // Sequence steps that end the sequence on a stop or a failure; in a side's file,
 // stopAsked(), stopSteps() and failureSteps() are that side's own.
