@@ -147,15 +147,9 @@ void outputEvents(void *data)
         {LAST_END, "       Окончание вывода последнего кадра"}};
     if (!eventsToAsk(output, word, lines))
         return;
-    auto framesOutput = [] {
-        if (sendToModule(krudrv_mPacksKF_Q, &videoFrameNumber) == 0)
-            return true;
-        failureSteps();
-        return false;
-    };
     if (events & LAST_END) {
         outputFrameRunning = 0;
-        if (!framesOutput())
+        if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber))
             return;
         setSideFrameGauge(output, 1.0);
         showFrameNumber();
@@ -172,7 +166,7 @@ void outputEvents(void *data)
         setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
     }
     if (events & (FRAME_START | LAST_START)) {
-        if (!framesOutput())
+        if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber))
             return;
         showFrameNumber();
         setSideFrameGauge(output, 0.0);
@@ -308,17 +302,11 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
         return 0;
     if (outputPolling == 1) {
         const uint16_t events = pollSideEvents(output);
-        auto sendOrFail = [](auto fn, auto... args) {
-            if (sendToModule(fn, args...) == 0)
-                return true;
-            failureSteps();
-            return false;
-        };
         if (events & LAST_END) {
             outputPolling = 0;
             outputFrameRunning = 0;
-            if (!sendOrFail(krudrv_mPacksKF_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS))
                 return 0;
             setSideFrameGauge(output, 1.0);
             ui::setDouble(panelWYD, WYD_NUM, 1.0);
@@ -333,14 +321,14 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
             setSideFrameGauge(output, 1.0);
             showFrameNumber();
             setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
-            if (!sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, FRAME_END))
+            if (!sendOrElse(failureSteps, krudrv_mReset_status, GROUP_OUTPUT, FRAME_END))
                 return 0;
         }
         for (uint16_t start : {LAST_START, FRAME_START}) {
             if (!(events & start))
                 continue;
-            if (!sendOrFail(krudrv_mPacksKF_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, start))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_OUTPUT, start))
                 return 0;
             showFrameNumber();
             setSideFrameGauge(output, 0.0);

@@ -187,10 +187,7 @@ void handlerFailure()
 
 bool framesReceived()
 {
-    if (sendToModule(krudrv_mPacksKR_Q, &videoFrameNumber) == 0)
-        return true;
-    handlerFailure();
-    return false;
+    return sendOrElse(handlerFailure, krudrv_mPacksKR_Q, &videoFrameNumber);
 }
 
 void receptionEvents(void *data)
@@ -303,19 +300,13 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
         return 0;
     if (receptionPolling == 1) {
         const uint16_t events = pollSideEvents(reception);
-        auto sendOrFail = [](auto fn, auto... args) {
-            if (sendToModule(fn, args...) == 0)
-                return true;
-            failureSteps();
-            return false;
-        };
         if (events & (LAST_END | MEMORY_FULL)) {
             receptionPolling = 0;
             receptionFrameRunning = 0;
             setSideFrameGauge(reception, 1.0);
             ui::setDouble(panelPRM, PRM_NUM, 1.0);
-            if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKR_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS))
                 return 0;
             receptionEnded(events);
             return 0;
@@ -323,16 +314,16 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
         if (events & FRAME_END) {
             receptionFrameRunning = 0;
             setSideFrameGauge(reception, 1.0);
-            if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, FRAME_END))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKR_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_RECEPTION, FRAME_END))
                 return 0;
             setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
             showFrameNumber();
             setSideFrameGauge(reception, 0.0);
         }
         if (events & FRAME_START) {
-            if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, FRAME_START))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKR_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_RECEPTION, FRAME_START))
                 return 0;
             setSideFrameGauge(reception, 0.0);
             ++videoFrameNumber;

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "app/app_state.h"
+
 extern int videoFrameNumber;  // frame count last reported by the driver
 extern double frameGaugeStep; // the per-frame gauge's advance per timer tick
 
@@ -104,6 +106,17 @@ struct VideoEventLine {
 // driver gave a handle and the side's start is still on (events still queued for a run that
 // has ended ask nothing more, so that a failure is reported once). The lamps are shown then.
 bool eventsToAsk(const VideoSide &side, VideoEvents events, std::span<const VideoEventLine> lines);
+
+// One driver call; when it fails (the call has reported it) failure runs. True when it
+// succeeded.
+template <typename Failure, typename Fn, typename... Args>
+bool sendOrElse(Failure failure, Fn fn, Args... args)
+{
+    if (sendToModule(fn, args...) == 0)
+        return true;
+    failure();
+    return false;
+}
 
 // Sequence steps that end the sequence on a stop or a failure; in a side's file,
 // stopAsked(), stopSteps() and failureSteps() are that side's own.
