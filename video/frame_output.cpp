@@ -32,47 +32,39 @@ constexpr uint16_t FRAME_START = 1, FRAME_END = 2, LAST_START = 4, LAST_END = 8;
 // 1 while a start (load and start of output) runs inside TriggerCollbackWYD22.
 int outputSequenceRunning = 0;
 
-VideoLamps lamps()
-{
-    return {panelWYD, WYD_LEDost, WYD_LEDojd, WYD_LEDrab};
-}
-
-void showStatusLamps()
-{
-    const VideoLamps shown = lamps();
-    queryVideoStatus(GROUP_OUTPUT, &shown);
-}
-
-void stopIfActive()
-{
-    if (queryVideoStatus(GROUP_OUTPUT, nullptr) & VIDEO_ACTIVE_MASK)
-        sendToModule(krudrv_mStop, GROUP_OUTPUT);
-}
+const VideoSide output{.panel = &panelWYD,
+                       .stopped = WYD_LEDost,
+                       .waiting = WYD_LEDojd,
+                       .active = WYD_LEDrab,
+                       .frameGauge = WYD_NUM2,
+                       .totalGauge = WYD_NUM,
+                       .frameText = WYD_NumTekKADR,
+                       .message = WYD_TEXTMSG,
+                       .firstStep = WYD_RADIOBUTTON1,
+                       .secondStep = WYD_RADIOBUTTON2,
+                       .startButton = WYD_ZAPUSK22,
+                       .group = GROUP_OUTPUT,
+                       .stopRequest = &outputStopRequest,
+                       .polling = &outputPolling,
+                       .frameRunning = &outputFrameRunning,
+                       .lampsWhenStopping = false};
 
 int stopSteps()
 {
-    outputStopRequest = 0;
-    outputPolling = 0;
-    stopIfActive();
-    StopOutputIndicators();
-    ui::messagePopup(PANEL_TITLE, STOPPED_TEXT);
+    sideStopSteps(output, StopOutputIndicators, STOPPED_TEXT);
     return SEQUENCE_STOPPED;
 }
 
 // After a driver failure that has been reported.
 int failureSteps()
 {
-    outputPolling = 0;
-    stopIfActive();
-    StopOutputIndicators();
+    sideFailureSteps(output, StopOutputIndicators);
     return SEQUENCE_FAILED;
 }
 
-// Lets pending events run; true when the operator has asked for the stop meanwhile.
 bool stopAsked()
 {
-    ui::processSystemEvents();
-    return outputStopRequest != 0;
+    return sideStopAsked(output);
 }
 
 void redrawAndPause(int milliseconds)
@@ -81,23 +73,9 @@ void redrawAndPause(int milliseconds)
     framePause(milliseconds);
 }
 
-void setFrameGauge(double value)
-{
-    ui::setDouble(panelWYD, WYD_NUM2, value);
-}
-
 void showFrameNumber()
 {
-    ui::setText(panelWYD, WYD_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
-    ui::setText(
-        panelWYD, WYD_TEXTMSG,
-        formatText("Идёт выдача кадра:  %d   из модуля:  %s", videoFrameNumber, designation()));
-}
-
-void colourSteps(int colour)
-{
-    ui::setAttr(panelWYD, WYD_RADIOBUTTON1, ui::Attr::BackColour, colour);
-    ui::setAttr(panelWYD, WYD_RADIOBUTTON2, ui::Attr::BackColour, colour);
+    showSideFrameNumber(output, "Идёт выдача кадра:  %d   из модуля:  %s");
 }
 
 // The share of one frame's output time (size / 2 words at the sub-mode's rate) that one
@@ -114,7 +92,7 @@ double gaugeStepOf(uint64_t bytes, int subMode)
 // "Nothing to load": the module stopped if active, the indicators reset, the message.
 int nothingToLoad(const char *text)
 {
-    stopIfActive();
+    stopSideIfActive(output);
     StopOutputIndicators();
     ui::messagePopup(PANEL_TITLE, text);
     return SEQUENCE_NOTHING;
@@ -126,18 +104,6 @@ struct SequenceGuard {
     SequenceGuard(const SequenceGuard &) = delete;
     SequenceGuard &operator=(const SequenceGuard &) = delete;
 };
-
-// Sequence steps that end the sequence on a stop or a failure.
-#define CHECK_POINT()                                                                              \
-    do {                                                                                           \
-        if (stopAsked())                                                                           \
-            return stopSteps();                                                                    \
-    } while (0)
-#define SEND_OR_FAIL(...)                                                                          \
-    do {                                                                                           \
-        if (sendToModule(__VA_ARGS__) != 0)                                                        \
-            return failureSteps();                                                                 \
-    } while (0)
 
 int runStart()
 {
@@ -172,37 +138,20 @@ int runStart()
 // whether the driver gave a handle.
 void outputEvents(void *data)
 {
-    const auto word = reinterpret_cast<uintptr_t>(data);
-    const auto events = static_cast<uint16_t>(word & 0xFFFF);
-    const bool withHandle = (word >> 16) != 0;
-    static constexpr struct {
-        uint16_t bit;
-        const char *text;
-    } lines[] = {{FRAME_END, "       Окончание вывода очередного кадра"},
-                 {FRAME_START, "       Начало вывода очередного кадра"},
-                 {LAST_START, "       Начало вывода последнего кадра"},
-                 {LAST_END, "       Окончание вывода последнего кадра"}};
-    for (const auto &line : lines)
-        if (events & line.bit)
-            printVideoMessage(line.text);
-    if (!withHandle)
+    const VideoEvents word = videoEventsOf(data);
+    const uint16_t events = word.events;
+    static constexpr VideoEventLine lines[] = {
+        {FRAME_END, "       Окончание вывода очередного кадра"},
+        {FRAME_START, "       Начало вывода очередного кадра"},
+        {LAST_START, "       Начало вывода последнего кадра"},
+        {LAST_END, "       Окончание вывода последнего кадра"}};
+    if (!eventsToAsk(output, word, lines))
         return;
-    // Events still queued for an output that has ended (by its failure steps, a stop or its
-    // last frame) ask the module nothing more, so that a failure is reported once.
-    if (ui::getInt(panelWYD, WYD_ZAPUSK22) == 0)
-        return;
-    showStatusLamps();
-    auto framesOutput = [] {
-        if (sendToModule(krudrv_mPacksKF_Q, &videoFrameNumber) == 0)
-            return true;
-        failureSteps();
-        return false;
-    };
     if (events & LAST_END) {
         outputFrameRunning = 0;
-        if (!framesOutput())
+        if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber))
             return;
-        setFrameGauge(1.0);
+        setSideFrameGauge(output, 1.0);
         showFrameNumber();
         setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
         ui::processSystemEvents();
@@ -212,15 +161,15 @@ void outputEvents(void *data)
     }
     if (events & FRAME_END) {
         outputFrameRunning = 0;
-        setFrameGauge(1.0);
+        setSideFrameGauge(output, 1.0);
         showFrameNumber();
         setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
     }
     if (events & (FRAME_START | LAST_START)) {
-        if (!framesOutput())
+        if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber))
             return;
         showFrameNumber();
-        setFrameGauge(0.0);
+        setSideFrameGauge(output, 0.0);
         outputFrameRunning = 1;
     }
 }
@@ -231,12 +180,8 @@ int TriggerCollbackWYD22(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    hideFolderChoosers();
-    if (demoMode) {
-        ui::setInt(panel, control, 0);
-        ui::messagePopup("Предупреждение", "Демо-режим");
+    if (refusedInDemo(panel, control))
         return 0;
-    }
     if (ui::getInt(panel, control) == 0) {
         outputStopRequest = 1;
         // A running start carries the stop out at its next check point.
@@ -280,19 +225,19 @@ int LoadFramesWYD()
     uint32_t counter = 0;
     int k = 1;
     for (int item : selected) {
-        setFrameGauge(0.0);
+        setSideFrameGauge(output, 0.0);
         redrawAndPause(100);
         const std::string path = folder + ui::treeCellText(panelWYD, WYD_TREE22, item, 0);
-        setFrameGauge(0.2);
+        setSideFrameGauge(output, 0.2);
         redrawAndPause(100);
         ui::setText(panelWYD, WYD_TEXTMSG,
                     formatText("Идёт запись данных из файла:  %s   в модуль:  %s", path.c_str(),
                                designation()));
-        setFrameGauge(0.4);
+        setSideFrameGauge(output, 0.4);
         redrawAndPause(100);
         ui::setText(panelWYD, WYD_NumTekKADR, formatText("%d-й кадр", k));
         CHECK_POINT();
-        setFrameGauge(0.6);
+        setSideFrameGauge(output, 0.6);
         redrawAndPause(100);
         if (k == 1) {
             outputSubMode = ui::getInt(panelWYD, WYD_RADIOGROUP);
@@ -300,16 +245,16 @@ int LoadFramesWYD()
         }
         CHECK_POINT();
         SEND_OR_FAIL(krudrv_mWrite_dataKF, path.c_str(), &counter);
-        setFrameGauge(0.8);
+        setSideFrameGauge(output, 0.8);
         redrawAndPause(100);
         setGaugeShare(panelWYD, WYD_NUM, k, selectedFileCount);
         ui::setInt(panelWYD, WYD_NUMERIC, k);
         CHECK_POINT();
-        setFrameGauge(1.0);
+        setSideFrameGauge(output, 1.0);
         redrawAndPause(400);
         ++outputFrameCount;
         CHECK_POINT();
-        setFrameGauge(0.0);
+        setSideFrameGauge(output, 0.0);
         ++k;
         ui::processDrawEvents();
     }
@@ -326,7 +271,7 @@ int LoadFramesWYD()
 int StartOutputWYD()
 {
     if (instrumentHandle != 0) {
-        showStatusLamps();
+        showSideLamps(output);
         ui::processSystemEvents();
     }
     outputFrameCount = ui::getInt(panelWYD, WYD_KADR);
@@ -345,7 +290,7 @@ int StartOutputWYD()
     if (techFunctionsOn)
         sendToModule(krudrv_mGener_ext_code, static_cast<uint32_t>(ui::getInt(panelWYD, WYD_PKI)),
                      uint16_t{1});
-    showStatusLamps();
+    showSideLamps(output);
     ui::processSystemEvents();
     outputPolling = universalSettings.handlersOn == 0 ? 1 : 0;
     return SEQUENCE_DONE;
@@ -356,24 +301,14 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
     if (event != EVENT_TIMER_TICK)
         return 0;
     if (outputPolling == 1) {
-        uint16_t status = 0, events = 0;
-        if (instrumentHandle != 0 && sendToModule(krudrv_mStatus_Q, GROUP_OUTPUT, &status, &events,
-                                                  static_cast<uint16_t *>(nullptr)) != 0)
-            status = events = 0;
-        showVideoLamps(lamps(), status);
-        auto sendOrFail = [](auto fn, auto... args) {
-            if (sendToModule(fn, args...) == 0)
-                return true;
-            failureSteps();
-            return false;
-        };
+        const uint16_t events = pollSideEvents(output);
         if (events & LAST_END) {
             outputPolling = 0;
             outputFrameRunning = 0;
-            if (!sendOrFail(krudrv_mPacksKF_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS))
                 return 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(output, 1.0);
             ui::setDouble(panelWYD, WYD_NUM, 1.0);
             showFrameNumber();
             ui::processSystemEvents();
@@ -383,20 +318,20 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
         }
         if (events & FRAME_END) {
             outputFrameRunning = 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(output, 1.0);
             showFrameNumber();
             setGaugeShare(panelWYD, WYD_NUM, videoFrameNumber, outputFrameCount);
-            if (!sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, FRAME_END))
+            if (!sendOrElse(failureSteps, krudrv_mReset_status, GROUP_OUTPUT, FRAME_END))
                 return 0;
         }
         for (uint16_t start : {LAST_START, FRAME_START}) {
             if (!(events & start))
                 continue;
-            if (!sendOrFail(krudrv_mPacksKF_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_OUTPUT, start))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKF_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_OUTPUT, start))
                 return 0;
             showFrameNumber();
-            setFrameGauge(0.0);
+            setSideFrameGauge(output, 0.0);
             outputFrameRunning = 1;
         }
     }
@@ -407,8 +342,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
 
 void obr_eventWYD(int32_t handle, uint16_t events)
 {
-    const uintptr_t word = events | (handle != 0 ? uintptr_t{1} << 16 : 0);
-    ui::postDeferred(outputEvents, reinterpret_cast<void *>(word));
+    postVideoEvents(outputEvents, handle, events);
 }
 
 int CollbakKolKadrov(int panel, int control, int event, void *, int, int)
@@ -430,25 +364,13 @@ void StopOutputIndicators()
     outputFrameRunning = 0;
     sendToModule(krudrv_mGener_ext_code, static_cast<uint32_t>(ui::getInt(panelWYD, WYD_PKI)),
                  uint16_t{0});
-    ui::setText(panelWYD, WYD_NumTekKADR, "i-й кадр");
-    ui::setText(panelWYD, WYD_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelWYD, WYD_NUM, 0.0);
-    colourSteps(IDLE_COLOUR);
-    ui::setAttr(panelWYD, WYD_ZAPUSK22, ui::Attr::BackColour, IDLE_COLOUR);
-    ui::setInt(panelWYD, WYD_ZAPUSK22, 0);
-    showStatusLamps();
-    ui::processSystemEvents();
+    clearSideIndicators(output);
+    releaseSideStart(output);
 }
 
 void ClearOutputIndicators()
 {
-    outputFrameRunning = 0;
-    colourSteps(IDLE_COLOUR);
-    ui::setText(panelWYD, WYD_NumTekKADR, "i-й кадр");
-    ui::setText(panelWYD, WYD_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelWYD, WYD_NUM, 0.0);
+    clearSideIndicators(output);
 }
 
 void StopVideoPolling()
@@ -459,12 +381,6 @@ void StopVideoPolling()
     }
     if (programMode != PROGRAM_VIDEO_OUTPUT)
         return;
-    outputPolling = 0;
-    outputFrameRunning = 0;
-    showStatusLamps();
-    ui::processSystemEvents();
-    ui::setInt(panelWYD, WYD_ZAPUSK22, 0);
+    stopSidePolling(output);
     ui::setInt(panelWYD, WYD_NUMERIC, 0);
-    setFrameGauge(0.0);
-    ui::setDouble(panelWYD, WYD_NUM, 0.0);
 }

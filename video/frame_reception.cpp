@@ -37,71 +37,49 @@ int receptionSequenceRunning = 0;
 // reported and cleaned up): the waiting start ends without a word of its own.
 int receptionFailed = 0;
 
-VideoLamps lamps()
-{
-    return {panelPRM, PRM_LEDost, PRM_LEDojd, PRM_LEDrab};
-}
-
-void showStatusLamps()
-{
-    const VideoLamps shown = lamps();
-    queryVideoStatus(GROUP_RECEPTION, &shown);
-}
-
-void stopIfActive()
-{
-    const VideoLamps shown = lamps();
-    if (queryVideoStatus(GROUP_RECEPTION, &shown) & VIDEO_ACTIVE_MASK)
-        sendToModule(krudrv_mStop, GROUP_RECEPTION);
-}
+const VideoSide reception{.panel = &panelPRM,
+                          .stopped = PRM_LEDost,
+                          .waiting = PRM_LEDojd,
+                          .active = PRM_LEDrab,
+                          .frameGauge = PRM_NUM2,
+                          .totalGauge = PRM_NUM,
+                          .frameText = PRM_NumTekKADR,
+                          .message = PRM_TEXTMSG,
+                          .firstStep = PRM_RADIOBUTTON1,
+                          .secondStep = PRM_RADIOBUTTON2,
+                          .startButton = PRM_ZAPUSK22,
+                          .group = GROUP_RECEPTION,
+                          .stopRequest = &receptionStopRequest,
+                          .polling = &receptionPolling,
+                          .frameRunning = &receptionFrameRunning,
+                          .lampsWhenStopping = true};
 
 int stopSteps()
 {
-    receptionStopRequest = 0;
-    receptionPolling = 0;
-    stopIfActive();
-    StopReceptionIndicators();
-    ui::messagePopup(PANEL_TITLE, STOPPED_TEXT);
+    sideStopSteps(reception, StopReceptionIndicators, STOPPED_TEXT);
     return SEQUENCE_STOPPED;
 }
 
 int failureSteps()
 {
-    receptionPolling = 0;
     receptionFailed = 1;
-    stopIfActive();
-    StopReceptionIndicators();
+    sideFailureSteps(reception, StopReceptionIndicators);
     return SEQUENCE_FAILED;
 }
 
 bool stopAsked()
 {
-    ui::processSystemEvents();
-    return receptionStopRequest != 0;
-}
-
-void setFrameGauge(double value)
-{
-    ui::setDouble(panelPRM, PRM_NUM2, value);
+    return sideStopAsked(reception);
 }
 
 void showFrameNumber()
 {
-    ui::setText(panelPRM, PRM_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
-    ui::setText(
-        panelPRM, PRM_TEXTMSG,
-        formatText("Идёт приём кадра:  %d   в модуль:  %s", videoFrameNumber, designation()));
-}
-
-void colourSteps(int colour)
-{
-    ui::setAttr(panelPRM, PRM_RADIOBUTTON1, ui::Attr::BackColour, colour);
-    ui::setAttr(panelPRM, PRM_RADIOBUTTON2, ui::Attr::BackColour, colour);
+    showSideFrameNumber(reception, "Идёт приём кадра:  %d   в модуль:  %s");
 }
 
 int noFolder()
 {
-    stopIfActive();
+    stopSideIfActive(reception);
     StopReceptionIndicators();
     ui::messagePopup(PANEL_TITLE, NO_FOLDER_TEXT);
     return SEQUENCE_NOTHING;
@@ -131,17 +109,6 @@ struct SequenceGuard {
     SequenceGuard &operator=(const SequenceGuard &) = delete;
 };
 
-#define CHECK_POINT()                                                                              \
-    do {                                                                                           \
-        if (stopAsked())                                                                           \
-            return stopSteps();                                                                    \
-    } while (0)
-#define SEND_OR_FAIL(...)                                                                          \
-    do {                                                                                           \
-        if (sendToModule(__VA_ARGS__) != 0)                                                        \
-            return failureSteps();                                                                 \
-    } while (0)
-
 // Step 8 of the start: waits, with pending events running, until the reception has ended.
 // Ends early on the operator's stop, after a failure the timer or handler reported, without a
 // module, and when no end came within the time the frames take.
@@ -168,7 +135,7 @@ int waitForReception()
         }
         if (waited >= limit) {
             receptionPolling = 0;
-            stopIfActive();
+            stopSideIfActive(reception);
             StopReceptionIndicators();
             ui::messagePopup(PANEL_TITLE, NO_END_TEXT);
             return SEQUENCE_FAILED;
@@ -220,39 +187,25 @@ void handlerFailure()
 
 bool framesReceived()
 {
-    if (sendToModule(krudrv_mPacksKR_Q, &videoFrameNumber) == 0)
-        return true;
-    handlerFailure();
-    return false;
+    return sendOrElse(handlerFailure, krudrv_mPacksKR_Q, &videoFrameNumber);
 }
 
 void receptionEvents(void *data)
 {
-    const auto word = reinterpret_cast<uintptr_t>(data);
-    const auto events = static_cast<uint16_t>(word & 0xFFFF);
-    const bool withHandle = (word >> 16) != 0;
-    static constexpr struct {
-        uint16_t bit;
-        const char *text;
-    } lines[] = {{FRAME_END, "       Окончание вывода очередного кадра"},
-                 {FRAME_START, "       Начало вывода очередного кадра"},
-                 {LAST_END, "       Окончание вывода последнего кадра"},
-                 {MEMORY_FULL, "       ОЗУ регистрации переполнено"}};
-    for (const auto &line : lines)
-        if (events & line.bit)
-            printVideoMessage(line.text);
-    if (!withHandle)
+    const VideoEvents word = videoEventsOf(data);
+    const uint16_t events = word.events;
+    static constexpr VideoEventLine lines[] = {
+        {FRAME_END, "       Окончание вывода очередного кадра"},
+        {FRAME_START, "       Начало вывода очередного кадра"},
+        {LAST_END, "       Окончание вывода последнего кадра"},
+        {MEMORY_FULL, "       ОЗУ регистрации переполнено"}};
+    if (!eventsToAsk(reception, word, lines))
         return;
-    // Events still queued for a reception that has ended ask the module nothing more, so
-    // that a failure is reported once.
-    if (ui::getInt(panelPRM, PRM_ZAPUSK22) == 0)
-        return;
-    showStatusLamps();
     if (events & (LAST_END | MEMORY_FULL)) {
         receptionFrameRunning = 0;
         if (!framesReceived())
             return;
-        setFrameGauge(1.0);
+        setSideFrameGauge(reception, 1.0);
         setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
         if (!framesReceived())
             return;
@@ -263,18 +216,18 @@ void receptionEvents(void *data)
         return;
     }
     if (events & FRAME_END) {
-        setFrameGauge(1.0);
+        setSideFrameGauge(reception, 1.0);
         receptionFrameRunning = 0;
         if (!framesReceived())
             return;
         showFrameNumber();
-        setFrameGauge(0.0);
+        setSideFrameGauge(reception, 0.0);
         setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
     }
     if (events & FRAME_START) {
         if (!framesReceived())
             return;
-        setFrameGauge(0.0);
+        setSideFrameGauge(reception, 0.0);
         ++videoFrameNumber;
         showFrameNumber();
         receptionFrameRunning = 1;
@@ -310,12 +263,8 @@ int TriggerCollbackPRM22(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    hideFolderChoosers();
-    if (demoMode) {
-        ui::setInt(panel, control, 0);
-        ui::messagePopup("Предупреждение", "Демо-режим");
+    if (refusedInDemo(panel, control))
         return 0;
-    }
     if (ui::getInt(panel, control) == 0) {
         receptionStopRequest = 1;
         return 0;
@@ -338,7 +287,7 @@ int StartReceptionPRM()
     frameGaugeStep =
         ui::getInt(panelPRM, PRM_FREG) == 0 ? RECEPTION_STEP_1KHZ : RECEPTION_STEP_1875KHZ;
     SEND_OR_FAIL(krudrv_mStart, GROUP_RECEPTION);
-    showStatusLamps();
+    showSideLamps(reception);
     ui::processSystemEvents();
     receptionPolling = universalSettings.handlersOn == 0 ? 1 : 0;
     CHECK_POINT();
@@ -350,43 +299,33 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
     if (event != EVENT_TIMER_TICK)
         return 0;
     if (receptionPolling == 1) {
-        uint16_t status = 0, events = 0;
-        if (instrumentHandle != 0 && sendToModule(krudrv_mStatus_Q, GROUP_RECEPTION, &status,
-                                                  &events, static_cast<uint16_t *>(nullptr)) != 0)
-            status = events = 0;
-        showVideoLamps(lamps(), status);
-        auto sendOrFail = [](auto fn, auto... args) {
-            if (sendToModule(fn, args...) == 0)
-                return true;
-            failureSteps();
-            return false;
-        };
+        const uint16_t events = pollSideEvents(reception);
         if (events & (LAST_END | MEMORY_FULL)) {
             receptionPolling = 0;
             receptionFrameRunning = 0;
-            setFrameGauge(1.0);
+            setSideFrameGauge(reception, 1.0);
             ui::setDouble(panelPRM, PRM_NUM, 1.0);
-            if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKR_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS))
                 return 0;
             receptionEnded(events);
             return 0;
         }
         if (events & FRAME_END) {
             receptionFrameRunning = 0;
-            setFrameGauge(1.0);
-            if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, FRAME_END))
+            setSideFrameGauge(reception, 1.0);
+            if (!sendOrElse(failureSteps, krudrv_mPacksKR_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_RECEPTION, FRAME_END))
                 return 0;
             setGaugeShare(panelPRM, PRM_NUM, videoFrameNumber, receptionFrameCount);
             showFrameNumber();
-            setFrameGauge(0.0);
+            setSideFrameGauge(reception, 0.0);
         }
         if (events & FRAME_START) {
-            if (!sendOrFail(krudrv_mPacksKR_Q, &videoFrameNumber) ||
-                !sendOrFail(krudrv_mReset_status, GROUP_RECEPTION, FRAME_START))
+            if (!sendOrElse(failureSteps, krudrv_mPacksKR_Q, &videoFrameNumber) ||
+                !sendOrElse(failureSteps, krudrv_mReset_status, GROUP_RECEPTION, FRAME_START))
                 return 0;
-            setFrameGauge(0.0);
+            setSideFrameGauge(reception, 0.0);
             ++videoFrameNumber;
             showFrameNumber();
             receptionFrameRunning = 1;
@@ -399,8 +338,7 @@ int CollbakTimerPRM(int, int, int event, void *, int, int)
 
 void obr_eventPRM(int32_t handle, uint16_t events)
 {
-    const uintptr_t word = events | (handle != 0 ? uintptr_t{1} << 16 : 0);
-    ui::postDeferred(receptionEvents, reinterpret_cast<void *>(word));
+    postVideoEvents(receptionEvents, handle, events);
 }
 
 int SaveFramesPRM()
@@ -418,7 +356,7 @@ int SaveFramesPRM()
 
     ReadFailures failures;
     auto pauseAt = [](double gauge, int milliseconds) {
-        setFrameGauge(gauge);
+        setSideFrameGauge(reception, gauge);
         if (stopAsked())
             return false;
         framePause(milliseconds);
@@ -472,37 +410,18 @@ int SaveFramesPRM()
 
 void StopReceptionIndicators()
 {
-    receptionFrameRunning = 0;
     ui::setInt(panelPRM, PRM_NUMERIC, 0);
-    ui::setText(panelPRM, PRM_NumTekKADR, "i-й кадр");
-    ui::setText(panelPRM, PRM_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelPRM, PRM_NUM, 0.0);
-    colourSteps(IDLE_COLOUR);
-    ui::setAttr(panelPRM, PRM_ZAPUSK22, ui::Attr::BackColour, IDLE_COLOUR);
-    ui::setInt(panelPRM, PRM_ZAPUSK22, 0);
-    showStatusLamps();
-    ui::processSystemEvents();
+    clearSideIndicators(reception);
+    releaseSideStart(reception);
 }
 
 void ClearReceptionIndicators()
 {
-    receptionFrameRunning = 0;
-    colourSteps(IDLE_COLOUR);
     ui::setInt(panelPRM, PRM_NUMERIC, 0);
-    ui::setText(panelPRM, PRM_NumTekKADR, "i-й кадр");
-    ui::setText(panelPRM, PRM_TEXTMSG, WHITE_TEXT);
-    setFrameGauge(0.0);
-    ui::setDouble(panelPRM, PRM_NUM, 0.0);
+    clearSideIndicators(reception);
 }
 
 void StopReceptionPolling()
 {
-    receptionPolling = 0;
-    receptionFrameRunning = 0;
-    showStatusLamps();
-    ui::processSystemEvents();
-    ui::setInt(panelPRM, PRM_ZAPUSK22, 0);
-    setFrameGauge(0.0);
-    ui::setDouble(panelPRM, PRM_NUM, 0.0);
+    stopSidePolling(reception);
 }

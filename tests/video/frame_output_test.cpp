@@ -4,8 +4,6 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "app/app_state.h"
 #include "app/panels.h"
@@ -24,12 +22,6 @@ using ::testing::Not;
 
 namespace kru::testing {
 namespace {
-
-std::vector<uint8_t> bytesOf(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class FrameOutput : public FrameRunTest {
 protected:

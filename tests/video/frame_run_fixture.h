@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,13 @@
 #include "video/frame_runs.h"
 
 namespace kru::testing {
+
+// The bytes of a file (none when it cannot be read).
+inline std::vector<uint8_t> bytesOf(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 class FrameRunTest : public VideoTest {
 protected:
