@@ -7,10 +7,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 
 #include "app/app_state.h"
+#include "bench/ratio_reporter.h"
 #include "data/channel_data.h"
 #include "data/module_ram.h"
 
@@ -52,33 +51,15 @@ void BM_MemsetSameBytes(benchmark::State &state)
 }
 BENCHMARK(BM_MemsetSameBytes)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto clear = reporter.times.find("BM_OZU_Clear");
-    const auto limit = reporter.times.find("BM_MemsetSameBytes");
-    if (clear != reporter.times.end() && limit != reporter.times.end() && limit->second > 0)
-        std::printf("OZU_Clear / memset of the same %zu bytes: %.2f\n", IMAGE_BYTES,
-                    clear->second / limit->second);
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double ratio = reporter.ratio("BM_OZU_Clear", "BM_MemsetSameBytes");
+    if (ratio >= 0)
+        std::printf("OZU_Clear / memset of the same %zu bytes: %.2f\n", IMAGE_BYTES, ratio);
     return 0;
 }

@@ -13,8 +13,7 @@
 #include <memory>
 #include <string>
 
-#include <unistd.h>
-
+#include "bench/bench_files.h"
 #include "bench/ratio_reporter.h"
 #include "data/channel_data.h"
 #include "data/compare.h"
@@ -24,20 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path &folder()
+const BenchFolder &folder()
 {
-    static const fs::path dir = [] {
-        fs::path d =
-            fs::temp_directory_path() / ("kru_bench_data_files_" + std::to_string(::getpid()));
-        fs::create_directories(d);
-        return d;
-    }();
+    static const BenchFolder dir("kru_bench_data_files");
     return dir;
 }
 
 std::string savedFile()
 {
-    return (folder() / "forming.txt").string();
+    return folder().file("forming.txt");
 }
 
 void fillForming()
@@ -86,19 +80,7 @@ void BM_WriteSameBytes(benchmark::State &state)
     fillForming();
     if (!fs::exists(savedFile()))
         saveForming();
-    const std::size_t size = fs::file_size(savedFile());
-    const std::string path = (folder() / "plain.bin").string();
-    constexpr std::size_t chunk = 1 << 20;
-    auto buffer = std::make_unique<char[]>(chunk);
-    std::memset(buffer.get(), '1', chunk);
-    for (auto _ : state) {
-        std::FILE *f = std::fopen(path.c_str(), "wb");
-        for (std::size_t done = 0; done < size; done += chunk)
-            std::fwrite(buffer.get(), 1, std::min(chunk, size - done), f);
-        std::fclose(f);
-    }
-    fs::remove(path);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    writeSameBytes(state, folder().file("plain.bin"), fs::file_size(savedFile()));
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -187,19 +169,14 @@ BENCHMARK(BM_MemcmpSameBytes)->Unit(benchmark::kMillisecond)->MinTime(0.3);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
     reporter.printRatio("BM_DataTextSave", "BM_WriteSameBytes",
                         "data text save / writing the same bytes", 3.0);
     reporter.printRatio("BM_DataTextLoad", "BM_ReadAndCountLines",
                         "data text load / reading and counting the lines", 3.0);
     reporter.printRatio("BM_CompareWholeRam", "BM_MemcmpSameBytes",
                         "comparison of the whole RAM / memcmp of the same bytes", 4.0);
-    std::error_code ignored;
-    fs::remove_all(folder(), ignored);
     return 0;
 }

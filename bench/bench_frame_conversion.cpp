@@ -6,28 +6,24 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
+#include "bench/bench_files.h"
+#include "bench/ratio_reporter.h"
 #include "framefiles/frame_file.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr size_t SAMPLES = 2000000;
 
+// The source frame and the table that consumes it, in a folder of their own.
 struct Folder {
     Folder()
     {
-        root = fs::temp_directory_path() / ("kru_bench_frames_" + std::to_string(::getpid()));
-        fs::create_directories(root);
         // One "X" line of SAMPLES steps of 200 ns, then the closing line.
-        std::ofstream(root / "kru_m_1.tbl")
+        std::ofstream(dir.path() / "kru_m_1.tbl")
             << "% bench template: every sample of the source once %\n"
                "%GRID SIZE 200 ns ;%\nPATTERN\n%          A B ]  %\n"
                "         0.0> 0 1 XXX\n"
@@ -37,11 +33,10 @@ struct Folder {
             bytes[48 + 2 * i] = static_cast<char>(i);
             bytes[48 + 2 * i + 1] = static_cast<char>((i >> 8) & 3);
         }
-        std::ofstream(root / "rs0001.q10", std::ios::binary)
+        std::ofstream(dir.path() / "rs0001.q10", std::ios::binary)
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    ~Folder() { fs::remove_all(root); }
-    fs::path root;
+    BenchFolder dir{"kru_bench_frames"};
 };
 
 Folder &folder()
@@ -52,8 +47,8 @@ Folder &folder()
 
 void BM_ConvertFrameFile(benchmark::State &state)
 {
-    const std::string source = (folder().root / "rs0001.q10").string();
-    const std::string tables = folder().root.string() + "/";
+    const std::string source = folder().dir.file("rs0001.q10");
+    const std::string tables = folder().dir.path().string() + "/";
     for (auto _ : state) {
         const framefiles::FileConversion c = framefiles::convertFrameFile(source, tables);
         if (c.result != 0 || c.words != SAMPLES)
@@ -65,45 +60,19 @@ BENCHMARK(BM_ConvertFrameFile)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void BM_WriteSameBytes(benchmark::State &state)
 {
-    const std::vector<char> bytes(SAMPLES * 2, 0x15);
-    const std::string path = (folder().root / "same_bytes.bin").string();
-    for (auto _ : state) {
-        std::FILE *f = std::fopen(path.c_str(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size())
-            state.SkipWithError("write failed");
-        if (f)
-            std::fclose(f);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    writeSameBytes(state, folder().dir.file("same_bytes.bin"), SAMPLES * 2);
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto convert = reporter.times.find("BM_ConvertFrameFile");
-    const auto limit = reporter.times.find("BM_WriteSameBytes");
-    if (convert != reporter.times.end() && limit != reporter.times.end() && limit->second > 0)
-        std::printf("frame conversion / writing the same bytes: %.2f (goal: at most 2)\n",
-                    convert->second / limit->second);
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
+    const double ratio = reporter.ratio("BM_ConvertFrameFile", "BM_WriteSameBytes");
+    if (ratio >= 0)
+        std::printf("frame conversion / writing the same bytes: %.2f (goal: at most 2)\n", ratio);
     return 0;
 }

@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 
+#include "bench/bench_files.h"
 #include "bench/ratio_reporter.h"
 #include "data/channel_data.h"
 #include "data/vcd_writer.h"
@@ -19,19 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path &folder()
+const BenchFolder &folder()
 {
-    static const fs::path dir = [] {
-        fs::path d = fs::temp_directory_path() / "kru_bench_vcd";
-        fs::create_directories(d);
-        return d;
-    }();
+    static const BenchFolder dir("kru_bench_vcd");
     return dir;
 }
 
 std::string exportedFile()
 {
-    return (folder() / "registration.vcd").string();
+    return folder().file("registration.vcd");
 }
 
 void fillRegistration()
@@ -78,19 +73,7 @@ void BM_WriteSameBytes(benchmark::State &state)
     fillRegistration();
     if (!fs::exists(exportedFile()))
         exportRegistration();
-    const std::size_t size = fs::file_size(exportedFile());
-    const std::string path = (folder() / "plain.bin").string();
-    constexpr std::size_t chunk = 1 << 20;
-    auto buffer = std::make_unique<char[]>(chunk);
-    std::memset(buffer.get(), '1', chunk);
-    for (auto _ : state) {
-        std::FILE *f = std::fopen(path.c_str(), "wb");
-        for (std::size_t done = 0; done < size; done += chunk)
-            std::fwrite(buffer.get(), 1, std::min(chunk, size - done), f);
-        std::fclose(f);
-    }
-    fs::remove(path);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+    writeSameBytes(state, folder().file("plain.bin"), fs::file_size(exportedFile()));
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -98,15 +81,10 @@ BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv, reporter))
+        return 1;
     reporter.printRatio("BM_VcdExport", "BM_WriteSameBytes",
                         "VCD export of the full registration image / writing the same bytes", 3.0);
-    std::error_code ignored;
-    fs::remove_all(folder(), ignored);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "data/channel_data.h"
 #include "data/data_text_file.h"
 #include "data/data_views.h"
+#include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "data/view_state.h"
 #include "platform/driver.h"
@@ -23,34 +24,6 @@ char fileDirectory[261] = "";
 char filePath[261] = "";
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { ui::setWaitCursor(true); }
-    ~WaitCursor() { ui::setWaitCursor(false); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-int directionOfMenu(int panel)
-{
-    return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
-}
-
-// The file dialog over the shared folder and path; the native path of the choice, or
-// empty when the operator chose none.
-std::string chooseFile(const char *title, FileDialogMode mode)
-{
-    std::string path;
-    if (ui::fileSelectPopup(fileDirectory, "", TEXT_PATTERN, title, mode, path) == FILE_CANCELLED ||
-        path.empty())
-        return {};
-    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
-    const std::size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos)
-        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
-    return files::nativePath(path);
-}
 
 int everyOf(int entries)
 {
@@ -70,7 +43,7 @@ void D_Save(int, int, void *, int panel)
 {
     const int d = directionOfMenu(panel);
     HideHint();
-    const std::string path = chooseFile(SAVE_TITLE, FileDialogMode::Save);
+    const std::string path = chooseFile(TEXT_PATTERN, SAVE_TITLE, FileDialogMode::Save);
     if (path.empty()) {
         ui::messagePopup(ERROR_TITLE, ERROR_NO_FILE);
         return;
@@ -104,7 +77,7 @@ void D_Open(int, int, void *, int panel)
     if (d == DIR_REGISTRATION &&
         ui::confirmPopup(PANEL_TITLE, CONFIRM_REGISTRATION_LOAD) != POPUP_YES)
         return;
-    const std::string path = chooseFile(OPEN_TITLE, FileDialogMode::Load);
+    const std::string path = chooseFile(TEXT_PATTERN, OPEN_TITLE, FileDialogMode::Load);
     if (path.empty()) {
         HideProgress(d);
         return;
@@ -157,7 +130,7 @@ void OZU_Save(int, int, void *, int)
         ui::messagePopup(ERROR_TITLE, ERROR_READ);
         return;
     }
-    const std::string path = chooseFile(OPEN_TITLE, FileDialogMode::Load);
+    const std::string path = chooseFile(TEXT_PATTERN, OPEN_TITLE, FileDialogMode::Load);
     if (path.empty())
         return;
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),

@@ -1,7 +1,6 @@
 #include "data/data_text_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -118,36 +117,12 @@ int savedEntries(int d)
 
 // ---- writing ----------------------------------------------------------------------------
 
-DataTextWriter::~DataTextWriter()
-{
-    if (file_)
-        std::fclose(file_);
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
-}
+DataTextWriter::~DataTextWriter() = default;
 
 bool DataTextWriter::open(const std::string &nativePath)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(nativePath);
-    if (target.filename().empty())
+    if (!out_.open(nativePath, "wx"))
         return false;
-    // The temporary file lives beside the target, so that the rename stays on one disk.
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        fs::path temporary = target;
-        temporary.replace_filename("." + target.filename().string() + ".tmp" +
-                                   std::to_string(attempt));
-        file_ = std::fopen(temporary.string().c_str(), "wx");
-        if (file_)
-            temporary_ = temporary.string();
-        else if (errno != EEXIST)
-            break;
-    }
-    if (!file_)
-        return false;
-    target_ = nativePath;
     buffer_.reset(new (std::nothrow) char[WRITE_BUFFER]);
     used_ = 0;
     return buffer_ != nullptr; // without its buffer the writer writes nothing
@@ -155,7 +130,7 @@ bool DataTextWriter::open(const std::string &nativePath)
 
 bool DataTextWriter::flush()
 {
-    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
+    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, out_.file()) != used_)
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -174,7 +149,7 @@ bool DataTextWriter::writeHeader(int d)
         header.append(name, strnlen(name, CHANNEL_NAME_SIZE));
     }
     header += '\n';
-    if (!flush() || std::fwrite(header.data(), 1, header.size(), file_) != header.size())
+    if (!flush() || std::fwrite(header.data(), 1, header.size(), out_.file()) != header.size())
         failed_ = true;
     return true;
 }
@@ -240,37 +215,25 @@ bool DataTextWriter::writeLines(int d, int entries, int every,
 
 bool DataTextWriter::commit()
 {
-    if (!file_)
+    if (!out_.file())
         return false;
     flush();
-    if (std::fclose(file_) != 0)
+    if (!out_.close())
         failed_ = true;
-    file_ = nullptr;
-    std::error_code error;
-    if (!failed_)
-        std::filesystem::rename(temporary_, target_, error);
-    if (failed_ || error) {
-        std::filesystem::remove(temporary_, error);
-        temporary_.clear();
-        return false;
-    }
-    temporary_.clear();
-    return true;
+    if (!failed_ && out_.putInPlace())
+        return true;
+    out_.removeTemporary();
+    return false;
 }
 
 void DataTextWriter::commitEmptyIfAbsent()
 {
     std::error_code error;
-    if (std::filesystem::exists(target_, error) || error) {
+    if (std::filesystem::exists(out_.target(), error) || error) {
         return; // the destructor takes the temporary file away
     }
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
-    }
-    std::filesystem::rename(temporary_, target_, error);
-    if (!error)
-        temporary_.clear();
+    out_.close(); // an empty file: nothing written that a failed close could lose
+    out_.putInPlace();
 }
 
 // ---- reading ----------------------------------------------------------------------------

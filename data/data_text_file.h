@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "data/replacing_file.h"
+
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);
 // The number of period entries a save writes: dataLines[0] for registration, for forming
@@ -45,8 +47,7 @@ public:
 
 private:
     bool flush();
-    std::string target_, temporary_;
-    std::FILE *file_ = nullptr;
+    ReplacingFile out_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;

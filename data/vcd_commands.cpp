@@ -9,6 +9,7 @@
 #include "data/data_files.h"
 #include "data/data_text_file.h"
 #include "data/data_views.h"
+#include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "data/vcd_names.h"
 #include "data/vcd_reader.h"
@@ -19,34 +20,6 @@
 #include "resources/kru_uir.h"
 
 namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { ui::setWaitCursor(true); }
-    ~WaitCursor() { ui::setWaitCursor(false); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
-int directionOfMenu(int panel)
-{
-    return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
-}
-
-// The file dialog over the folder and path shared by every file dialog; the native path of
-// the choice, or empty when the operator chose none.
-std::string chooseVcdFile(const char *title, FileDialogMode mode)
-{
-    std::string path;
-    if (ui::fileSelectPopup(fileDirectory, "", VCD_PATTERN, title, mode, path) == FILE_CANCELLED ||
-        path.empty())
-        return {};
-    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
-    const std::size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos)
-        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
-    return files::nativePath(path);
-}
 
 // The forming generator's period, or 0 (one period per time unit) when the clock is external
 // or the period not known.
@@ -67,7 +40,7 @@ void D_ExportVcd(int, int, void *, int panel)
         ui::messagePopup(KRU_TITLE, NO_CHANNEL);
         return;
     }
-    const std::string path = chooseVcdFile(VCD_EXPORT_TITLE, FileDialogMode::Save);
+    const std::string path = chooseFile(VCD_PATTERN, VCD_EXPORT_TITLE, FileDialogMode::Save);
     if (path.empty()) {
         ui::messagePopup(ERROR_TITLE, ERROR_NO_FILE);
         return;
@@ -98,7 +71,7 @@ void D_ImportVcd(int, int, void *, int panel)
         ui::messagePopup(KRU_TITLE, NO_CHANNEL);
         return;
     }
-    const std::string path = chooseVcdFile(VCD_IMPORT_TITLE, FileDialogMode::Load);
+    const std::string path = chooseFile(VCD_PATTERN, VCD_IMPORT_TITLE, FileDialogMode::Load);
     if (path.empty())
         return;
     VcdImportResult result;

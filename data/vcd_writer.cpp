@@ -2,11 +2,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 
 #include "data/channel_data.h"
 #include "data/data_text_file.h"
@@ -98,35 +95,12 @@ VcdExport vcdExportOf(int d)
     return what;
 }
 
-VcdWriter::~VcdWriter()
-{
-    if (file_)
-        std::fclose(file_);
-    if (!temporary_.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary_, ignored);
-    }
-}
+VcdWriter::~VcdWriter() = default;
 
 bool VcdWriter::open(const std::string &nativePath)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(nativePath);
-    if (target.filename().empty())
+    if (!out_.open(nativePath, "wbx"))
         return false;
-    for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-        fs::path temporary = target;
-        temporary.replace_filename("." + target.filename().string() + ".tmp" +
-                                   std::to_string(attempt));
-        file_ = std::fopen(temporary.string().c_str(), "wbx");
-        if (file_)
-            temporary_ = temporary.string();
-        else if (errno != EEXIST)
-            break;
-    }
-    if (!file_)
-        return false;
-    target_ = nativePath;
     buffer_ = std::make_unique<char[]>(BUFFER_SIZE);
     used_ = 0;
     failed_ = false;
@@ -135,7 +109,7 @@ bool VcdWriter::open(const std::string &nativePath)
 
 bool VcdWriter::flush()
 {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
+    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, out_.file()) != used_)
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -146,7 +120,7 @@ bool VcdWriter::put(const char *bytes, std::size_t size)
     if (used_ + size > BUFFER_SIZE && !flush())
         return false;
     if (size > BUFFER_SIZE)
-        return !(failed_ = std::fwrite(bytes, 1, size, file_) != size);
+        return !(failed_ = std::fwrite(bytes, 1, size, out_.file()) != size);
     std::memcpy(buffer_.get() + used_, bytes, size);
     used_ += size;
     return true;
@@ -154,7 +128,7 @@ bool VcdWriter::put(const char *bytes, std::size_t size)
 
 bool VcdWriter::write(const VcdExport &what, int every, const std::function<void()> &progress)
 {
-    if (!file_ || failed_)
+    if (!out_.file() || failed_)
         return false;
     const int periods = std::clamp(what.periods, 0, MAX_PERIODS);
     const VcdTimebase base = vcdTimebase(what.period, periods);
@@ -273,17 +247,11 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
 
 bool VcdWriter::commit()
 {
-    if (!file_)
+    if (!out_.file())
         return false;
     const bool written = flush();
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
+    const bool closed = out_.close();
     if (!written || !closed)
         return false;
-    std::error_code error;
-    std::filesystem::rename(temporary_, target_, error);
-    if (error)
-        return false;
-    temporary_.clear();
-    return true;
+    return out_.putInPlace();
 }

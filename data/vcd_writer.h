@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "data/replacing_file.h"
+
 struct VcdTimebase {
     std::string timescale;        // "10 ns"
     std::uint64_t unitsPerPeriod; // timestamp step of one period
@@ -59,8 +61,7 @@ public:
 private:
     bool put(const char *bytes, std::size_t size);
     bool flush();
-    std::string target_, temporary_;
-    std::FILE *file_ = nullptr;
+    ReplacingFile out_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     bool failed_ = false;

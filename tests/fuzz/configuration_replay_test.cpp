@@ -10,8 +10,7 @@
 
 #include "data/channel_data.h"
 #include "data/configuration_file.h"
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+#include "tests/fuzz/replay.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ TEST(ConfigurationFileFuzz, MutatedPartsAreRefusedOrKeepTheImagesPromises)
 {
     const std::vector<unsigned char> good = goodParts();
     ASSERT_TRUE(ConfigurationPartsValid(good.data()));
-    LLVMFuzzerTestOneInput(good.data(), good.size());
+    replay::run(good);
     std::mt19937 random(20261218);
     int taken = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -61,7 +60,7 @@ TEST(ConfigurationFileFuzz, MutatedPartsAreRefusedOrKeepTheImagesPromises)
         if (random() % 50 == 0)
             input.resize(random() % input.size());
         taken += ConfigurationPartsValid(input.data()) ? 1 : 0;
-        LLVMFuzzerTestOneInput(input.data(), input.size());
+        replay::run(input);
     }
     // Most single-byte changes land in names, tables past the count, or reserved bytes.
     EXPECT_GT(taken, 0);

@@ -1,52 +1,21 @@
 // Runs the data text reader's fuzz entry over its seed corpus and deterministic mutations.
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+#include "tests/fuzz/replay.h"
 
 namespace {
 
 TEST(DataTextFuzz, SeedsAndTheirMutationsKeepTheReadersPromises)
 {
-    std::vector<std::string> corpus;
-    for (const auto &entry : std::filesystem::directory_iterator(KRU_FUZZ_CORPUS "/data_text")) {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        corpus.push_back(text.str());
-    }
+    const std::vector<std::string> corpus = replay::seeds(KRU_FUZZ_CORPUS "/data_text");
     ASSERT_FALSE(corpus.empty());
     std::mt19937 random(20261218);
     const std::string alphabet = "01ZHLhz,,,\n\r\n \t\x80\xD0\xB6\xFF";
-    for (const std::string &seed : corpus) {
-        for (int i = 0; i < 400; ++i) {
-            std::string input(1, static_cast<char>(random() % 256));
-            input += seed;
-            const int edits = static_cast<int>(random() % 5);
-            for (int e = 0; e < edits && input.size() > 1; ++e) {
-                const size_t at = 1 + random() % (input.size() - 1);
-                switch (random() % 3) {
-                case 0:
-                    input[at] = alphabet[random() % alphabet.size()];
-                    break;
-                case 1:
-                    input.erase(at, 1 + random() % 8);
-                    break;
-                default:
-                    input.insert(at, 1, alphabet[random() % alphabet.size()]);
-                    break;
-                }
-            }
-            LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(input.data()), input.size());
-        }
-    }
+    replay::mutationsBehindAChoice(corpus, alphabet, 400, random);
 }
 
 } // namespace

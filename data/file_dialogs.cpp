@@ -1,0 +1,26 @@
+#include "data/file_dialogs.h"
+
+#include <cstdio>
+
+#include "app/panels.h"
+#include "data/channel_data.h"
+#include "data/data_files.h"
+#include "platform/files.h"
+
+std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode)
+{
+    std::string path;
+    if (ui::fileSelectPopup(fileDirectory, "", pattern, title, mode, path) == FILE_CANCELLED ||
+        path.empty())
+        return {};
+    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
+    const std::size_t slash = path.find_last_of("\\/");
+    if (slash != std::string::npos)
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
+    return files::nativePath(path);
+}
+
+int directionOfMenu(int panel)
+{
+    return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
+}

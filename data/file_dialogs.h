@@ -1,0 +1,24 @@
+// What the data panels' file commands share: the file dialog over the folder and path that
+// every file dialog of the program shares, the wait cursor while a file is read or written,
+// and the direction a data panel's menu stands for.
+#pragma once
+
+#include <string>
+
+#include "platform/ui.h"
+
+// The file dialog showing the files of pattern; the native path of the choice, or empty when
+// the operator chose none. A choice becomes the shared path, its folder the shared folder.
+std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode);
+
+// The direction of the data panel whose menu was used: registration or forming.
+int directionOfMenu(int panel);
+
+// The wait cursor for as long as it lives.
+class WaitCursor {
+public:
+    WaitCursor() { ui::setWaitCursor(true); }
+    ~WaitCursor() { ui::setWaitCursor(false); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
