@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/driver.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/simulator.h"
 #include "platform/sim/status_table.h"
 
@@ -14,6 +15,10 @@ using sim::Module;
 using sim::Personality;
 using sim::Simulator;
 using sim::UniversalState;
+using sim::driver::copyText;
+using sim::driver::onModule;
+using sim::driver::onUniversal;
+using sim::driver::onVideo;
 using namespace sim::fmt;
 
 namespace {
@@ -21,32 +26,6 @@ namespace {
 Simulator &simulator()
 {
     return Simulator::instance();
-}
-
-// A call on an open driver session, whatever the personality.
-template <class Body>
-int32_t onModule(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    Simulator &s = simulator();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            return body(*instrument->module);
-        });
-}
-
-// A call of the universal personality.
-template <class Body>
-int32_t onUniversal(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    return onModule(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
-        if (module.personality != Personality::Universal)
-            return KRUDRV_ERROR_WRONG_MODE;
-        return body(module.universal, module);
-    });
 }
 
 DirectionSettings *directionOf(UniversalState &state, uint16_t code)
@@ -76,26 +55,26 @@ template <class T>
 int32_t queryModuleSetting(const char *function, int32_t handle, T *out,
                            T sim::ModuleSettings::*setting)
 {
-    return onUniversal(function, args(handle, Out{out}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!out)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           *out = universal.module.*setting;
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(function, args(handle, Out{out}), handle, [&](Module &module) -> int32_t {
+        UniversalState &universal = module.universal;
+        if (!out)
+            return KRUDRV_ERROR_NULL_POINTER;
+        *out = universal.module.*setting;
+        return KRUDRV_SUCCESS;
+    });
 }
 
 // A module-wide on/off setting; anything but 0 or 1 is refused with refusal.
 int32_t setModuleFlag(const char *function, int32_t handle, uint16_t value,
                       int16_t sim::ModuleSettings::*setting, int32_t refusal)
 {
-    return onUniversal(function, args(handle, value), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!isFlag(value))
-                               return refusal;
-                           universal.module.*setting = static_cast<int16_t>(value);
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(function, args(handle, value), handle, [&](Module &module) -> int32_t {
+        UniversalState &universal = module.universal;
+        if (!isFlag(value))
+            return refusal;
+        universal.module.*setting = static_cast<int16_t>(value);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 // The generator's increments in picoseconds: 5 ns in range 0 and in range 2 below
@@ -136,17 +115,6 @@ int32_t quantisePeriod(uint16_t range, double period, double &result)
 bool ramRange(uint32_t count, uint32_t start)
 {
     return static_cast<uint64_t>(count) + start <= KRUDRV_RAM_PERIODS;
-}
-
-// Writes text into a caller's KRUDRV_TEXT_SIZE buffer, cut at a whole UTF-8 character.
-void copyText(char *buffer, const std::string &text)
-{
-    std::size_t length = std::min<std::size_t>(text.size(), KRUDRV_TEXT_SIZE - 1);
-    while (length > 0 && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
 }
 
 } // namespace
@@ -240,7 +208,8 @@ int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMod
 {
     return onUniversal("krudrv_set_mode",
                        args(handle, direction, exchangeMode, infiniteRun, stepRun), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -260,7 +229,8 @@ int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeM
 {
     return onUniversal("krudrv_set_mode_Q",
                        args(handle, direction, Out{exchangeMode}, Out{infiniteRun}, Out{stepRun}),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -279,7 +249,8 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
     return onUniversal("krudrv_config_mode",
                        args(handle, direction, packetCount, Table{periods, packetCount},
                             Table{cycles, packetCount}),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -314,7 +285,8 @@ int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packet
 {
     return onUniversal("krudrv_config_mode_Q",
                        args(handle, direction, Out{packetCount}, Out{periods}, Out{cycles}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -334,7 +306,8 @@ int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t
 {
     return onUniversal("krudrv_config_channel",
                        args(handle, direction, Words{channels, 2}, Words{select, 2}, endState),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -355,7 +328,8 @@ int32_t krudrv_config_channel_Q(int32_t handle, uint16_t direction, uint32_t *ch
 {
     return onUniversal("krudrv_config_channel_Q",
                        args(handle, direction, Out{channels}, Out{endState}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -374,7 +348,7 @@ int32_t krudrv_config_handler(int32_t handle, krudrv_event_handler handler, uint
     return onUniversal("krudrv_config_handler",
                        args(handle, Handler{reinterpret_cast<const void *>(handler)}, regMask,
                             formMask, faultMask),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if ((regMask & ~0x1Fu) || (formMask & ~0x0Fu) || (faultMask & ~0x303u))
                                return KRUDRV_ERROR_EVENT_MASK;
                            if (handler)
@@ -390,7 +364,7 @@ int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *r
 {
     return onUniversal("krudrv_config_handler_Q",
                        args(handle, Out{installed}, Out{regMask}, Out{formMask}, Out{faultMask}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (!installed || !regMask || !formMask || !faultMask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            *installed = module.handler.handler ? 1u : 0u;
@@ -404,7 +378,8 @@ int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *r
 int32_t krudrv_config_inpExt(int32_t handle, uint16_t input, uint16_t state)
 {
     return onUniversal("krudrv_config_inpExt", args(handle, input, state), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &universal = module.universal;
                            if (input != 1 && input != 2)
                                return KRUDRV_ERROR_INPUT;
                            if (!isFlag(state))
@@ -443,7 +418,8 @@ int32_t setCodes(const char *function, int32_t handle, uint16_t group, const uin
                  const uint32_t *mask, bool start)
 {
     return onUniversal(function, args(handle, group, Words{code, 2}, Words{mask, 2}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            // Stop codes belong to one direction; start codes may go to both (group
                            // 3).
                            const auto directions =
@@ -467,7 +443,8 @@ int32_t queryCodes(const char *function, int32_t handle, uint16_t direction, uin
                    uint32_t *mask, bool start)
 {
     return onUniversal(function, args(handle, direction, Out{code}, Out{mask}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -507,23 +484,24 @@ int32_t krudrv_config_stop_Q(int32_t handle, uint16_t direction, uint32_t *code,
 
 int32_t krudrv_config_Uout(int32_t handle, const double *levels)
 {
-    return onUniversal("krudrv_config_Uout", args(handle, Levels{levels}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!levels)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           for (int i = 0; i < 4; ++i)
-                               if (levels[i] != 0.0 && levels[i] != 2.5 && levels[i] != 3.3 &&
-                                   levels[i] != 5.0)
-                                   return KRUDRV_ERROR_LEVEL;
-                           std::copy_n(levels, 4, universal.module.outputLevels.begin());
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(
+        "krudrv_config_Uout", args(handle, Levels{levels}), handle, [&](Module &module) -> int32_t {
+            UniversalState &universal = module.universal;
+            if (!levels)
+                return KRUDRV_ERROR_NULL_POINTER;
+            for (int i = 0; i < 4; ++i)
+                if (levels[i] != 0.0 && levels[i] != 2.5 && levels[i] != 3.3 && levels[i] != 5.0)
+                    return KRUDRV_ERROR_LEVEL;
+            std::copy_n(levels, 4, universal.module.outputLevels.begin());
+            return KRUDRV_SUCCESS;
+        });
 }
 
 int32_t krudrv_config_Uout_Q(int32_t handle, double *levels)
 {
     return onUniversal("krudrv_config_Uout_Q", args(handle, Out{levels}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &universal = module.universal;
                            if (!levels)
                                return KRUDRV_ERROR_NULL_POINTER;
                            std::copy_n(universal.module.outputLevels.begin(), 4, levels);
@@ -548,7 +526,8 @@ int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource
 {
     return onUniversal("krudrv_synhro_gener",
                        args(handle, group, clockSource, phaseEdge, periodRange, period), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            const auto directions = groupOf(state, group);
                            if (directions.empty())
                                return KRUDRV_ERROR_DIRECTION;
@@ -575,7 +554,8 @@ int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clock
     return onUniversal(
         "krudrv_synhro_gener_Q",
         args(handle, direction, Out{clockSource}, Out{phaseEdge}, Out{periodRange}, Out{period}),
-        handle, [&](UniversalState &state, Module &) -> int32_t {
+        handle, [&](Module &module) -> int32_t {
+            UniversalState &state = module.universal;
             DirectionSettings *d = directionOf(state, direction);
             if (!d)
                 return KRUDRV_ERROR_DIRECTION;
@@ -592,7 +572,8 @@ int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clock
 int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodRange, double period)
 {
     return onUniversal("krudrv_synhro_gener_ext", args(handle, state, periodRange, period), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &universal = module.universal;
                            if (!isFlag(state))
                                return KRUDRV_ERROR_FLAG;
                            double rounded = 0.0;
@@ -606,7 +587,8 @@ int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodR
 int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSource)
 {
     return onUniversal("krudrv_synhro_trigger", args(handle, group, triggerSource), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            const auto directions = groupOf(state, group);
                            if (directions.empty())
                                return KRUDRV_ERROR_DIRECTION;
@@ -621,7 +603,8 @@ int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSo
 int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *triggerSource)
 {
     return onUniversal("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -635,7 +618,8 @@ int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *tri
 int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCode)
 {
     return onUniversal("krudrv_synhro_stop", args(handle, direction, stopByCode), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -649,7 +633,8 @@ int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCo
 int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopByCode)
 {
     return onUniversal("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            DirectionSettings *d = directionOf(state, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -667,7 +652,7 @@ int32_t krudrv_read_allData(int32_t handle, uint16_t direction, uint32_t count, 
                             uint32_t *data)
 {
     return onUniversal("krudrv_read_allData", args(handle, direction, count, start, Buf{data}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (direction != 1 && direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!data)
@@ -685,7 +670,7 @@ int32_t krudrv_write_allData(int32_t handle, uint16_t direction, uint32_t count,
                              const uint32_t *data)
 {
     return onUniversal("krudrv_write_allData", args(handle, direction, count, start, Buf{data}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (direction != 1 && direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!data)
@@ -703,7 +688,7 @@ int32_t krudrv_read_dataKF(int32_t handle, uint32_t count, uint32_t start, uint3
                            uint32_t *mask)
 {
     return onUniversal("krudrv_read_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (!data || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!ramRange(count, start))
@@ -718,7 +703,7 @@ int32_t krudrv_write_dataKF(int32_t handle, uint32_t count, uint32_t start, cons
                             const uint32_t *mask)
 {
     return onUniversal("krudrv_write_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (!data || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!ramRange(count, start))
@@ -733,7 +718,7 @@ int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count,
                              const uint32_t *words)
 {
     return onUniversal("krudrv_write_DataOZU", args(handle, direction, count, start, Buf{words}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!words)
@@ -749,24 +734,22 @@ int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count,
 }
 
 // ---------------------------------------------------------------------------------------
-// Video mode: the handlers (the frame engine's calls are in frame_engine_calls.cpp).
+// Video mode: the handlers (the frame engine's calls are in frame_*.cpp).
 // ---------------------------------------------------------------------------------------
 namespace {
 
 int32_t configVideoHandler(const char *function, int32_t handle, krudrv_video_event_handler handler,
                            uint16_t mask, bool output)
 {
-    return onModule(function, args(handle, Handler{reinterpret_cast<const void *>(handler)}, mask),
-                    handle, [&](Module &module) -> int32_t {
-                        if (module.personality != Personality::Video)
-                            return KRUDRV_ERROR_WRONG_MODE;
-                        if (mask & ~0x0Fu)
-                            return KRUDRV_ERROR_EVENT_MASK;
-                        (output ? module.outputHandler : module.receptionHandler) = handler;
-                        (output ? module.outputHandlerMask : module.receptionHandlerMask) =
-                            handler ? mask : 0;
-                        return KRUDRV_SUCCESS;
-                    });
+    return onVideo(function, args(handle, Handler{reinterpret_cast<const void *>(handler)}, mask),
+                   handle, [&](Module &module) -> int32_t {
+                       if (mask & ~0x0Fu)
+                           return KRUDRV_ERROR_EVENT_MASK;
+                       (output ? module.outputHandler : module.receptionHandler) = handler;
+                       (output ? module.outputHandlerMask : module.receptionHandlerMask) =
+                           handler ? mask : 0;
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 } // namespace

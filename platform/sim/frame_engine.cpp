@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/driver.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_testing.h"
 #include "platform/sim/simulator.h"
 
@@ -81,20 +82,11 @@ template <class Body>
 int32_t onVideoSide(const char *function, std::string arguments, int32_t handle, uint16_t group,
                     Body body)
 {
-    Simulator &s = Simulator::instance();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            Module &module = *instrument->module;
-            if (module.personality != Personality::Video)
-                return KRUDRV_ERROR_WRONG_MODE;
-            if (group != 1 && group != 2)
-                return KRUDRV_ERROR_DIRECTION;
-            return body(s, module);
-        });
+    return driver::onVideo(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
+        if (group != 1 && group != 2)
+            return KRUDRV_ERROR_DIRECTION;
+        return body(Simulator::instance(), module);
+    });
 }
 
 } // namespace
