@@ -2,8 +2,6 @@
 // the calls that name a side by group (1 reception, 2 output).
 #include "platform/sim/frame_engine.h"
 
-#include <stdexcept>
-
 #include "platform/driver.h"
 #include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_testing.h"
@@ -121,24 +119,18 @@ std::vector<std::vector<uint8_t>> outputFrames(const std::string &resource)
 {
     Simulator &s = Simulator::instance();
     std::lock_guard lock(s.mutex);
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
-    return instrument->module->frames.outputMemory;
+    Instrument &instrument = s.instrumentNamed(resource);
+    return instrument.module->frames.outputMemory;
 }
 
 std::vector<ReceivedFrameCopy> receivedFrames(const std::string &resource)
 {
     Simulator &s = Simulator::instance();
     std::lock_guard lock(s.mutex);
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
+    Instrument &instrument = s.instrumentNamed(resource);
     advanceRuns(s);
     std::vector<ReceivedFrameCopy> out;
-    for (const ReceivedFrame &frame : instrument->module->frames.receptionMemory)
+    for (const ReceivedFrame &frame : instrument.module->frames.receptionMemory)
         out.push_back({frame.kind, frame.bytes});
     return out;
 }

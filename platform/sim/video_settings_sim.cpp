@@ -1,7 +1,5 @@
 // The settings calls of the video personality: each checks its range, keeps the value in the
 // module and, where the driver has a query, reads it back.
-#include <stdexcept>
-
 #include "platform/driver.h"
 #include "platform/sim/driver_calls.h"
 #include "platform/sim/sim_testing.h"
@@ -140,11 +138,8 @@ VideoSettings videoSettings(const std::string &resource)
 {
     Simulator &s = Simulator::instance();
     std::lock_guard lock(s.mutex);
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
-    return instrument->module->video;
+    Instrument &instrument = s.instrumentNamed(resource);
+    return instrument.module->video;
 }
 
 } // namespace sim
