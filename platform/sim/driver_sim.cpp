@@ -35,6 +35,20 @@ DirectionSettings *directionOf(UniversalState &state, uint16_t code)
     return nullptr;
 }
 
+// A call of the universal personality on one direction (1 or 2); KRUDRV_ERROR_DIRECTION for
+// another code.
+template <class Body>
+int32_t onDirection(const char *function, std::string arguments, int32_t handle, uint16_t direction,
+                    Body body)
+{
+    return onUniversal(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
+        DirectionSettings *d = directionOf(module.universal, direction);
+        if (!d)
+            return KRUDRV_ERROR_DIRECTION;
+        return body(*d, module);
+    });
+}
+
 // Directions named by a group code: 1, 2, or 3 for both.
 std::vector<DirectionSettings *> groupOf(UniversalState &state, uint16_t group)
 {
@@ -206,20 +220,16 @@ int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality)
 int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMode,
                         uint16_t infiniteRun, uint16_t stepRun)
 {
-    return onUniversal("krudrv_set_mode",
+    return onDirection("krudrv_set_mode",
                        args(handle, direction, exchangeMode, infiniteRun, stepRun), handle,
-                       [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (exchangeMode != 1 && exchangeMode != 2 && exchangeMode != 4)
                                return KRUDRV_ERROR_EXCHANGE_MODE;
                            if (!isFlag(infiniteRun) || !isFlag(stepRun))
                                return KRUDRV_ERROR_FLAG;
-                           d->exchangeMode = static_cast<int16_t>(exchangeMode);
-                           d->infiniteRun = static_cast<int16_t>(infiniteRun);
-                           d->stepRun = static_cast<int16_t>(stepRun);
+                           d.exchangeMode = static_cast<int16_t>(exchangeMode);
+                           d.infiniteRun = static_cast<int16_t>(infiniteRun);
+                           d.stepRun = static_cast<int16_t>(stepRun);
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -227,18 +237,14 @@ int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMod
 int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeMode,
                           int16_t *infiniteRun, int16_t *stepRun)
 {
-    return onUniversal("krudrv_set_mode_Q",
+    return onDirection("krudrv_set_mode_Q",
                        args(handle, direction, Out{exchangeMode}, Out{infiniteRun}, Out{stepRun}),
-                       handle, [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!exchangeMode || !infiniteRun || !stepRun)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *exchangeMode = d->exchangeMode;
-                           *infiniteRun = d->infiniteRun;
-                           *stepRun = d->stepRun;
+                           *exchangeMode = d.exchangeMode;
+                           *infiniteRun = d.infiniteRun;
+                           *stepRun = d.stepRun;
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -246,14 +252,10 @@ int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeM
 int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCount,
                            const uint32_t *periods, const uint32_t *cycles)
 {
-    return onUniversal("krudrv_config_mode",
+    return onDirection("krudrv_config_mode",
                        args(handle, direction, packetCount, Table{periods, packetCount},
                             Table{cycles, packetCount}),
-                       handle, [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!periods || !cycles)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (packetCount < 1 || packetCount > KRUDRV_MAX_PACKETS)
@@ -271,11 +273,11 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
                            // every period of every cycle and reports the RAM's overflow.
                            if (direction == 2 && total > KRUDRV_RAM_PERIODS)
                                return KRUDRV_ERROR_PACKET_TOTAL;
-                           d->packetCount = static_cast<int16_t>(packetCount);
-                           d->packetPeriods.fill(0);
-                           d->packetCycles.fill(0);
-                           std::copy_n(periods, packetCount, d->packetPeriods.begin());
-                           std::copy_n(cycles, packetCount, d->packetCycles.begin());
+                           d.packetCount = static_cast<int16_t>(packetCount);
+                           d.packetPeriods.fill(0);
+                           d.packetCycles.fill(0);
+                           std::copy_n(periods, packetCount, d.packetPeriods.begin());
+                           std::copy_n(cycles, packetCount, d.packetCycles.begin());
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -283,19 +285,15 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
 int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packetCount,
                              uint32_t *periods, uint32_t *cycles)
 {
-    return onUniversal("krudrv_config_mode_Q",
+    return onDirection("krudrv_config_mode_Q",
                        args(handle, direction, Out{packetCount}, Out{periods}, Out{cycles}), handle,
-                       [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!packetCount || !periods || !cycles)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *packetCount = d->packetCount;
-                           if (d->packetCount > 0) {
-                               std::copy_n(d->packetPeriods.begin(), d->packetCount, periods);
-                               std::copy_n(d->packetCycles.begin(), d->packetCount, cycles);
+                           *packetCount = d.packetCount;
+                           if (d.packetCount > 0) {
+                               std::copy_n(d.packetPeriods.begin(), d.packetCount, periods);
+                               std::copy_n(d.packetCycles.begin(), d.packetCount, cycles);
                            }
                            return KRUDRV_SUCCESS;
                        });
@@ -304,20 +302,17 @@ int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packet
 int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t *channels,
                               const uint32_t *select, uint16_t endState)
 {
-    return onUniversal("krudrv_config_channel",
+    return onDirection("krudrv_config_channel",
                        args(handle, direction, Words{channels, 2}, Words{select, 2}, endState),
-                       handle, [&](Module &module) -> int32_t {
+                       handle, direction, [&](DirectionSettings &d, Module &module) -> int32_t {
                            UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
                            if (!channels || !select)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!isFlag(endState))
                                return KRUDRV_ERROR_END_STATE;
                            for (int w = 0; w < 2; ++w)
-                               d->channels[w] =
-                                   (d->channels[w] & ~select[w]) | (channels[w] & select[w]);
+                               d.channels[w] =
+                                   (d.channels[w] & ~select[w]) | (channels[w] & select[w]);
                            state.module.channelEndState = endState;
                            return KRUDRV_SUCCESS;
                        });
@@ -326,17 +321,14 @@ int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t
 int32_t krudrv_config_channel_Q(int32_t handle, uint16_t direction, uint32_t *channels,
                                 uint16_t *endState)
 {
-    return onUniversal("krudrv_config_channel_Q",
-                       args(handle, direction, Out{channels}, Out{endState}), handle,
-                       [&](Module &module) -> int32_t {
+    return onDirection("krudrv_config_channel_Q",
+                       args(handle, direction, Out{channels}, Out{endState}), handle, direction,
+                       [&](DirectionSettings &d, Module &module) -> int32_t {
                            UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
                            if (!channels || !endState)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           channels[0] = d->channels[0];
-                           channels[1] = d->channels[1];
+                           channels[0] = d.channels[0];
+                           channels[1] = d.channels[1];
                            *endState = state.module.channelEndState;
                            return KRUDRV_SUCCESS;
                        });
@@ -442,16 +434,12 @@ int32_t setCodes(const char *function, int32_t handle, uint16_t group, const uin
 int32_t queryCodes(const char *function, int32_t handle, uint16_t direction, uint32_t *code,
                    uint32_t *mask, bool start)
 {
-    return onUniversal(function, args(handle, direction, Out{code}, Out{mask}), handle,
-                       [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection(function, args(handle, direction, Out{code}, Out{mask}), handle, direction,
+                       [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!code || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           const auto &fromCode = start ? d->startCode : d->stopCode;
-                           const auto &fromMask = start ? d->startMask : d->stopMask;
+                           const auto &fromCode = start ? d.startCode : d.stopCode;
+                           const auto &fromMask = start ? d.startMask : d.stopMask;
                            std::copy(fromCode.begin(), fromCode.end(), code);
                            std::copy(fromMask.begin(), fromMask.end(), mask);
                            return KRUDRV_SUCCESS;
@@ -551,20 +539,16 @@ int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource
 int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clockSource,
                               int16_t *phaseEdge, int16_t *periodRange, double *period)
 {
-    return onUniversal(
+    return onDirection(
         "krudrv_synhro_gener_Q",
         args(handle, direction, Out{clockSource}, Out{phaseEdge}, Out{periodRange}, Out{period}),
-        handle, [&](Module &module) -> int32_t {
-            UniversalState &state = module.universal;
-            DirectionSettings *d = directionOf(state, direction);
-            if (!d)
-                return KRUDRV_ERROR_DIRECTION;
+        handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
             if (!clockSource || !phaseEdge || !periodRange || !period)
                 return KRUDRV_ERROR_NULL_POINTER;
-            *clockSource = d->clockSource;
-            *phaseEdge = d->phaseEdge;
-            *periodRange = d->periodRange;
-            *period = d->period;
+            *clockSource = d.clockSource;
+            *phaseEdge = d.phaseEdge;
+            *periodRange = d.periodRange;
+            *period = d.period;
             return KRUDRV_SUCCESS;
         });
 }
@@ -602,45 +586,33 @@ int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSo
 
 int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *triggerSource)
 {
-    return onUniversal("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
-                       handle, [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!triggerSource)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *triggerSource = d->triggerSource;
+                           *triggerSource = d.triggerSource;
                            return KRUDRV_SUCCESS;
                        });
 }
 
 int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCode)
 {
-    return onUniversal("krudrv_synhro_stop", args(handle, direction, stopByCode), handle,
-                       [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_synhro_stop", args(handle, direction, stopByCode), handle, direction,
+                       [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!isFlag(stopByCode))
                                return KRUDRV_ERROR_FLAG;
-                           d->stopByCode = static_cast<int16_t>(stopByCode);
+                           d.stopByCode = static_cast<int16_t>(stopByCode);
                            return KRUDRV_SUCCESS;
                        });
 }
 
 int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopByCode)
 {
-    return onUniversal("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
-                       [&](Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
+                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!stopByCode)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *stopByCode = d->stopByCode;
+                           *stopByCode = d.stopByCode;
                            return KRUDRV_SUCCESS;
                        });
 }
