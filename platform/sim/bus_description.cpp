@@ -209,6 +209,57 @@ private:
         return nullptr;
     }
 
+    // The instrument a statement names, once per statement kind; nullptr (the problem kept)
+    // when it is not described above or that statement already named it.
+    InstrumentDescription *claimInstrument(const std::string &statement,
+                                           const std::string &resource,
+                                           std::vector<std::string> &claimed)
+    {
+        InstrumentDescription *instrument = findInstrument(resource);
+        if (!instrument) {
+            fail(statement + " names " + resource + ", which is not described above");
+            return nullptr;
+        }
+        if (std::find(claimed.begin(), claimed.end(), instrument->resource) != claimed.end()) {
+            fail(statement + " of " + instrument->resource + " is described twice");
+            return nullptr;
+        }
+        claimed.push_back(instrument->resource);
+        return instrument;
+    }
+
+    // Hands each key=value word after the resource name to apply, which returns false on a
+    // problem; a word not of that form or a key given twice is refused.
+    template <class Apply> bool settings(const std::vector<std::string> &words, Apply apply)
+    {
+        std::vector<std::string> seen;
+        for (std::size_t i = 2; i < words.size(); ++i) {
+            const std::size_t equals = words[i].find('=');
+            if (equals == std::string::npos || equals == 0)
+                return fail("\"" + words[i] + "\" is not of the form key=value");
+            const std::string key = words[i].substr(0, equals);
+            const std::string value = words[i].substr(equals + 1);
+            if (std::find(seen.begin(), seen.end(), key) != seen.end())
+                return fail("key " + key + " given twice");
+            seen.push_back(key);
+            if (!apply(key, value))
+                return false;
+        }
+        return true;
+    }
+
+    // key=universal or key=video.
+    bool personalityValue(const std::string &key, const std::string &value, Personality &into)
+    {
+        if (value == "universal")
+            into = Personality::Universal;
+        else if (value == "video")
+            into = Personality::Video;
+        else
+            return fail(key + "=" + value + " is not universal or video");
+        return true;
+    }
+
     bool parseInstrument(const std::vector<std::string> &words)
     {
         if (words.size() < 2)
@@ -230,17 +281,9 @@ private:
         instrument.interfaceNumber = static_cast<uint16_t>(*interfaceNumber);
         instrument.logicalAddress = static_cast<uint16_t>(*nameLA);
 
-        std::vector<std::string> seen;
         bool hasSlot = false;
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            const std::size_t equals = words[i].find('=');
-            if (equals == std::string::npos || equals == 0)
-                return fail("\"" + words[i] + "\" is not of the form key=value");
-            const std::string key = words[i].substr(0, equals);
-            const std::string value = words[i].substr(equals + 1);
-            if (std::find(seen.begin(), seen.end(), key) != seen.end())
-                return fail("key " + key + " given twice");
-            seen.push_back(key);
+        const bool settingsRead = settings(words, [&](const std::string &key,
+                                                      const std::string &value) {
             if (key == "slot") {
                 if (!number(key, value, -1, 255, instrument.slot))
                     return false;
@@ -263,12 +306,8 @@ private:
                 if (!number(key, value, 0, 0xFFF, instrument.manufacturer))
                     return false;
             } else if (key == "personality") {
-                if (value == "universal")
-                    instrument.personality = Personality::Universal;
-                else if (value == "video")
-                    instrument.personality = Personality::Video;
-                else
-                    return fail("personality=" + value + " is not universal or video");
+                if (!personalityValue(key, value, instrument.personality))
+                    return false;
             } else if (key == "cabling") {
                 if (value == "loopback")
                     instrument.cabling = Cabling::Loopback;
@@ -316,7 +355,10 @@ private:
                             "cabling, extclock, undriven, pattern, faults, framesource, "
                             "framememory)");
             }
-        }
+            return true;
+        });
+        if (!settingsRead)
+            return false;
         if (!hasSlot)
             return fail("instrument " + instrument.resource + " has no slot=");
         if (instrument.cabling == Cabling::None)
@@ -365,12 +407,9 @@ private:
     {
         if (words.size() < 3)
             return fail("cabling needs: cabling <resource> none | <cable> ...");
-        InstrumentDescription *instrument = findInstrument(words[1]);
+        InstrumentDescription *instrument = claimInstrument("cabling", words[1], cabled_);
         if (!instrument)
-            return fail("cabling names " + words[1] + ", which is not described above");
-        if (std::find(cabled_.begin(), cabled_.end(), instrument->resource) != cabled_.end())
-            return fail("cabling of " + instrument->resource + " is described twice");
-        cabled_.push_back(instrument->resource);
+            return false;
         Cables cables{false, false, false, false};
         const bool none = words.size() == 3 && words[2] == "none";
         const std::pair<const char *, bool Cables::*> kinds[] = {
@@ -399,39 +438,27 @@ private:
         if (words.size() < 3 || words.size() > 4)
             return fail("flash needs: flash <resource> [image=universal|video] "
                         "[mismatch=<address>]");
-        InstrumentDescription *instrument = findInstrument(words[1]);
+        InstrumentDescription *instrument = claimInstrument("flash", words[1], flashed_);
         if (!instrument)
-            return fail("flash names " + words[1] + ", which is not described above");
-        if (std::find(flashed_.begin(), flashed_.end(), instrument->resource) != flashed_.end())
-            return fail("flash of " + instrument->resource + " is described twice");
-        flashed_.push_back(instrument->resource);
+            return false;
         FlashImage flash = instrument->flash;
-        std::vector<std::string> seen;
-        for (std::size_t i = 2; i < words.size(); ++i) {
-            const std::size_t equals = words[i].find('=');
-            if (equals == std::string::npos || equals == 0)
-                return fail("\"" + words[i] + "\" is not of the form key=value");
-            const std::string key = words[i].substr(0, equals);
-            const std::string value = words[i].substr(equals + 1);
-            if (std::find(seen.begin(), seen.end(), key) != seen.end())
-                return fail("key " + key + " given twice");
-            seen.push_back(key);
-            if (key == "image") {
-                if (value == "universal")
-                    flash.image = Personality::Universal;
-                else if (value == "video")
-                    flash.image = Personality::Video;
-                else
-                    return fail("image=" + value + " is not universal or video");
-            } else if (key == "mismatch") {
-                const auto address = parseNumber(value);
-                if (!address || *address < 0 || *address >= FLASH_SIZE)
-                    return fail("mismatch=" + value + " is not an address in 0..0x3FFFFF");
-                flash.mismatchAddress = *address;
-            } else {
-                return fail("unknown key " + key + " (expected image, mismatch)");
-            }
-        }
+        const bool settingsRead =
+            settings(words, [&](const std::string &key, const std::string &value) {
+                if (key == "image") {
+                    if (!personalityValue(key, value, flash.image))
+                        return false;
+                } else if (key == "mismatch") {
+                    const auto address = parseNumber(value);
+                    if (!address || *address < 0 || *address >= FLASH_SIZE)
+                        return fail("mismatch=" + value + " is not an address in 0..0x3FFFFF");
+                    flash.mismatchAddress = *address;
+                } else {
+                    return fail("unknown key " + key + " (expected image, mismatch)");
+                }
+                return true;
+            });
+        if (!settingsRead)
+            return false;
         instrument->flash = flash;
         return true;
     }

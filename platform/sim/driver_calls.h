@@ -1,5 +1,6 @@
 // What every simulated driver function does around its work: the call on an open driver
-// session (journal, faults, lock), and the texts it writes into the caller's buffers.
+// session (journal, faults, lock), the personality it needs, and the texts it writes into the
+// caller's buffers.
 #pragma once
 
 #include <algorithm>
@@ -11,9 +12,9 @@
 
 namespace sim::driver {
 
-// Runs body on the module of an open driver session; KRUDRV_ERROR_INVALID_HANDLE otherwise.
+// Runs body on the instrument of an open driver session; KRUDRV_ERROR_INVALID_HANDLE otherwise.
 template <class Body>
-int32_t onModule(const char *function, std::string arguments, int32_t handle, Body body)
+int32_t onInstrument(const char *function, std::string arguments, int32_t handle, Body body)
 {
     Simulator &s = Simulator::instance();
     return s.call(
@@ -24,6 +25,42 @@ int32_t onModule(const char *function, std::string arguments, int32_t handle, Bo
                 return KRUDRV_ERROR_INVALID_HANDLE;
             return body(*instrument);
         });
+}
+
+// Runs body on the module of an open driver session, whatever its personality.
+template <class Body>
+int32_t onModule(const char *function, std::string arguments, int32_t handle, Body body)
+{
+    return onInstrument(
+        function, std::move(arguments), handle,
+        [&](Instrument &instrument) -> int32_t { return body(*instrument.module); });
+}
+
+// Runs body on the module of an open driver session when it runs that personality;
+// KRUDRV_ERROR_WRONG_MODE otherwise.
+template <class Body>
+int32_t onPersonality(Personality personality, const char *function, std::string arguments,
+                      int32_t handle, Body body)
+{
+    return onModule(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
+        if (module.personality != personality)
+            return KRUDRV_ERROR_WRONG_MODE;
+        return body(module);
+    });
+}
+
+// A call of the universal personality.
+template <class Body>
+int32_t onUniversal(const char *function, std::string arguments, int32_t handle, Body body)
+{
+    return onPersonality(Personality::Universal, function, std::move(arguments), handle, body);
+}
+
+// A call of the video personality.
+template <class Body>
+int32_t onVideo(const char *function, std::string arguments, int32_t handle, Body body)
+{
+    return onPersonality(Personality::Video, function, std::move(arguments), handle, body);
 }
 
 // Writes text into a caller's KRUDRV_TEXT_SIZE buffer, cut at a whole UTF-8 character.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/driver.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/simulator.h"
 #include "platform/sim/status_table.h"
 
@@ -14,6 +15,10 @@ using sim::Module;
 using sim::Personality;
 using sim::Simulator;
 using sim::UniversalState;
+using sim::driver::copyText;
+using sim::driver::onModule;
+using sim::driver::onUniversal;
+using sim::driver::onVideo;
 using namespace sim::fmt;
 
 namespace {
@@ -23,37 +28,25 @@ Simulator &simulator()
     return Simulator::instance();
 }
 
-// A call on an open driver session, whatever the personality.
-template <class Body>
-int32_t onModule(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    Simulator &s = simulator();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            return body(*instrument->module);
-        });
-}
-
-// A call of the universal personality.
-template <class Body>
-int32_t onUniversal(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    return onModule(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
-        if (module.personality != Personality::Universal)
-            return KRUDRV_ERROR_WRONG_MODE;
-        return body(module.universal, module);
-    });
-}
-
 DirectionSettings *directionOf(UniversalState &state, uint16_t code)
 {
     if (code == 1 || code == 2)
         return &state.direction[code - 1u];
     return nullptr;
+}
+
+// A call of the universal personality on one direction (1 or 2); KRUDRV_ERROR_DIRECTION for
+// another code.
+template <class Body>
+int32_t onDirection(const char *function, std::string arguments, int32_t handle, uint16_t direction,
+                    Body body)
+{
+    return onUniversal(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
+        DirectionSettings *d = directionOf(module.universal, direction);
+        if (!d)
+            return KRUDRV_ERROR_DIRECTION;
+        return body(*d, module);
+    });
 }
 
 // Directions named by a group code: 1, 2, or 3 for both.
@@ -76,26 +69,26 @@ template <class T>
 int32_t queryModuleSetting(const char *function, int32_t handle, T *out,
                            T sim::ModuleSettings::*setting)
 {
-    return onUniversal(function, args(handle, Out{out}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!out)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           *out = universal.module.*setting;
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(function, args(handle, Out{out}), handle, [&](Module &module) -> int32_t {
+        UniversalState &universal = module.universal;
+        if (!out)
+            return KRUDRV_ERROR_NULL_POINTER;
+        *out = universal.module.*setting;
+        return KRUDRV_SUCCESS;
+    });
 }
 
 // A module-wide on/off setting; anything but 0 or 1 is refused with refusal.
 int32_t setModuleFlag(const char *function, int32_t handle, uint16_t value,
                       int16_t sim::ModuleSettings::*setting, int32_t refusal)
 {
-    return onUniversal(function, args(handle, value), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!isFlag(value))
-                               return refusal;
-                           universal.module.*setting = static_cast<int16_t>(value);
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(function, args(handle, value), handle, [&](Module &module) -> int32_t {
+        UniversalState &universal = module.universal;
+        if (!isFlag(value))
+            return refusal;
+        universal.module.*setting = static_cast<int16_t>(value);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 // The generator's increments in picoseconds: 5 ns in range 0 and in range 2 below
@@ -136,17 +129,6 @@ int32_t quantisePeriod(uint16_t range, double period, double &result)
 bool ramRange(uint32_t count, uint32_t start)
 {
     return static_cast<uint64_t>(count) + start <= KRUDRV_RAM_PERIODS;
-}
-
-// Writes text into a caller's KRUDRV_TEXT_SIZE buffer, cut at a whole UTF-8 character.
-void copyText(char *buffer, const std::string &text)
-{
-    std::size_t length = std::min<std::size_t>(text.size(), KRUDRV_TEXT_SIZE - 1);
-    while (length > 0 && length < text.size() &&
-           (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-        --length;
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
 }
 
 } // namespace
@@ -238,19 +220,16 @@ int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality)
 int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMode,
                         uint16_t infiniteRun, uint16_t stepRun)
 {
-    return onUniversal("krudrv_set_mode",
+    return onDirection("krudrv_set_mode",
                        args(handle, direction, exchangeMode, infiniteRun, stepRun), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (exchangeMode != 1 && exchangeMode != 2 && exchangeMode != 4)
                                return KRUDRV_ERROR_EXCHANGE_MODE;
                            if (!isFlag(infiniteRun) || !isFlag(stepRun))
                                return KRUDRV_ERROR_FLAG;
-                           d->exchangeMode = static_cast<int16_t>(exchangeMode);
-                           d->infiniteRun = static_cast<int16_t>(infiniteRun);
-                           d->stepRun = static_cast<int16_t>(stepRun);
+                           d.exchangeMode = static_cast<int16_t>(exchangeMode);
+                           d.infiniteRun = static_cast<int16_t>(infiniteRun);
+                           d.stepRun = static_cast<int16_t>(stepRun);
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -258,17 +237,14 @@ int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMod
 int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeMode,
                           int16_t *infiniteRun, int16_t *stepRun)
 {
-    return onUniversal("krudrv_set_mode_Q",
+    return onDirection("krudrv_set_mode_Q",
                        args(handle, direction, Out{exchangeMode}, Out{infiniteRun}, Out{stepRun}),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!exchangeMode || !infiniteRun || !stepRun)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *exchangeMode = d->exchangeMode;
-                           *infiniteRun = d->infiniteRun;
-                           *stepRun = d->stepRun;
+                           *exchangeMode = d.exchangeMode;
+                           *infiniteRun = d.infiniteRun;
+                           *stepRun = d.stepRun;
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -276,13 +252,10 @@ int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeM
 int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCount,
                            const uint32_t *periods, const uint32_t *cycles)
 {
-    return onUniversal("krudrv_config_mode",
+    return onDirection("krudrv_config_mode",
                        args(handle, direction, packetCount, Table{periods, packetCount},
                             Table{cycles, packetCount}),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!periods || !cycles)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (packetCount < 1 || packetCount > KRUDRV_MAX_PACKETS)
@@ -300,11 +273,11 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
                            // every period of every cycle and reports the RAM's overflow.
                            if (direction == 2 && total > KRUDRV_RAM_PERIODS)
                                return KRUDRV_ERROR_PACKET_TOTAL;
-                           d->packetCount = static_cast<int16_t>(packetCount);
-                           d->packetPeriods.fill(0);
-                           d->packetCycles.fill(0);
-                           std::copy_n(periods, packetCount, d->packetPeriods.begin());
-                           std::copy_n(cycles, packetCount, d->packetCycles.begin());
+                           d.packetCount = static_cast<int16_t>(packetCount);
+                           d.packetPeriods.fill(0);
+                           d.packetCycles.fill(0);
+                           std::copy_n(periods, packetCount, d.packetPeriods.begin());
+                           std::copy_n(cycles, packetCount, d.packetCycles.begin());
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -312,18 +285,15 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
 int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packetCount,
                              uint32_t *periods, uint32_t *cycles)
 {
-    return onUniversal("krudrv_config_mode_Q",
+    return onDirection("krudrv_config_mode_Q",
                        args(handle, direction, Out{packetCount}, Out{periods}, Out{cycles}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!packetCount || !periods || !cycles)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *packetCount = d->packetCount;
-                           if (d->packetCount > 0) {
-                               std::copy_n(d->packetPeriods.begin(), d->packetCount, periods);
-                               std::copy_n(d->packetCycles.begin(), d->packetCount, cycles);
+                           *packetCount = d.packetCount;
+                           if (d.packetCount > 0) {
+                               std::copy_n(d.packetPeriods.begin(), d.packetCount, periods);
+                               std::copy_n(d.packetCycles.begin(), d.packetCount, cycles);
                            }
                            return KRUDRV_SUCCESS;
                        });
@@ -332,19 +302,17 @@ int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packet
 int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t *channels,
                               const uint32_t *select, uint16_t endState)
 {
-    return onUniversal("krudrv_config_channel",
+    return onDirection("krudrv_config_channel",
                        args(handle, direction, Words{channels, 2}, Words{select, 2}, endState),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+                       handle, direction, [&](DirectionSettings &d, Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            if (!channels || !select)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!isFlag(endState))
                                return KRUDRV_ERROR_END_STATE;
                            for (int w = 0; w < 2; ++w)
-                               d->channels[w] =
-                                   (d->channels[w] & ~select[w]) | (channels[w] & select[w]);
+                               d.channels[w] =
+                                   (d.channels[w] & ~select[w]) | (channels[w] & select[w]);
                            state.module.channelEndState = endState;
                            return KRUDRV_SUCCESS;
                        });
@@ -353,16 +321,14 @@ int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t
 int32_t krudrv_config_channel_Q(int32_t handle, uint16_t direction, uint32_t *channels,
                                 uint16_t *endState)
 {
-    return onUniversal("krudrv_config_channel_Q",
-                       args(handle, direction, Out{channels}, Out{endState}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_config_channel_Q",
+                       args(handle, direction, Out{channels}, Out{endState}), handle, direction,
+                       [&](DirectionSettings &d, Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            if (!channels || !endState)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           channels[0] = d->channels[0];
-                           channels[1] = d->channels[1];
+                           channels[0] = d.channels[0];
+                           channels[1] = d.channels[1];
                            *endState = state.module.channelEndState;
                            return KRUDRV_SUCCESS;
                        });
@@ -374,7 +340,7 @@ int32_t krudrv_config_handler(int32_t handle, krudrv_event_handler handler, uint
     return onUniversal("krudrv_config_handler",
                        args(handle, Handler{reinterpret_cast<const void *>(handler)}, regMask,
                             formMask, faultMask),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if ((regMask & ~0x1Fu) || (formMask & ~0x0Fu) || (faultMask & ~0x303u))
                                return KRUDRV_ERROR_EVENT_MASK;
                            if (handler)
@@ -390,7 +356,7 @@ int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *r
 {
     return onUniversal("krudrv_config_handler_Q",
                        args(handle, Out{installed}, Out{regMask}, Out{formMask}, Out{faultMask}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (!installed || !regMask || !formMask || !faultMask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            *installed = module.handler.handler ? 1u : 0u;
@@ -404,7 +370,8 @@ int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *r
 int32_t krudrv_config_inpExt(int32_t handle, uint16_t input, uint16_t state)
 {
     return onUniversal("krudrv_config_inpExt", args(handle, input, state), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &universal = module.universal;
                            if (input != 1 && input != 2)
                                return KRUDRV_ERROR_INPUT;
                            if (!isFlag(state))
@@ -443,7 +410,8 @@ int32_t setCodes(const char *function, int32_t handle, uint16_t group, const uin
                  const uint32_t *mask, bool start)
 {
     return onUniversal(function, args(handle, group, Words{code, 2}, Words{mask, 2}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            // Stop codes belong to one direction; start codes may go to both (group
                            // 3).
                            const auto directions =
@@ -466,15 +434,12 @@ int32_t setCodes(const char *function, int32_t handle, uint16_t group, const uin
 int32_t queryCodes(const char *function, int32_t handle, uint16_t direction, uint32_t *code,
                    uint32_t *mask, bool start)
 {
-    return onUniversal(function, args(handle, direction, Out{code}, Out{mask}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection(function, args(handle, direction, Out{code}, Out{mask}), handle, direction,
+                       [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!code || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           const auto &fromCode = start ? d->startCode : d->stopCode;
-                           const auto &fromMask = start ? d->startMask : d->stopMask;
+                           const auto &fromCode = start ? d.startCode : d.stopCode;
+                           const auto &fromMask = start ? d.startMask : d.stopMask;
                            std::copy(fromCode.begin(), fromCode.end(), code);
                            std::copy(fromMask.begin(), fromMask.end(), mask);
                            return KRUDRV_SUCCESS;
@@ -507,23 +472,24 @@ int32_t krudrv_config_stop_Q(int32_t handle, uint16_t direction, uint32_t *code,
 
 int32_t krudrv_config_Uout(int32_t handle, const double *levels)
 {
-    return onUniversal("krudrv_config_Uout", args(handle, Levels{levels}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
-                           if (!levels)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           for (int i = 0; i < 4; ++i)
-                               if (levels[i] != 0.0 && levels[i] != 2.5 && levels[i] != 3.3 &&
-                                   levels[i] != 5.0)
-                                   return KRUDRV_ERROR_LEVEL;
-                           std::copy_n(levels, 4, universal.module.outputLevels.begin());
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(
+        "krudrv_config_Uout", args(handle, Levels{levels}), handle, [&](Module &module) -> int32_t {
+            UniversalState &universal = module.universal;
+            if (!levels)
+                return KRUDRV_ERROR_NULL_POINTER;
+            for (int i = 0; i < 4; ++i)
+                if (levels[i] != 0.0 && levels[i] != 2.5 && levels[i] != 3.3 && levels[i] != 5.0)
+                    return KRUDRV_ERROR_LEVEL;
+            std::copy_n(levels, 4, universal.module.outputLevels.begin());
+            return KRUDRV_SUCCESS;
+        });
 }
 
 int32_t krudrv_config_Uout_Q(int32_t handle, double *levels)
 {
     return onUniversal("krudrv_config_Uout_Q", args(handle, Out{levels}), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &universal = module.universal;
                            if (!levels)
                                return KRUDRV_ERROR_NULL_POINTER;
                            std::copy_n(universal.module.outputLevels.begin(), 4, levels);
@@ -548,7 +514,8 @@ int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource
 {
     return onUniversal("krudrv_synhro_gener",
                        args(handle, group, clockSource, phaseEdge, periodRange, period), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            const auto directions = groupOf(state, group);
                            if (directions.empty())
                                return KRUDRV_ERROR_DIRECTION;
@@ -572,19 +539,16 @@ int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource
 int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clockSource,
                               int16_t *phaseEdge, int16_t *periodRange, double *period)
 {
-    return onUniversal(
+    return onDirection(
         "krudrv_synhro_gener_Q",
         args(handle, direction, Out{clockSource}, Out{phaseEdge}, Out{periodRange}, Out{period}),
-        handle, [&](UniversalState &state, Module &) -> int32_t {
-            DirectionSettings *d = directionOf(state, direction);
-            if (!d)
-                return KRUDRV_ERROR_DIRECTION;
+        handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
             if (!clockSource || !phaseEdge || !periodRange || !period)
                 return KRUDRV_ERROR_NULL_POINTER;
-            *clockSource = d->clockSource;
-            *phaseEdge = d->phaseEdge;
-            *periodRange = d->periodRange;
-            *period = d->period;
+            *clockSource = d.clockSource;
+            *phaseEdge = d.phaseEdge;
+            *periodRange = d.periodRange;
+            *period = d.period;
             return KRUDRV_SUCCESS;
         });
 }
@@ -592,7 +556,8 @@ int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clock
 int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodRange, double period)
 {
     return onUniversal("krudrv_synhro_gener_ext", args(handle, state, periodRange, period), handle,
-                       [&](UniversalState &universal, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &universal = module.universal;
                            if (!isFlag(state))
                                return KRUDRV_ERROR_FLAG;
                            double rounded = 0.0;
@@ -606,7 +571,8 @@ int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodR
 int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSource)
 {
     return onUniversal("krudrv_synhro_trigger", args(handle, group, triggerSource), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
+                       [&](Module &module) -> int32_t {
+                           UniversalState &state = module.universal;
                            const auto directions = groupOf(state, group);
                            if (directions.empty())
                                return KRUDRV_ERROR_DIRECTION;
@@ -620,42 +586,33 @@ int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSo
 
 int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *triggerSource)
 {
-    return onUniversal("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
-                       handle, [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!triggerSource)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *triggerSource = d->triggerSource;
+                           *triggerSource = d.triggerSource;
                            return KRUDRV_SUCCESS;
                        });
 }
 
 int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCode)
 {
-    return onUniversal("krudrv_synhro_stop", args(handle, direction, stopByCode), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_synhro_stop", args(handle, direction, stopByCode), handle, direction,
+                       [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!isFlag(stopByCode))
                                return KRUDRV_ERROR_FLAG;
-                           d->stopByCode = static_cast<int16_t>(stopByCode);
+                           d.stopByCode = static_cast<int16_t>(stopByCode);
                            return KRUDRV_SUCCESS;
                        });
 }
 
 int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopByCode)
 {
-    return onUniversal("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
-                       [&](UniversalState &state, Module &) -> int32_t {
-                           DirectionSettings *d = directionOf(state, direction);
-                           if (!d)
-                               return KRUDRV_ERROR_DIRECTION;
+    return onDirection("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
+                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!stopByCode)
                                return KRUDRV_ERROR_NULL_POINTER;
-                           *stopByCode = d->stopByCode;
+                           *stopByCode = d.stopByCode;
                            return KRUDRV_SUCCESS;
                        });
 }
@@ -667,7 +624,7 @@ int32_t krudrv_read_allData(int32_t handle, uint16_t direction, uint32_t count, 
                             uint32_t *data)
 {
     return onUniversal("krudrv_read_allData", args(handle, direction, count, start, Buf{data}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (direction != 1 && direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!data)
@@ -685,7 +642,7 @@ int32_t krudrv_write_allData(int32_t handle, uint16_t direction, uint32_t count,
                              const uint32_t *data)
 {
     return onUniversal("krudrv_write_allData", args(handle, direction, count, start, Buf{data}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (direction != 1 && direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!data)
@@ -703,7 +660,7 @@ int32_t krudrv_read_dataKF(int32_t handle, uint32_t count, uint32_t start, uint3
                            uint32_t *mask)
 {
     return onUniversal("krudrv_read_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (!data || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!ramRange(count, start))
@@ -718,7 +675,7 @@ int32_t krudrv_write_dataKF(int32_t handle, uint32_t count, uint32_t start, cons
                             const uint32_t *mask)
 {
     return onUniversal("krudrv_write_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (!data || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!ramRange(count, start))
@@ -733,7 +690,7 @@ int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count,
                              const uint32_t *words)
 {
     return onUniversal("krudrv_write_DataOZU", args(handle, direction, count, start, Buf{words}),
-                       handle, [&](UniversalState &, Module &module) -> int32_t {
+                       handle, [&](Module &module) -> int32_t {
                            if (direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!words)
@@ -749,24 +706,22 @@ int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count,
 }
 
 // ---------------------------------------------------------------------------------------
-// Video mode: the handlers (the frame engine's calls are in frame_engine_calls.cpp).
+// Video mode: the handlers (the frame engine's calls are in frame_*.cpp).
 // ---------------------------------------------------------------------------------------
 namespace {
 
 int32_t configVideoHandler(const char *function, int32_t handle, krudrv_video_event_handler handler,
                            uint16_t mask, bool output)
 {
-    return onModule(function, args(handle, Handler{reinterpret_cast<const void *>(handler)}, mask),
-                    handle, [&](Module &module) -> int32_t {
-                        if (module.personality != Personality::Video)
-                            return KRUDRV_ERROR_WRONG_MODE;
-                        if (mask & ~0x0Fu)
-                            return KRUDRV_ERROR_EVENT_MASK;
-                        (output ? module.outputHandler : module.receptionHandler) = handler;
-                        (output ? module.outputHandlerMask : module.receptionHandlerMask) =
-                            handler ? mask : 0;
-                        return KRUDRV_SUCCESS;
-                    });
+    return onVideo(function, args(handle, Handler{reinterpret_cast<const void *>(handler)}, mask),
+                   handle, [&](Module &module) -> int32_t {
+                       if (mask & ~0x0Fu)
+                           return KRUDRV_ERROR_EVENT_MASK;
+                       (output ? module.outputHandler : module.receptionHandler) = handler;
+                       (output ? module.outputHandlerMask : module.receptionHandlerMask) =
+                           handler ? mask : 0;
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 } // namespace

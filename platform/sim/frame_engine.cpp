@@ -2,9 +2,8 @@
 // the calls that name a side by group (1 reception, 2 output).
 #include "platform/sim/frame_engine.h"
 
-#include <stdexcept>
-
 #include "platform/driver.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_testing.h"
 #include "platform/sim/simulator.h"
 
@@ -81,20 +80,11 @@ template <class Body>
 int32_t onVideoSide(const char *function, std::string arguments, int32_t handle, uint16_t group,
                     Body body)
 {
-    Simulator &s = Simulator::instance();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            Module &module = *instrument->module;
-            if (module.personality != Personality::Video)
-                return KRUDRV_ERROR_WRONG_MODE;
-            if (group != 1 && group != 2)
-                return KRUDRV_ERROR_DIRECTION;
-            return body(s, module);
-        });
+    return driver::onVideo(function, std::move(arguments), handle, [&](Module &module) -> int32_t {
+        if (group != 1 && group != 2)
+            return KRUDRV_ERROR_DIRECTION;
+        return body(Simulator::instance(), module);
+    });
 }
 
 } // namespace
@@ -129,24 +119,18 @@ std::vector<std::vector<uint8_t>> outputFrames(const std::string &resource)
 {
     Simulator &s = Simulator::instance();
     std::lock_guard lock(s.mutex);
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
-    return instrument->module->frames.outputMemory;
+    Instrument &instrument = s.instrumentNamed(resource);
+    return instrument.module->frames.outputMemory;
 }
 
 std::vector<ReceivedFrameCopy> receivedFrames(const std::string &resource)
 {
     Simulator &s = Simulator::instance();
     std::lock_guard lock(s.mutex);
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
+    Instrument &instrument = s.instrumentNamed(resource);
     advanceRuns(s);
     std::vector<ReceivedFrameCopy> out;
-    for (const ReceivedFrame &frame : instrument->module->frames.receptionMemory)
+    for (const ReceivedFrame &frame : instrument.module->frames.receptionMemory)
         out.push_back({frame.kind, frame.bytes});
     return out;
 }

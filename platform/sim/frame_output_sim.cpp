@@ -7,6 +7,7 @@
 
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_engine.h"
 #include "platform/sim/simulator.h"
 
@@ -42,23 +43,6 @@ bool readFrameFile(const std::string &operatorPath, std::vector<uint8_t> &bytes)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad() && !bytes.empty();
-}
-
-template <class Body>
-int32_t onVideo(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    Simulator &s = Simulator::instance();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            Module &module = *instrument->module;
-            if (module.personality != Personality::Video)
-                return KRUDRV_ERROR_WRONG_MODE;
-            return body(module);
-        });
 }
 
 } // namespace
@@ -106,49 +90,50 @@ void advanceOutput(Simulator &s, Module &m, int64_t now)
 
 using sim::FrameEngine;
 using sim::Module;
+using sim::driver::onVideo;
 
 extern "C" {
 
 int32_t krudrv_mConfig_modeKF(int32_t handle, uint32_t frameCount)
 {
-    return sim::onVideo("krudrv_mConfig_modeKF", args(handle, frameCount), handle,
-                        [&](Module &m) -> int32_t {
-                            if (frameCount < 1 || frameCount > m.frames.outputMemory.size())
-                                return KRUDRV_ERROR_VIDEO_OUTPUT_COUNT;
-                            m.frames.outputConfigured = frameCount;
-                            return KRUDRV_SUCCESS;
-                        });
+    return onVideo("krudrv_mConfig_modeKF", args(handle, frameCount), handle,
+                   [&](Module &m) -> int32_t {
+                       if (frameCount < 1 || frameCount > m.frames.outputMemory.size())
+                           return KRUDRV_ERROR_VIDEO_OUTPUT_COUNT;
+                       m.frames.outputConfigured = frameCount;
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 int32_t krudrv_mWrite_dataKF(int32_t handle, const char *path, uint32_t *counter)
 {
-    return sim::onVideo("krudrv_mWrite_dataKF", args(handle, Str{path}, Out{counter}), handle,
-                        [&](Module &m) -> int32_t {
-                            if (!path || !counter)
-                                return KRUDRV_ERROR_NULL_POINTER;
-                            FrameEngine &f = m.frames;
-                            std::vector<uint8_t> bytes;
-                            if (!sim::readFrameFile(path, bytes))
-                                return KRUDRV_ERROR_VIDEO_FILE;
-                            if (f.outputMemory.size() >= sim::VIDEO_MAX_OUTPUT_FRAMES ||
-                                f.outputBytes + bytes.size() > m.run.environment.frameMemory)
-                                return KRUDRV_ERROR_VIDEO_MEMORY_FULL;
-                            f.outputBytes += bytes.size();
-                            f.outputMemory.push_back(std::move(bytes));
-                            *counter = static_cast<uint32_t>(f.outputMemory.size());
-                            return KRUDRV_SUCCESS;
-                        });
+    return onVideo("krudrv_mWrite_dataKF", args(handle, Str{path}, Out{counter}), handle,
+                   [&](Module &m) -> int32_t {
+                       if (!path || !counter)
+                           return KRUDRV_ERROR_NULL_POINTER;
+                       FrameEngine &f = m.frames;
+                       std::vector<uint8_t> bytes;
+                       if (!sim::readFrameFile(path, bytes))
+                           return KRUDRV_ERROR_VIDEO_FILE;
+                       if (f.outputMemory.size() >= sim::VIDEO_MAX_OUTPUT_FRAMES ||
+                           f.outputBytes + bytes.size() > m.run.environment.frameMemory)
+                           return KRUDRV_ERROR_VIDEO_MEMORY_FULL;
+                       f.outputBytes += bytes.size();
+                       f.outputMemory.push_back(std::move(bytes));
+                       *counter = static_cast<uint32_t>(f.outputMemory.size());
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 int32_t krudrv_mPacksKF_Q(int32_t handle, int32_t *frames)
 {
-    return sim::onVideo("krudrv_mPacksKF_Q", args(handle, Out{frames}), handle,
-                        [&](Module &m) -> int32_t {
-                            if (!frames)
-                                return KRUDRV_ERROR_NULL_POINTER;
-                            *frames = static_cast<int32_t>(m.frames.output.started);
-                            return KRUDRV_SUCCESS;
-                        });
+    return onVideo("krudrv_mPacksKF_Q", args(handle, Out{frames}), handle,
+                   [&](Module &m) -> int32_t {
+                       if (!frames)
+                           return KRUDRV_ERROR_NULL_POINTER;
+                       *frames = static_cast<int32_t>(m.frames.output.started);
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 } // extern "C"

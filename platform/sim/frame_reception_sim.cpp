@@ -10,6 +10,7 @@
 
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_engine.h"
 #include "platform/sim/simulator.h"
 
@@ -81,23 +82,6 @@ bool writeFrameFile(const std::string &nativePath, const std::vector<uint8_t> &b
         return false;
     }
     return true;
-}
-
-template <class Body>
-int32_t onVideo(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    Simulator &s = Simulator::instance();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            Module &module = *instrument->module;
-            if (module.personality != Personality::Video)
-                return KRUDRV_ERROR_WRONG_MODE;
-            return body(module);
-        });
 }
 
 } // namespace
@@ -175,39 +159,40 @@ void advanceReception(Simulator &s, Module &m, int64_t now)
 
 using sim::FrameEngine;
 using sim::Module;
+using sim::driver::onVideo;
 
 extern "C" {
 
 int32_t krudrv_mRead_dataKR(int32_t handle, uint32_t frame, const char *folder)
 {
-    return sim::onVideo(
-        "krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle, [&](Module &m) -> int32_t {
-            if (!folder)
-                return KRUDRV_ERROR_NULL_POINTER;
-            const FrameEngine &f = m.frames;
-            if (frame < 1 || frame > f.receptionMemory.size())
-                return KRUDRV_ERROR_VIDEO_NO_FRAME;
-            const sim::ReceivedFrame &received = f.receptionMemory[frame - 1];
-            char name[32];
-            std::snprintf(name, sizeof name, "mbk%04u.ik%d", frame - 1, received.kind);
-            std::string target = folder;
-            if (!target.empty() && target.back() != '\\' && target.back() != '/')
-                target += '\\';
-            if (!sim::writeFrameFile(files::nativePath(target + name), received.bytes))
-                return KRUDRV_ERROR_VIDEO_WRITE;
-            return KRUDRV_SUCCESS;
-        });
+    return onVideo("krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle,
+                   [&](Module &m) -> int32_t {
+                       if (!folder)
+                           return KRUDRV_ERROR_NULL_POINTER;
+                       const FrameEngine &f = m.frames;
+                       if (frame < 1 || frame > f.receptionMemory.size())
+                           return KRUDRV_ERROR_VIDEO_NO_FRAME;
+                       const sim::ReceivedFrame &received = f.receptionMemory[frame - 1];
+                       char name[32];
+                       std::snprintf(name, sizeof name, "mbk%04u.ik%d", frame - 1, received.kind);
+                       std::string target = folder;
+                       if (!target.empty() && target.back() != '\\' && target.back() != '/')
+                           target += '\\';
+                       if (!sim::writeFrameFile(files::nativePath(target + name), received.bytes))
+                           return KRUDRV_ERROR_VIDEO_WRITE;
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)
 {
-    return sim::onVideo("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle,
-                        [&](Module &m) -> int32_t {
-                            if (!frames)
-                                return KRUDRV_ERROR_NULL_POINTER;
-                            *frames = static_cast<int32_t>(m.frames.receptionMemory.size());
-                            return KRUDRV_SUCCESS;
-                        });
+    return onVideo("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle,
+                   [&](Module &m) -> int32_t {
+                       if (!frames)
+                           return KRUDRV_ERROR_NULL_POINTER;
+                       *frames = static_cast<int32_t>(m.frames.receptionMemory.size());
+                       return KRUDRV_SUCCESS;
+                   });
 }
 
 } // extern "C"

@@ -12,6 +12,7 @@ using sim::Instrument;
 using sim::Module;
 using sim::Personality;
 using sim::driver::copyText;
+using sim::driver::onInstrument;
 using sim::driver::onModule;
 using namespace sim::fmt;
 
@@ -99,24 +100,24 @@ const CableNeed kReceiverHighNeed{&Cables::receiverHigh, KRUDRV_ERROR_TEST_VIDEO
 
 int32_t runCabledCheck(const CabledCheck &check, int32_t handle, int16_t *result, char *text)
 {
-    return onModule(check.function, args(handle, Out{result}, Out{text}), handle,
-                    [&](Instrument &instrument) -> int32_t {
-                        if (!result || !text)
-                            return KRUDRV_ERROR_NULL_POINTER;
-                        if (instrument.module->personality != check.personality)
-                            return KRUDRV_ERROR_WRONG_MODE;
-                        const std::string title =
-                            "Проверка " + std::to_string(check.number) + " теста \"ОК отключен\": ";
-                        for (const CableNeed &need : check.needs)
-                            if (!(instrument.description.cables.*(need.cable))) {
-                                *result = 1;
-                                copyText(text, title + need.text);
-                                return need.status;
-                            }
-                        *result = 0;
-                        copyText(text, title + "ошибок не обнаружено");
-                        return KRUDRV_SUCCESS;
-                    });
+    return onInstrument(check.function, args(handle, Out{result}, Out{text}), handle,
+                        [&](Instrument &instrument) -> int32_t {
+                            if (!result || !text)
+                                return KRUDRV_ERROR_NULL_POINTER;
+                            if (instrument.module->personality != check.personality)
+                                return KRUDRV_ERROR_WRONG_MODE;
+                            const std::string title = "Проверка " + std::to_string(check.number) +
+                                                      " теста \"ОК отключен\": ";
+                            for (const CableNeed &need : check.needs)
+                                if (!(instrument.description.cables.*(need.cable))) {
+                                    *result = 1;
+                                    copyText(text, title + need.text);
+                                    return need.status;
+                                }
+                            *result = 0;
+                            copyText(text, title + "ошибок не обнаружено");
+                            return KRUDRV_SUCCESS;
+                        });
 }
 
 } // namespace
@@ -149,18 +150,17 @@ int32_t krudrv_revision_query(int32_t handle, char *driverRevision, char *instru
 int32_t krudrv_self_test(int32_t handle, int16_t *result, char *text)
 {
     return onModule("krudrv_self_test", args(handle, Out{result}, Out{text}), handle,
-                    [&](Instrument &instrument) -> int32_t {
+                    [&](Module &module) -> int32_t {
                         if (!result || !text)
                             return KRUDRV_ERROR_NULL_POINTER;
-                        copyText(text, selfTestReport(*instrument.module, *result));
+                        copyText(text, selfTestReport(module, *result));
                         return *result == 0 ? KRUDRV_SUCCESS : KRUDRV_ERROR_SELF_TEST;
                     });
 }
 
 int32_t krudrv_loadPLD(int32_t handle)
 {
-    return onModule("krudrv_loadPLD", args(handle), handle, [](Instrument &instrument) -> int32_t {
-        Module &module = *instrument.module;
+    return onModule("krudrv_loadPLD", args(handle), handle, [](Module &module) -> int32_t {
         if (module.flash.mismatchAddress >= 0)
             return KRUDRV_ERROR_FLASH_MISMATCH;
         loadControllers(module, module.flash.image);
@@ -171,10 +171,9 @@ int32_t krudrv_loadPLD(int32_t handle)
 int32_t krudrv_mPrgPLD(int32_t handle, uint16_t personality)
 {
     return onModule("krudrv_mPrgPLD", args(handle, personality), handle,
-                    [&](Instrument &instrument) -> int32_t {
+                    [&](Module &module) -> int32_t {
                         if (!isPersonalityCode(personality))
                             return KRUDRV_ERROR_FLAG;
-                        Module &module = *instrument.module;
                         module.flash = sim::FlashImage{personalityOf(personality), -1};
                         loadControllers(module, personalityOf(personality));
                         return KRUDRV_SUCCESS;
@@ -184,10 +183,10 @@ int32_t krudrv_mPrgPLD(int32_t handle, uint16_t personality)
 int32_t krudrv_mVrfPLD(int32_t handle, uint16_t personality)
 {
     return onModule("krudrv_mVrfPLD", args(handle, personality), handle,
-                    [&](Instrument &instrument) -> int32_t {
+                    [&](Module &module) -> int32_t {
                         if (!isPersonalityCode(personality))
                             return KRUDRV_ERROR_FLAG;
-                        const sim::FlashImage &flash = instrument.module->flash;
+                        const sim::FlashImage &flash = module.flash;
                         if (flash.image != personalityOf(personality))
                             return KRUDRV_ERROR_FLASH_OTHER_MODE;
                         if (flash.mismatchAddress >= 0)

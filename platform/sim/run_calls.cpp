@@ -1,34 +1,16 @@
 // The simulated driver's run calls: arming, starting, stopping and the status words, over
 // the run engine.
 #include "platform/driver.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/run_engine.h"
 #include "platform/sim/simulator.h"
 
-using sim::Instrument;
 using sim::Module;
-using sim::Personality;
 using sim::Simulator;
+using sim::driver::onUniversal;
 using namespace sim::fmt;
 
 namespace {
-
-// A call of the universal personality on an open driver session.
-template <class Body>
-int32_t onUniversal(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    Simulator &s = Simulator::instance();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            Module &module = *instrument->module;
-            if (module.personality != Personality::Universal)
-                return KRUDRV_ERROR_WRONG_MODE;
-            return body(s, module);
-        });
-}
 
 sim::DirectionSettings *directionOf(Module &module, uint16_t code)
 {
@@ -43,29 +25,30 @@ extern "C" {
 
 int32_t krudrv_trigger(int32_t handle, uint16_t direction)
 {
-    return onUniversal(
-        "krudrv_trigger", args(handle, direction), handle,
-        [&](Simulator &s, Module &module) { return sim::armDirections(s, module, direction); });
+    return onUniversal("krudrv_trigger", args(handle, direction), handle, [&](Module &module) {
+        return sim::armDirections(Simulator::instance(), module, direction);
+    });
 }
 
 int32_t krudrv_trigger_imm(int32_t handle, uint16_t direction)
 {
-    return onUniversal(
-        "krudrv_trigger_imm", args(handle, direction), handle,
-        [&](Simulator &s, Module &module) { return sim::programStart(s, module, direction); });
+    return onUniversal("krudrv_trigger_imm", args(handle, direction), handle, [&](Module &module) {
+        return sim::programStart(Simulator::instance(), module, direction);
+    });
 }
 
 int32_t krudrv_trigger_ext(int32_t handle)
 {
-    return onUniversal("krudrv_trigger_ext", args(handle), handle,
-                       [&](Simulator &s, Module &module) { return sim::externalStart(s, module); });
+    return onUniversal("krudrv_trigger_ext", args(handle), handle, [&](Module &module) {
+        return sim::externalStart(Simulator::instance(), module);
+    });
 }
 
 int32_t krudrv_stop(int32_t handle, uint16_t direction)
 {
-    return onUniversal(
-        "krudrv_stop", args(handle, direction), handle,
-        [&](Simulator &s, Module &module) { return sim::stopDirections(s, module, direction); });
+    return onUniversal("krudrv_stop", args(handle, direction), handle, [&](Module &module) {
+        return sim::stopDirections(Simulator::instance(), module, direction);
+    });
 }
 
 int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uint16_t *events,
@@ -73,7 +56,7 @@ int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uin
 {
     return onUniversal("krudrv_status_Q",
                        args(handle, direction, Out{state}, Out{events}, Out{faults}), handle,
-                       [&](Simulator &, Module &module) -> int32_t {
+                       [&](Module &module) -> int32_t {
                            sim::DirectionSettings *d = directionOf(module, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -90,7 +73,7 @@ int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uin
 int32_t krudrv_reset_status(int32_t handle, uint16_t direction, uint16_t eventMask, uint16_t where)
 {
     return onUniversal("krudrv_reset_status", args(handle, direction, eventMask, where), handle,
-                       [&](Simulator &, Module &module) -> int32_t {
+                       [&](Module &module) -> int32_t {
                            sim::DirectionSettings *d = directionOf(module, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;

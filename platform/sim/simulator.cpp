@@ -188,6 +188,15 @@ Instrument *Simulator::instrumentByName(const std::string &resource)
     return nullptr;
 }
 
+Instrument &Simulator::instrumentNamed(const std::string &resource)
+{
+    ensureBus();
+    Instrument *instrument = instrumentByName(resource);
+    if (!instrument)
+        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
+    return *instrument;
+}
+
 Simulator::Session *Simulator::session(uint32_t id)
 {
     const auto found = sessions.find(id);
@@ -416,16 +425,6 @@ Simulator &simulator()
     return Simulator::instance();
 }
 
-Instrument &instrumentNamed(const std::string &resource)
-{
-    Simulator &s = simulator();
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
-    return *instrument;
-}
-
 } // namespace
 
 bool loadBusDescription(const std::string &text, const std::string &sourceName)
@@ -564,49 +563,49 @@ std::chrono::nanoseconds now()
 UniversalState universalState(const std::string &resource)
 {
     std::lock_guard lock(simulator().mutex);
-    return instrumentNamed(resource).module->universal;
+    return simulator().instrumentNamed(resource).module->universal;
 }
 
 void setUniversalState(const std::string &resource, const UniversalState &state)
 {
     std::lock_guard lock(simulator().mutex);
-    instrumentNamed(resource).module->universal = state;
+    simulator().instrumentNamed(resource).module->universal = state;
 }
 
 HandlerConfig handlerConfig(const std::string &resource)
 {
     std::lock_guard lock(simulator().mutex);
-    return instrumentNamed(resource).module->handler;
+    return simulator().instrumentNamed(resource).module->handler;
 }
 
 Personality personality(const std::string &resource)
 {
     std::lock_guard lock(simulator().mutex);
-    return instrumentNamed(resource).module->personality;
+    return simulator().instrumentNamed(resource).module->personality;
 }
 
 void setPersonality(const std::string &resource, Personality newPersonality)
 {
     std::lock_guard lock(simulator().mutex);
-    instrumentNamed(resource).module->personality = newPersonality;
+    simulator().instrumentNamed(resource).module->personality = newPersonality;
 }
 
 std::span<uint32_t> registrationRam(const std::string &resource)
 {
     std::lock_guard lock(simulator().mutex);
-    return instrumentNamed(resource).module->registrationRam.words();
+    return simulator().instrumentNamed(resource).module->registrationRam.words();
 }
 
 std::span<uint32_t> formingData(const std::string &resource)
 {
     std::lock_guard lock(simulator().mutex);
-    return instrumentNamed(resource).module->formingData.words();
+    return simulator().instrumentNamed(resource).module->formingData.words();
 }
 
 std::span<uint32_t> formingMask(const std::string &resource)
 {
     std::lock_guard lock(simulator().mutex);
-    return instrumentNamed(resource).module->formingMask.words();
+    return simulator().instrumentNamed(resource).module->formingMask.words();
 }
 
 void raiseEvents(const std::string &resource, uint16_t regEvents, uint16_t formEvents,
@@ -614,7 +613,7 @@ void raiseEvents(const std::string &resource, uint16_t regEvents, uint16_t formE
 {
     Simulator &s = simulator();
     std::lock_guard lock(s.mutex);
-    s.raiseEvents(instrumentNamed(resource), regEvents, formEvents, faults);
+    s.raiseEvents(s.instrumentNamed(resource), regEvents, formEvents, faults);
 }
 
 void waitHandlersIdle()

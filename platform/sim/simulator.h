@@ -74,6 +74,8 @@ public:
     // notices (the description named by KRU_SIM, read at the first call).
     void refuseBus(const std::string &message, bool tellOperator = false);
     Instrument *instrumentByName(const std::string &resource);
+    // The test API's instrument: the bus read first; std::out_of_range when none has that name.
+    Instrument &instrumentNamed(const std::string &resource);
     Instrument *instrumentOfSession(uint32_t session, bool driverOnly);
     Session *session(uint32_t id);
     uint32_t openSession(Session session);

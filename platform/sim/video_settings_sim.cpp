@@ -1,43 +1,25 @@
 // The settings calls of the video personality: each checks its range, keeps the value in the
 // module and, where the driver has a query, reads it back.
-#include <stdexcept>
-
 #include "platform/driver.h"
+#include "platform/sim/driver_calls.h"
 #include "platform/sim/sim_testing.h"
 #include "platform/sim/simulator.h"
 
 using sim::Instrument;
 using sim::Module;
-using sim::Personality;
 using sim::Simulator;
 using sim::VideoSettings;
+using sim::driver::onVideo;
 using namespace sim::fmt;
 
 namespace {
-
-// A call of the video personality on an open driver session.
-template <class Body>
-int32_t onVideo(const char *function, std::string arguments, int32_t handle, Body body)
-{
-    Simulator &s = Simulator::instance();
-    return s.call(
-        function, std::move(arguments),
-        [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
-        [&](Instrument *instrument) -> int32_t {
-            if (!instrument)
-                return KRUDRV_ERROR_INVALID_HANDLE;
-            Module &module = *instrument->module;
-            if (module.personality != Personality::Video)
-                return KRUDRV_ERROR_WRONG_MODE;
-            return body(module.video);
-        });
-}
 
 // A setting that takes the values 0..maximum.
 int32_t setVideoValue(const char *function, int32_t handle, uint16_t value, uint16_t maximum,
                       int16_t VideoSettings::*setting, int32_t refusal)
 {
-    return onVideo(function, args(handle, value), handle, [&](VideoSettings &video) -> int32_t {
+    return onVideo(function, args(handle, value), handle, [&](Module &module) -> int32_t {
+        VideoSettings &video = module.video;
         if (value > maximum)
             return refusal;
         video.*setting = static_cast<int16_t>(value);
@@ -48,7 +30,8 @@ int32_t setVideoValue(const char *function, int32_t handle, uint16_t value, uint
 int32_t queryVideoValue(const char *function, int32_t handle, int16_t *out,
                         int16_t VideoSettings::*setting)
 {
-    return onVideo(function, args(handle, Out{out}), handle, [&](VideoSettings &video) -> int32_t {
+    return onVideo(function, args(handle, Out{out}), handle, [&](Module &module) -> int32_t {
+        VideoSettings &video = module.video;
         if (!out)
             return KRUDRV_ERROR_NULL_POINTER;
         *out = video.*setting;
@@ -60,13 +43,13 @@ int32_t queryVideoValue(const char *function, int32_t handle, int16_t *out,
 int32_t setTestSwitch(const char *function, int32_t handle, uint16_t which, uint16_t value,
                       std::array<int16_t, 2> VideoSettings::*side)
 {
-    return onVideo(function, args(handle, which, value), handle,
-                   [&](VideoSettings &video) -> int32_t {
-                       if (which > 1 || value > 1)
-                           return KRUDRV_ERROR_FLAG;
-                       (video.*side)[which] = static_cast<int16_t>(value);
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(function, args(handle, which, value), handle, [&](Module &module) -> int32_t {
+        VideoSettings &video = module.video;
+        if (which > 1 || value > 1)
+            return KRUDRV_ERROR_FLAG;
+        (video.*side)[which] = static_cast<int16_t>(value);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 } // namespace
@@ -111,7 +94,8 @@ int32_t krudrv_mSet_freqKR_Q(int32_t handle, int16_t *frequency)
 int32_t krudrv_mConfig_modeKR(int32_t handle, uint32_t frameCount)
 {
     return onVideo("krudrv_mConfig_modeKR", args(handle, frameCount), handle,
-                   [&](VideoSettings &video) -> int32_t {
+                   [&](Module &module) -> int32_t {
+                       VideoSettings &video = module.video;
                        if (frameCount < 1 ||
                            frameCount > static_cast<uint32_t>(sim::VIDEO_MAX_RECEPTION_FRAMES))
                            return KRUDRV_ERROR_VIDEO_FRAME_COUNT;
@@ -123,7 +107,8 @@ int32_t krudrv_mConfig_modeKR(int32_t handle, uint32_t frameCount)
 int32_t krudrv_mGener_ext_code(int32_t handle, uint32_t value, uint16_t on)
 {
     return onVideo("krudrv_mGener_ext_code", args(handle, value, on), handle,
-                   [&](VideoSettings &video) -> int32_t {
+                   [&](Module &module) -> int32_t {
+                       VideoSettings &video = module.video;
                        if (on > 1)
                            return KRUDRV_ERROR_FLAG;
                        if (value > sim::VIDEO_MAX_EXTERNAL_CODE)
@@ -153,11 +138,8 @@ VideoSettings videoSettings(const std::string &resource)
 {
     Simulator &s = Simulator::instance();
     std::lock_guard lock(s.mutex);
-    s.ensureBus();
-    Instrument *instrument = s.instrumentByName(resource);
-    if (!instrument)
-        throw std::out_of_range("no instrument " + resource + " on the simulated bus");
-    return instrument->module->video;
+    Instrument &instrument = s.instrumentNamed(resource);
+    return instrument.module->video;
 }
 
 } // namespace sim
