@@ -12,6 +12,7 @@
 #include "data/configuration_file.h"
 #include "data/data_files.h"
 #include "data/data_text_file.h"
+#include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -31,14 +32,6 @@ constexpr std::uint16_t HANDLER_FORMING_EVENTS = 0x0F;
 constexpr std::uint16_t HANDLER_FAULTS = 3;
 
 constexpr double LOAD_STEP = 0.1;
-
-class WaitCursor {
-public:
-    WaitCursor() { ui::setWaitCursor(true); }
-    ~WaitCursor() { ui::setWaitCursor(false); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // The configuration file's progress panel, reset and shown, and hidden on every path.
 class ConfigurationProgressPanel {
@@ -61,20 +54,9 @@ public:
     ConfigurationProgressPanel &operator=(const ConfigurationProgressPanel &) = delete;
 };
 
-// The file dialog over the folder and path that every file dialog shares; the native path
-// of the choice, or empty when the operator chose none.
 std::string chooseConfigurationFile(const char *title, FileDialogMode mode)
 {
-    std::string path;
-    if (ui::fileSelectPopup(fileDirectory, "", CONFIGURATION_PATTERN, title, mode, path) ==
-            FILE_CANCELLED ||
-        path.empty())
-        return {};
-    std::snprintf(filePath, sizeof filePath, "%s", path.c_str());
-    const std::size_t slash = path.find_last_of("\\/");
-    if (slash != std::string::npos)
-        std::snprintf(fileDirectory, sizeof fileDirectory, "%s", path.substr(0, slash + 1).c_str());
-    return files::nativePath(path);
+    return chooseFile(CONFIGURATION_PATTERN, title, mode);
 }
 
 std::uint16_t word(std::int16_t value)
