@@ -78,7 +78,8 @@ TEST_F(Calls, JournalKeepsTheNewestCallsUpToItsLimit)
     krudrv_set_synhro_mode_Q(handle, &mode);
     const auto entries = sim::journal();
     ASSERT_EQ(entries.size(), sim::JOURNAL_LIMIT);
-    EXPECT_EQ(entries.back().text(), "krudrv_set_synhro_mode_Q(" + std::to_string(handle) + ", <out>)");
+    EXPECT_EQ(entries.back().text(),
+              "krudrv_set_synhro_mode_Q(" + std::to_string(handle) + ", <out>)");
     // The oldest kept is call 7 of the loop (index 6): six calls were dropped.
     EXPECT_EQ(entries.front().text(), "krudrv_set_synhro_mode(" + std::to_string(handle) + ", 0)");
     EXPECT_EQ(entries[1].text(), "krudrv_set_synhro_mode(" + std::to_string(handle) + ", 1)");
