@@ -40,9 +40,11 @@ void runControls(std::vector<ControlDef> &controls, const char *step1, const cha
                  NamedCallback<CtrlCallback> tick)
 {
     using kru_resources::control;
+    // Below the folder toolbar (top 22, left 154, 99 high) and above PRM's frame-number
+    // toolbar (top 405).
     controls.push_back(withTreeMarks(fileColumns(control(CtrlKind::Tree, TREE22, "TREE22")))
-                           .at(80, 8)
-                           .size(300, 500)
+                           .at(126, 8)
+                           .size(270, 500)
                            .on(UI_CALLBACK(CollbakTree22)));
     controls.push_back(control(CtrlKind::ToggleButton, ZAPUSK22, "ZAPUSK22", "Выполнить")
                            .at(80, 520)
