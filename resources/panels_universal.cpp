@@ -284,7 +284,7 @@ PanelDef workPanel()
             .at(210, 544)
             .size(20, 58)
             .on(UI_CALLBACK(NumPeriodCallback)),
-        table(KRU_CTRL(Table, OSN, TABLE).at(92, 608).size(138, 184),
+        table(KRU_CTRL(Table, OSN, TABLE).at(92, 606).size(138, 190),
               {"№ пакета", "Периоды", "Циклы"})
             .on(UI_CALLBACK(NumPeriod2Callback)),
 

@@ -68,9 +68,9 @@ void prepareWorkPanel(int d)
         ui::setPanelSize(panel, WORK_PANEL_HEIGHT, ui::panelWidth(panel));
     ui::setPanelPos(panel, WORK_PANEL_TOP + d * (WORK_PANEL_HEIGHT + WORK_PANEL_GAP), 0);
     ui::setDimmed(panel, OSN_ZAPUSK2, true);
-    ui::setColumnWidth(panel, OSN_TABLE, 1, 64);
-    ui::setColumnWidth(panel, OSN_TABLE, 2, 60);
-    ui::setColumnWidth(panel, OSN_TABLE, 3, 42);
+    ui::setColumnWidth(panel, OSN_TABLE, 1, 70);
+    ui::setColumnWidth(panel, OSN_TABLE, 2, 62);
+    ui::setColumnWidth(panel, OSN_TABLE, 3, 40);
     for (int p = 0; p < MAX_PACKETS; ++p) {
         dir.packetPeriods[p] = 1;
         dir.packetCycles[p] = 1;
