@@ -48,6 +48,14 @@ int startedState()
     return ui::getInt(panelMP, MP_EVENT) != 0 ? 0 : 2;
 }
 
+// Both directions were started together: no end is seen yet.
+void startedBoth()
+{
+    for (DirectionData &dir : dirData)
+        dir.cycleEnded = dir.packetsEnded = 0;
+    runState[0] = runState[1] = startedState();
+}
+
 // The end of a run on a toggle: off, operable again, the program start dimmed.
 void endOnToggle(int panel, int startButton)
 {
@@ -178,9 +186,7 @@ int TriggerCollback2(int panel, int, int event, void *, int, int)
     if (panel == panelMP) {
         if (sendToModule(krudrv_trigger_imm, uint16_t{1}) < 0)
             return -1;
-        for (DirectionData &dir : dirData)
-            dir.cycleEnded = dir.packetsEnded = 0;
-        runState[0] = runState[1] = startedState();
+        startedBoth();
         return 0;
     }
     const int d = directionOfPanel(panel);
@@ -197,9 +203,7 @@ int TriggerCollback3(int, int, int event, void *, int, int)
     halted = false;
     if (sendToModule(krudrv_trigger_ext) < 0)
         return -1;
-    for (DirectionData &dir : dirData)
-        dir.cycleEnded = dir.packetsEnded = 0;
-    runState[0] = runState[1] = startedState();
+    startedBoth();
     return 0;
 }
 
