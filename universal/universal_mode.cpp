@@ -222,10 +222,6 @@ int finishAfterFailure()
     return 0;
 }
 
-} // namespace
-
-namespace {
-
 // The wait message is taken down on every way out of the mode build.
 class WaitMessage {
 public:
