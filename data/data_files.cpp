@@ -25,11 +25,6 @@ char filePath[261] = "";
 
 namespace {
 
-int everyOf(int entries)
-{
-    return entries < 20 ? 1 : entries / 20;
-}
-
 void showBadData(const LoadOutcome &outcome)
 {
     char text[128];
@@ -62,7 +57,7 @@ void D_Save(int, int, void *, int panel)
     }
     progress.step(PROGRESS_STEP);
     const int entries = savedEntries(d);
-    const bool written = writer.writeLines(d, entries, everyOf(entries), [&] {
+    const bool written = writer.writeLines(d, entries, progressEvery(entries), [&] {
         progress.step(PROGRESS_STEP);
     }) && writer.commit();
     progress.step(1.0);
@@ -108,7 +103,7 @@ void D_Open(int, int, void *, int panel)
     progress.step(PROGRESS_STEP);
     int every = static_cast<int>(reader.remainingBytes() / 2560);
     if (every == 0)
-        every = everyOf(savedEntries(d));
+        every = progressEvery(savedEntries(d));
     const LoadOutcome outcome = reader.readLines(d, every, [&] { progress.step(PROGRESS_STEP); });
     if (d == DIR_FORMING)
         fileLines[1] = outcome.lines * (formNoMask == 0 ? 2 : 1);

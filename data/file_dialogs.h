@@ -1,6 +1,6 @@
 // What the data panels' file commands share: the file dialog over the folder and path that
-// every file dialog of the program shares, the wait cursor while a file is read or written,
-// and the direction a data panel's menu stands for.
+// every file dialog of the program shares, the wait cursor while a file or the module RAM is
+// read or written, and the direction a data panel's menu stands for.
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/panels.h"
 #include "data/channel_data.h"
+#include "data/file_dialogs.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 
@@ -19,15 +20,6 @@ namespace {
 DataViewsRedraw dataViewsRedraw = nullptr;
 
 constexpr std::uint16_t REGISTRATION_CODE = DIR_REGISTRATION + 1;
-
-// The hourglass for the length of a transfer, set back on every path.
-class WaitCursor {
-public:
-    WaitCursor() { ui::setWaitCursor(true); }
-    ~WaitCursor() { ui::setWaitCursor(false); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 int directionOfToolbar(int panel)
 {

@@ -28,6 +28,12 @@ private:
     int direction_;
 };
 
+// How many of count lines go to one step of a long operation's progress: twenty steps in all.
+constexpr int progressEvery(int count)
+{
+    return count < 20 ? 1 : count / 20;
+}
+
 constexpr double PROGRESS_STEP = 1.0 / 23;
 constexpr const char *PROGRESS_LOADING = "Идёт загрузка...";
 constexpr const char *PROGRESS_COMPARING = "Идёт сравнение...";

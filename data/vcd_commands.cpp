@@ -53,7 +53,7 @@ void D_ExportVcd(int, int, void *, int panel)
     WaitCursor busy;
     ProgressPanel progress(d, PROGRESS_LOADING);
     progress.step(PROGRESS_STEP);
-    const int every = what.periods < 20 ? 1 : what.periods / 20;
+    const int every = progressEvery(what.periods);
     const bool written =
         writer.write(what, every, [&] { progress.step(PROGRESS_STEP); }) && writer.commit();
     progress.step(1.0);

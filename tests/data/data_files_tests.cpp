@@ -4,18 +4,13 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "app/app_state.h"
 #include "data/data_files.h"
 #include "data/line_words.h"
 #include "data/progress.h"
-#include "platform/files.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {
@@ -23,40 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataFiles : public DataPanelTest {
+class DataFiles : public DataPanelFolderTest {
 protected:
-    void SetUp() override
-    {
-        DataPanelTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("kru_files_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        DataPanelTest::TearDown();
-    }
-    // The operator's form of a file in the test folder.
-    std::string file(const std::string &name) const
-    {
-        return files::operatorPath((dir / name).string());
-    }
-    std::string native(const std::string &name) const { return (dir / name).string(); }
-    void write(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(native(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string &name) const
-    {
-        std::ifstream in(native(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path dir;
+    DataFiles() : DataPanelFolderTest("kru_files_") {}
 };
 
 TEST_F(DataFiles, SaveClearAndLoadGiveTheSameFormingImage)

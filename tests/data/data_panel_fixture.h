@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "app/panels.h"
 #include "data/channel_data.h"
 #include "data/data_views.h"
 #include "data/view_state.h"
+#include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/ui_testing.h"
 #include "resources/kru_uir.h"
@@ -95,6 +101,47 @@ protected:
     {
         return ui::textLine(panelWW[d], control, row);
     }
+};
+
+// The data panels with a folder of the test's own for the files the operator picks.
+class DataPanelFolderTest : public DataPanelTest {
+protected:
+    explicit DataPanelFolderTest(const char *prefix) : prefix(prefix) {}
+
+    void SetUp() override
+    {
+        DataPanelTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              (prefix + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove_all(dir);
+        DataPanelTest::TearDown();
+    }
+    // The operator's form of a file in the test folder.
+    std::string file(const std::string &name) const
+    {
+        return files::operatorPath((dir / name).string());
+    }
+    std::string native(const std::string &name) const { return (dir / name).string(); }
+    void write(const std::string &name, const std::string &text) const
+    {
+        std::ofstream(native(name), std::ios::binary) << text;
+    }
+    std::string read(const std::string &name) const
+    {
+        std::ifstream in(native(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string prefix;
+    std::filesystem::path dir;
 };
 
 } // namespace data_test

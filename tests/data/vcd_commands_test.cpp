@@ -4,15 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/app_state.h"
 #include "data/line_words.h"
 #include "data/vcd_commands.h"
-#include "platform/files.h"
 #include "tests/data/data_panel_fixture.h"
 #include "tests/data/vcd_sigrok.h"
 #include "tests/data/vcd_test_support.h"
@@ -22,38 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VcdCommands : public DataPanelTest {
+class VcdCommands : public DataPanelFolderTest {
 protected:
-    void SetUp() override
-    {
-        DataPanelTest::SetUp();
-        dir = fs::temp_directory_path() /
-              ("kru_vcd_panel_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-        DataPanelTest::TearDown();
-    }
-    std::string file(const std::string &name) const
-    {
-        return files::operatorPath((dir / name).string());
-    }
-    std::string native(const std::string &name) const { return (dir / name).string(); }
-    void write(const std::string &name, const std::string &text) const
-    {
-        std::ofstream(native(name), std::ios::binary) << text;
-    }
-    std::string read(const std::string &name) const
-    {
-        std::ifstream in(native(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    VcdCommands() : DataPanelFolderTest("kru_vcd_panel_") {}
+
     std::vector<std::string> messages() const
     {
         std::vector<std::string> texts;
@@ -70,7 +39,6 @@ protected:
             answer(1);
         menu(DIR_FORMING, MENU2_FILE_VCD_IMPORT);
     }
-    fs::path dir;
 };
 
 const std::string ONE_WIRE = "$timescale 1 us $end\n$var wire 1 ! a $end\n$enddefinitions $end\n";
