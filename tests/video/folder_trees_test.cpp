@@ -19,28 +19,12 @@ using ::testing::ElementsAre;
 namespace kru::testing {
 namespace {
 
-std::vector<std::string> labels(int panel, int tree)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
-        out.push_back(ui::treeCellText(panel, tree, i, 0));
-    return out;
-}
-
 std::vector<std::string> childLabels(int panel, int tree, int item)
 {
     std::vector<std::string> out;
     for (int child : ui::treeChildren(panel, tree, item))
         out.push_back(ui::treeCellText(panel, tree, child, 0));
     return out;
-}
-
-int itemLabelled(int panel, int tree, const std::string &label)
-{
-    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
-        if (ui::treeCellText(panel, tree, i, 0) == label)
-            return i;
-    return -1;
 }
 
 TEST(FrameNames, FamiliesByTheirListingTests)
@@ -111,14 +95,14 @@ TEST_F(FolderTrees, TheOutputChooserListsFoldersAndOutputFramesAndTheTreeTheSubM
         EXPECT_EQ(ui::treeChildren(chooser, CREATE2_TREE, item).size(), 1u) << f;
         EXPECT_TRUE(ui::isTreeItemCollapsed(chooser, CREATE2_TREE, item)) << f;
     }
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10"));
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 1), "4");
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 2), "05.03.2009  14:07:09");
 
     ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 1);
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Uru0001.q10"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Uru0001.q10"));
     ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 2);
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urf0001.q10"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urf0001.q10"));
 }
 
 TEST_F(FolderTrees, ExpandingAndCollapsingFollowTheFolder)
@@ -130,7 +114,7 @@ TEST_F(FolderTrees, ExpandingAndCollapsingFollowTheFolder)
     processEvents();
     EXPECT_THAT(childLabels(chooser, CREATE2_TREE, sub), ElementsAre("Urs0002.q10"));
     EXPECT_FALSE(ui::isTreeItemCollapsed(chooser, CREATE2_TREE, sub));
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 1), "10");
     EXPECT_EQ(lastFolderItem, sub);
 
@@ -139,7 +123,7 @@ TEST_F(FolderTrees, ExpandingAndCollapsingFollowTheFolder)
     EXPECT_THAT(childLabels(chooser, CREATE2_TREE, sub), ElementsAre("Urs0002.q10"));
 
     ui::testing::expandTreeItem(chooser, CREATE2_TREE, sub, false);
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\"));
 }
 
 TEST_F(FolderTrees, AnEmptyFolderStaysCollapsedWithItsExpandMark)
@@ -151,7 +135,7 @@ TEST_F(FolderTrees, AnEmptyFolderStaysCollapsedWithItsExpandMark)
     processEvents();
     EXPECT_TRUE(ui::isTreeItemCollapsed(chooser, CREATE2_TREE, empty));
     EXPECT_EQ(ui::treeChildren(chooser, CREATE2_TREE, empty).size(), 1u);
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\empty\\"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\empty\\"));
 }
 
 TEST_F(FolderTrees, TheFolderItemMarksAndUnmarksEveryFile)
@@ -188,20 +172,21 @@ TEST_F(FolderTrees, TheReceptionChooserChoosesTheDestinationFolder)
     EXPECT_TRUE(ui::isPanelVisible(chooser));
     EXPECT_THAT(childLabels(chooser, CREATE2_TREE, 0),
                 ElementsAre("empty", "mbk0000.ik8", "mbk0001.ik15", "sub"));
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22), ElementsAre("c:\\", "mbk0000.ik8", "mbk0001.ik15"));
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22),
+                ElementsAre("c:\\", "mbk0000.ik8", "mbk0001.ik15"));
 
     ui::testing::chooseIndex(panelPRM, PRM_FREG, 0);
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22), ElementsAre("c:\\", "mbk0000.ik8"));
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22), ElementsAre("c:\\", "mbk0000.ik8"));
     ui::testing::chooseIndex(panelPRM, PRM_FREG, 1);
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22), ElementsAre("c:\\", "mbk0001.ik15"));
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22), ElementsAre("c:\\", "mbk0001.ik15"));
 
     const int sub = itemLabelled(chooser, CREATE2_TREE, "sub");
     ui::testing::selectTreeItem(chooser, CREATE2_TREE, sub);
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22), ElementsAre("c:\\sub\\"));
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22), ElementsAre("c:\\sub\\"));
     // A frame file chosen stands for its folder.
     const int frame = itemLabelled(chooser, CREATE2_TREE, "mbk0000.ik8");
     ui::testing::selectTreeItem(chooser, CREATE2_TREE, frame);
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22), ElementsAre("c:\\"));
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22), ElementsAre("c:\\"));
 }
 
 TEST_F(FolderTrees, NewFolderIsCreatedAndBecomesTheDestination)
@@ -219,7 +204,7 @@ TEST_F(FolderTrees, NewFolderIsCreatedAndBecomesTheDestination)
     EXPECT_TRUE(std::filesystem::is_directory(home / "sub" / "frames"));
     EXPECT_FALSE(ui::isPanelVisible(panelNF));
     EXPECT_EQ(ui::getText(panelNF, NF_TEXTBOX2), "");
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22), ElementsAre("c:\\sub\\frames\\"));
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22), ElementsAre("c:\\sub\\frames\\"));
     const int subNow = itemLabelled(chooser, CREATE2_TREE, "sub");
     EXPECT_THAT(childLabels(chooser, CREATE2_TREE, subNow), ElementsAre("frames", "mbk0005.ik8"));
     EXPECT_EQ(lastStatus, 0);
@@ -249,7 +234,7 @@ TEST_P(NewFolderRefused, ShowsTheMessageAndCreatesNothing)
                             std::filesystem::directory_iterator()),
               before);
     EXPECT_TRUE(ui::isPanelVisible(panelNF));
-    EXPECT_THAT(labels(panelPRM, PRM_TREE22).front(), "c:\\");
+    EXPECT_THAT(treeLabels(panelPRM, PRM_TREE22).front(), "c:\\");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -19,22 +19,6 @@ using ::testing::ElementsAre;
 namespace kru::testing {
 namespace {
 
-std::vector<std::string> labels(int panel, int tree)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
-        out.push_back(ui::treeCellText(panel, tree, i, 0));
-    return out;
-}
-
-int itemLabelled(int panel, int tree, const std::string &label)
-{
-    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
-        if (ui::treeCellText(panel, tree, i, 0) == label)
-            return i;
-    return -1;
-}
-
 // A source frame of n samples for the shipped tables (8192 wide-field, 4608 narrow-field).
 std::string frame(size_t samples)
 {
@@ -70,15 +54,15 @@ TEST_F(FrameCreation, TheMenuItemOpensThePanelWithTheSourcesOfItsMode)
     EXPECT_FALSE(ui::isPanelVisible(panelCREATE2[0]));
     EXPECT_EQ(createMode, 1);
     EXPECT_EQ(createActiveTree, CREATE_TREE22);
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE),
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE),
                 ElementsAre("c:\\", "ars001.q10", "rs0001.q10", "ru0002.q10", "sub", "sub"));
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22),
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22),
                 ElementsAre("c:\\", "ars001.q10", "rs0001.q10"));
 
     ui::testing::chooseIndex(createModeRing.panel, createModeRing.control, 1);
     EXPECT_EQ(createMode, 2);
     EXPECT_EQ(ui::getInt(createTypeRing.panel, createTypeRing.control), 2);
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\", "ru0002.q10"));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\", "ru0002.q10"));
 }
 
 TEST_F(FrameCreation, ThePanelsDriveButtonsRefillItsTrees)
@@ -88,7 +72,7 @@ TEST_F(FrameCreation, ThePanelsDriveButtonsRefillItsTrees)
     EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE, 0, 0), "d:\\");
     EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE22, 0, 0), "d:\\");
     ASSERT_EQ(ui::testing::toolbarPress(toolbar7, "Диск С:"), 0);
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22),
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22),
                 ElementsAre("c:\\", "ars001.q10", "rs0001.q10"));
 }
 
@@ -103,7 +87,7 @@ TEST_F(FrameCreation, MarkedSourcesAreConvertedAndTheOutputTreeShowsThem)
     EXPECT_EQ(std::filesystem::file_size(home / "Urs0001.q10"), 9248u * 2);
     EXPECT_FALSE(ui::isPanelVisible(soo));
     EXPECT_FALSE(ui::waitCursor());
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE23),
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23),
                 ElementsAre("c:\\", "Urs0001.q10", "Urs0009.q10"));
     EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE23, 1, 1), "18496");
 }
@@ -152,12 +136,12 @@ TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
     EXPECT_EQ(createActiveTree, CREATE_TREE23);
     const int sub = itemLabelled(panelCREATE, CREATE_TREE, "sub");
     ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, sub, true);
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\sub\\", "Urs0005.q10"));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\sub\\", "Urs0005.q10"));
     ui::testing::click(panelCREATE, CREATE_TREE22, 5, 5);
     EXPECT_EQ(createActiveTree, CREATE_TREE22);
     const int subAgain = itemLabelled(panelCREATE, CREATE_TREE, "sub");
     ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, subAgain, true);
-    EXPECT_THAT(labels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
 }
 
 } // namespace
@@ -185,9 +169,11 @@ TEST_F(VideoTest, TheShippedSamplesConvertAndAreListedForOutput)
     EXPECT_TRUE(popups().empty());
     ui::hidePanel(panelCREATE);
     ASSERT_EQ(ui::testing::toolbarPress(toolbar9, "Выбор папки и файлов"), 0);
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10", "Urs0002.q10"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22),
+                ElementsAre("c:\\", "Urs0001.q10", "Urs0002.q10"));
     ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 2);
-    EXPECT_THAT(labels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urf0001.q10", "Urf0002.q10"));
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22),
+                ElementsAre("c:\\", "Urf0001.q10", "Urf0002.q10"));
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 1), "4912");
 }
 

@@ -67,4 +67,22 @@ protected:
     std::string savedHome;
 };
 
+// The first-column texts of a tree's top-level items, in order.
+inline std::vector<std::string> treeLabels(int panel, int tree)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
+        out.push_back(ui::treeCellText(panel, tree, i, 0));
+    return out;
+}
+
+// The top-level item of a tree with this text, or -1.
+inline int itemLabelled(int panel, int tree, const std::string &label)
+{
+    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
+        if (ui::treeCellText(panel, tree, i, 0) == label)
+            return i;
+    return -1;
+}
+
 } // namespace kru::testing

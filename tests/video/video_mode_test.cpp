@@ -41,14 +41,6 @@ std::vector<std::string> menuLabels(int bar, int menu)
     return labels;
 }
 
-std::vector<std::string> treeLabels(int panel, int tree)
-{
-    std::vector<std::string> labels;
-    for (int i = 0; i < ui::treeItemCount(panel, tree); ++i)
-        labels.push_back(ui::treeCellText(panel, tree, i, 0));
-    return labels;
-}
-
 class VideoMode : public VideoTest {};
 
 TEST_F(VideoMode, StartUpEntersOutputWithItsSettingsMenuAndTestList)
