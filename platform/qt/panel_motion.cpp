@@ -3,10 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QWidget>
-
-#include <map>
 
 #include "platform/qt/toolkit_state.h"
 
@@ -77,13 +74,15 @@ private:
     int startTop_ = 0, startLeft_ = 0;
 };
 
-// The drag filter of each movable panel; it goes with the panel's client widget.
-std::map<int, QPointer<PanelDrag>> drags;
-
+// The drag filter of a movable panel: a child of the panel's client widget, and goes with it.
 PanelDrag *dragOf(const Panel &p)
 {
-    auto it = drags.find(p.handle);
-    return it == drags.end() ? nullptr : it->second.data();
+    if (!p.client)
+        return nullptr;
+    for (QObject *child : p.client->children())
+        if (auto *drag = dynamic_cast<PanelDrag *>(child))
+            return drag;
+    return nullptr;
 }
 
 // Whether a shown sibling stacked above the widget overlaps it.
@@ -126,7 +125,6 @@ int setPanelMovable(int panel, bool movable)
         for (QWidget *child : p->client->findChildren<QWidget *>())
             if (!qobject_cast<QAbstractButton *>(child))
                 child->installEventFilter(drag);
-        drags[panel] = drag;
     }
     if (drag)
         drag->enabled = movable;
