@@ -3,15 +3,15 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_state.h"
 #include "app/module_tests.h"
-#include "app/panels.h"
 #include "app/resets.h"
 #include "app/session.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "universal/universal_mode.h"
 #include "video/video_mode.h"
 

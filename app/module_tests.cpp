@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/resets.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
-#include "universal/operator_messages.h"
 #include "universal/run_control.h"
 
 namespace {

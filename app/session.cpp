@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "platform/visa.h"
-#include "resources/kru_uir.h"
 #include "universal/universal_mode.h"
 #include "video/video_mode.h"
 

@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/resets.h"
 #include "app/session.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
 #include "data/data_views.h"
 #include "data/module_ram.h"
 #include "data/vcd_commands.h"
@@ -14,10 +16,8 @@
 #include "platform/files.h"
 #include "platform/notices.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
-#include "universal/module_parameters.h"
 #include "universal/configuration_commands.h"
-#include "universal/operator_messages.h"
+#include "universal/module_parameters.h"
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"

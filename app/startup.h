@@ -1,7 +1,7 @@
 // Start-up, panel loading, toolbars and the main loop.
 #pragma once
 
-#include "app/panels.h" // the control copies the toolbars place
+#include "core/panels.h" // the control copies the toolbars place
 #include "platform/ui_resources.h"
 
 // One toolbar item: its kind, callback, description (also its look-up key) and picture,

@@ -20,11 +20,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/startup.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/panels.h"
 #include "data/configuration_file.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/sim/sim_testing.h"
 #include "platform/ui.h"

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_state.h"
 #include "bench/ratio_reporter.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
 #include "data/module_ram.h"
+#include "datafiles/channel_data.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 
 #include "bench/bench_files.h"
 #include "bench/ratio_reporter.h"
-#include "data/channel_data.h"
 #include "data/compare.h"
-#include "data/data_text_file.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 
 #include <cstdlib>
 
-#include "app/panels.h"
 #include "app/startup.h"
 #include "bench/ratio_reporter.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_views.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui.h"
 #include "resources/kru_resources.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

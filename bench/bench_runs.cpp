@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "app/panels.h"
 #include "app/startup.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/sim/sim_testing.h"
 #include "platform/ui.h"
 #include "platform/ui_testing.h"
 #include "resources/kru_resources.h"
-#include "resources/kru_uir.h"
-#include "universal/operator_messages.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "bench/bench_files.h"
 #include "bench/ratio_reporter.h"
-#include "data/channel_data.h"
-#include "data/vcd_writer.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/vcd_writer.h"
 
 namespace {
 

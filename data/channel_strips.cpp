@@ -1,5 +1,5 @@
 // The display-slot orders and the channel strips placed at their slots.
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 #include "platform/ui.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 ChannelPairing PairChannels()
 {

@@ -2,14 +2,14 @@
 
 #include <cstdio>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/compare.h"
-#include "data/data_text_file.h"
 #include "data/data_views.h"
 #include "data/progress.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 namespace {
 

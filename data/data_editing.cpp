@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_files.h"
 #include "data/data_views.h"
 #include "data/fills.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

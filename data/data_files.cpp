@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
-#include "data/data_text_file.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 char fileDirectory[261] = "";
 char filePath[261] = "";

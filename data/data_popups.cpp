@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_views.h"
 #include "data/line_words.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 int Corr = 0, popupRow = 0, popupCol16 = 1, popupRow16 = 1, popupTop = 0;
 

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_popups.h"
 #include "data/line_words.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 int vScrollBar[2] = {0, 0}, hScrollBar[2] = {0, 0};
 

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/panels.h"
 #include "data/data_files.h"
+#include "datafiles/channel_data.h"
 #include "platform/files.h"
 
 std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 void FillPattern(int d, std::uint32_t value)
 {

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 // Forming with the mask shown: two lines per period, data then mask.
 bool maskShown(int d);

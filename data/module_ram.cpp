@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/panels.h"
 #include "data/file_dialogs.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 

@@ -1,8 +1,8 @@
 #include "data/progress.h"
 
-#include "app/panels.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

@@ -4,20 +4,20 @@
 #include <cstdio>
 #include <string>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_files.h"
-#include "data/data_text_file.h"
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
-#include "data/vcd_names.h"
-#include "data/vcd_reader.h"
-#include "data/vcd_writer.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
+#include "datafiles/vcd_names.h"
+#include "datafiles/vcd_reader.h"
+#include "datafiles/vcd_writer.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "core/kru_uir.h"
 #include "platform/visa.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/panels.h"
 #include "platform/ui.h"
 #include "platform/visa.h"
 #include "registers/register_map.h"

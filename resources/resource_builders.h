@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/kru_uir.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 namespace kru_resources {
 

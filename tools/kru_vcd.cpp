@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_data.h"
-#include "data/data_text_file.h"
-#include "data/vcd_names.h"
-#include "data/vcd_reader.h"
-#include "data/vcd_writer.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
+#include "datafiles/vcd_names.h"
+#include "datafiles/vcd_reader.h"
+#include "datafiles/vcd_writer.h"
 
 namespace {
 

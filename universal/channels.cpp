@@ -1,8 +1,8 @@
 #include "universal/channels.h"
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/universal_state.h"

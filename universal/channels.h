@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "resources/kru_uir.h"
+#include "core/kru_uir.h"
 
 // The channel buttons in channel order and the group buttons of channels 1-16 .. 49-64.
 inline constexpr std::array<int, 64> KANAL = [] {

@@ -6,18 +6,18 @@
 #include <cstring>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/configuration_file.h"
 #include "data/data_files.h"
-#include "data/data_text_file.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "universal/channels.h"
 #include "universal/module_events.h"
 #include "universal/readback.h"

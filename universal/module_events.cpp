@@ -1,10 +1,10 @@
 #include "universal/module_events.h"
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
-#include "universal/operator_messages.h"
 #include "universal/run_control.h"
 #include "universal/universal_state.h"
 

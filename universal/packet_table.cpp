@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "universal/universal_state.h"
 
 int editRow = 0, editColumn = 0;

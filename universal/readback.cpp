@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "universal/channels.h"
 #include "universal/packet_table.h"
 #include "universal/panel_values.h"

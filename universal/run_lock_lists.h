@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "resources/kru_uir.h"
+#include "core/kru_uir.h"
 
 inline constexpr std::array<int, 64 + 4 + 1 + 13> ALL_3 = [] {
     std::array<int, 64 + 4 + 1 + 13> list{};

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/module_ram.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "universal/readback.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"

@@ -1,6 +1,6 @@
 #include "universal/universal_state.h"
 
-#include "app/panels.h"
+#include "core/panels.h"
 
 int startCount = 1;
 

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "video/frame_creation.h"
 #include "video/frame_names.h"
 #include "video/video_state.h"

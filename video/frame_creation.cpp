@@ -1,11 +1,11 @@
 #include "video/frame_creation.h"
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "framefiles/frame_file.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "video/folder_trees.h"
 
 int createMode = 1;

@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
-#include "universal/operator_messages.h"
 #include "video/frame_reception.h"
 #include "video/frame_runs.h"
 #include "video/video_mode.h"

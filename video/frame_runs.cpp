@@ -4,11 +4,11 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "universal/operator_messages.h"
 
 int videoFrameNumber = 0;
 double frameGaugeStep = 0.01;

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 
 extern int videoFrameNumber;  // frame count last reported by the driver
 extern double frameGaugeStep; // the per-frame gauge's advance per timer tick

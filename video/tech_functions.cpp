@@ -1,10 +1,10 @@
 // The factory technology functions: test switches of both sides and the external code,
 // shown only after the operator has passed the warning behind the about panel's canvas.
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "video/video_mode.h"
 #include "video/video_state.h"
 

@@ -1,10 +1,10 @@
 #include "video/video_mode.h"
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "video/folder_trees.h"
 #include "video/reception_settings.h"
 #include "video/video_state.h"

@@ -1,8 +1,8 @@
 #include "video/video_state.h"
 
-#include "app/panels.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 const OutputSubModeRow outputSubModes[3] = {
     {"ШПК", "Широкопольный канал", " 5 МГц", 20368848, 0, 5000000, "rs<XXXX>.q10", "Urs"},

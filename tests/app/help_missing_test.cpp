@@ -2,9 +2,9 @@
 // missing, and no help window opens. Run from a copy of this program in an empty folder.
 #include <gmock/gmock.h>
 
-#include "app/panels.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/files.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::ElementsAre;

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "app/panels.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/files.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
 namespace kru::testing {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
 #include "app/menu_commands.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/files.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::Contains;

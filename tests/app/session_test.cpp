@@ -9,12 +9,12 @@
 
 #include <cstring>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/session.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/qt/toolkit_state.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::ElementsAre;

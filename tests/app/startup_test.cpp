@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <set>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/session.h"
 #include "app/startup.h"
-#include "resources/kru_uir.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
 #include "tests/support/program_fixture.h"
-#include "universal/operator_messages.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;

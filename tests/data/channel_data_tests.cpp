@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_data.h"
 #include "data/compare.h"
+#include "datafiles/channel_data.h"
 #include "tests/data/data_test_support.h"
 
 namespace {

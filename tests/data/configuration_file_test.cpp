@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/channel_data.h"
 #include "data/configuration_file.h"
+#include "datafiles/channel_data.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "data/data_files.h"
 #include "data/line_words.h"
 #include "data/progress.h"

@@ -11,14 +11,14 @@
 
 #include <unistd.h>
 
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/data_views.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/ui_testing.h"
-#include "resources/kru_uir.h"
 #include "tests/data/data_test_support.h"
 #include "tests/support/program_fixture.h"
 

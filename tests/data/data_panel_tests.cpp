@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "data/line_words.h"
 #include "data/module_ram.h"
 #include "tests/data/data_panel_fixture.h"

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 namespace data_test {
 

@@ -12,9 +12,9 @@
 
 #include <unistd.h>
 
-#include "data/channel_data.h"
-#include "data/data_text_file.h"
 #include "data/view_state.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
 #include "tests/data/data_test_support.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/panels.h"
 #include "data/module_ram.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/sim/sim_testing.h"
 #include "platform/ui.h"

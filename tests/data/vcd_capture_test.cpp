@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 #include "platform/files.h"
 #include "tests/data/vcd_sigrok.h"
 #include "tests/universal/run_fixture.h"

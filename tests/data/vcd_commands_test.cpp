@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "data/line_words.h"
 #include "data/vcd_commands.h"
 #include "tests/data/data_panel_fixture.h"

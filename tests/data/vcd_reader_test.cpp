@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_data.h"
-#include "data/vcd_reader.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/vcd_reader.h"
 #include "tests/data/vcd_test_support.h"
 
 namespace data_test {

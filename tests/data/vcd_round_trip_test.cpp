@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_data.h"
-#include "data/vcd_names.h"
-#include "data/vcd_reader.h"
-#include "data/vcd_writer.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/vcd_names.h"
+#include "datafiles/vcd_reader.h"
+#include "datafiles/vcd_writer.h"
 #include "tests/data/vcd_test_support.h"
 
 namespace data_test {

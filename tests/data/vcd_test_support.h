@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 #include "tests/data/data_test_support.h"
 
 namespace data_test {

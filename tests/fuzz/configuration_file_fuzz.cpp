@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "data/channel_data.h"
 #include "data/configuration_file.h"
+#include "datafiles/channel_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

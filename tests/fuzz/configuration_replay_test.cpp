@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "data/channel_data.h"
 #include "data/configuration_file.h"
+#include "datafiles/channel_data.h"
 #include "tests/fuzz/replay.h"
 
 namespace {

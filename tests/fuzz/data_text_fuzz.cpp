@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "data/channel_data.h"
-#include "data/data_text_file.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

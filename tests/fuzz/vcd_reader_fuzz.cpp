@@ -11,8 +11,8 @@
 
 #include <unistd.h>
 
-#include "data/channel_data.h"
-#include "data/vcd_reader.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/vcd_reader.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/visa.h"
 #include "registers/register_panel.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::ElementsAre;

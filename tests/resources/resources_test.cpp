@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/kru_uir.h"
 #include "platform/ui.h"
 #include "resources/callbacks.h"
 #include "resources/kru_resources.h"
-#include "resources/kru_uir.h"
 
 namespace {
 

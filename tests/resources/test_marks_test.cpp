@@ -2,8 +2,8 @@
 // the tree takes as its first (failure) and second (success) picture, told apart by colour.
 #include <gtest/gtest.h>
 
-#include "app/panels.h"
-#include "resources/kru_uir.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "tests/support/program_fixture.h"
 
 namespace kru::testing {

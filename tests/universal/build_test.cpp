@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <set>
 
+#include "core/kru_uir.h"
 #include "data/module_ram.h"
 #include "data/view_state.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/readback.h"
 #include "universal/run_lock_lists.h"

@@ -2,8 +2,8 @@
 // strips' buttons, with the mask the module receives.
 #include <gmock/gmock.h>
 
+#include "core/kru_uir.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/view_hooks.h"
 

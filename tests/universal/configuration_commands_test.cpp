@@ -19,14 +19,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/session.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui_testing.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
 
 extern char **environ;

@@ -5,9 +5,9 @@
 
 #include <functional>
 
+#include "core/kru_uir.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/readback.h"
 #include "universal/sync_codes.h"

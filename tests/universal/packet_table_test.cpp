@@ -2,9 +2,9 @@
 // of data lines, and the table the module receives.
 #include <gmock/gmock.h>
 
+#include "core/kru_uir.h"
 #include "data/view_state.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/packet_table.h"
 

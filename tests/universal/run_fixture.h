@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui_testing.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
-#include "universal/operator_messages.h"
 #include "universal/run_control.h"
 
 namespace kru::testing {

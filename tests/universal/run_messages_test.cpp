@@ -2,12 +2,12 @@
 // "Состояние" with every text of the status words, and "Очистка".
 #include <gmock/gmock.h>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
 #include "platform/ui_testing.h"
-#include "resources/kru_uir.h"
 #include "tests/support/program_fixture.h"
-#include "universal/operator_messages.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;

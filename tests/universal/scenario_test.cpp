@@ -2,9 +2,9 @@
 // table of three packets, the start codes; the module is then reset and read back.
 #include <gmock/gmock.h>
 
+#include "core/kru_uir.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/readback.h"
 #include "universal/sync_codes.h"

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
+#include "core/kru_uir.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/sync_codes.h"
 

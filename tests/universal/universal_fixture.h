@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app_state.h"
-#include "app/panels.h"
-#include "data/channel_data.h"
+#include "core/app_state.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/sim/sim_testing.h"
 #include "tests/support/program_fixture.h"
 

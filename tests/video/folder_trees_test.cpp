@@ -6,10 +6,10 @@
 #include <regex>
 #include <utime.h>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/startup.h"
-#include "resources/kru_uir.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_names.h"

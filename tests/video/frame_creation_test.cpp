@@ -2,12 +2,12 @@
 // marked source files through the timing tables shipped beside the program.
 #include <gmock/gmock.h>
 
-#include "app/app_state.h"
-#include "app/panels.h"
 #include "app/startup.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "framefiles/frame_file.h"
 #include "platform/files.h"
-#include "resources/kru_uir.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_creation.h"

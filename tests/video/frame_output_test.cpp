@@ -5,13 +5,13 @@
 
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/operator_messages.h"
+#include "core/panels.h"
 #include "framefiles/frame_file.h"
 #include "platform/files.h"
-#include "resources/kru_uir.h"
 #include "tests/video/frame_run_fixture.h"
-#include "universal/operator_messages.h"
 #include "video/folder_trees.h"
 #include "video/frame_output.h"
 #include "video/frame_runs.h"

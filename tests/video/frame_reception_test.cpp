@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/files.h"
-#include "resources/kru_uir.h"
 #include "tests/video/frame_run_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_output.h"

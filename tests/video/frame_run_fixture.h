@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/panels.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/sim/frame_testing.h"
-#include "resources/kru_uir.h"
 #include "tests/video/video_fixture.h"
 #include "video/frame_runs.h"
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/app_state.h"
+#include "core/app_state.h"
 #include "tests/support/program_fixture.h"
 
 namespace kru::testing {

@@ -2,10 +2,10 @@
 // mode and the technology functions, as the operator meets them.
 #include <gmock/gmock.h>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
-#include "resources/kru_uir.h"
 #include "tests/video/video_fixture.h"
 #include "universal/universal_mode.h"
 #include "universal/view_hooks.h"

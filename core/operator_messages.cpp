@@ -1,13 +1,13 @@
-#include "universal/operator_messages.h"
+#include "core/operator_messages.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "app/app_state.h"
-#include "app/panels.h"
+#include "core/app_state.h"
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "resources/kru_uir.h"
 
 int msgVisibleLines = 0;
 int msgLineCount = 0;

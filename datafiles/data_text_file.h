@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "data/replacing_file.h"
+#include "datafiles/replacing_file.h"
 
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);

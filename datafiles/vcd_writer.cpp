@@ -1,13 +1,13 @@
-#include "data/vcd_writer.h"
+#include "datafiles/vcd_writer.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "data/channel_data.h"
-#include "data/data_text_file.h"
-#include "data/vcd_names.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
+#include "datafiles/vcd_names.h"
 
 namespace {
 

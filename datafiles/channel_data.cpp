@@ -1,4 +1,4 @@
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 #include <algorithm>
 

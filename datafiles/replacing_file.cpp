@@ -1,4 +1,4 @@
-#include "data/replacing_file.h"
+#include "datafiles/replacing_file.h"
 
 #include <cerrno>
 #include <filesystem>

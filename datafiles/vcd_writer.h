@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "data/replacing_file.h"
+#include "datafiles/replacing_file.h"
 
 struct VcdTimebase {
     std::string timescale;        // "10 ns"

@@ -1,9 +1,9 @@
-#include "data/vcd_names.h"
+#include "datafiles/vcd_names.h"
 
 #include <cstring>
 #include <set>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "data/vcd_reader.h"
+#include "datafiles/vcd_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "data/channel_data.h"
-#include "data/data_text_file.h"
-#include "data/vcd_names.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/data_text_file.h"
+#include "datafiles/vcd_names.h"
 
 namespace {
 

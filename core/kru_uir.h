@@ -68,8 +68,8 @@ constexpr int CREATE2_CLOSE = 3;
 // ---- DAN: data panel (its scroll bars are created by code) ----------------------------
 
 // ---- DM16, DM2: data-and-mask popups --------------------------------------------------
-constexpr int DM16_TABLE = 2; // row 1 the group's data value, row 2 its mask value
-constexpr int DM2_CANVAS = 2; // data bits above, mask bits below
+constexpr int DM16_TABLE = 2;  // row 1 the group's data value, row 2 its mask value
+constexpr int DM2_CANVAS = 2;  // data bits above, mask bits below
 constexpr int DM2_TEXTMSG = 3; // the channel numbers of the four cells
 
 // ---- EKR: synchronisation code --------------------------------------------------------
@@ -115,8 +115,8 @@ constexpr int IMAGES_RING1 = 9;
 constexpr int IMAGES_RING2 = 10;
 constexpr int IMAGES_NumKADR = 11;
 constexpr int IMAGES_KolKADR = 12;
-constexpr int IMAGES_OZU_READ = 13;  // "Чтение из ОЗУ" of the data panels' toolbars
-constexpr int IMAGES_OZU_WRITE = 14; // "Запись в ОЗУ"
+constexpr int IMAGES_OZU_READ = 13;    // "Чтение из ОЗУ" of the data panels' toolbars
+constexpr int IMAGES_OZU_WRITE = 14;   // "Запись в ОЗУ"
 constexpr int IMAGES_TEST_FAILED = 15; // result mark of a failed check (test tree picture 0)
 constexpr int IMAGES_TEST_PASSED = 16; // result mark of a passed check (test tree picture 1)
 
@@ -458,7 +458,7 @@ constexpr int PR_TEXTMSG_5 = 163; // registration controller, two lines
 constexpr int PR_TEXTMSG_6 = 164;
 constexpr int PR_TEXTMSG_7 = 165; // forming controller, two lines
 constexpr int PR_TEXTMSG_8 = 166;
-constexpr int PR_TEXTMSG_9 = 167; // load and power controller
+constexpr int PR_TEXTMSG_9 = 167;  // load and power controller
 constexpr int PR_TEXTMSG_10 = 168; // legend
 constexpr int PR_DECORATION = 169;
 constexpr int PR_DECORATION_2 = 170;
@@ -528,14 +528,14 @@ constexpr int RED_MAS_1 = 31;
 constexpr int RED_MAS_2 = 32;
 constexpr int RED_COMMANDBUTTON_4 = 33;
 // section titles and row labels
-constexpr int RED_TEXTMSG = 34;     // "Данные для заданных каналов"
-constexpr int RED_TEXTMSG_2 = 35;   // "Данные для заданных периодов"
-constexpr int RED_T_PAK = 36;       // "Номера пакетов"
-constexpr int RED_T_PER = 37;       // "Номера периодов"
-constexpr int RED_T_CIKL = 38;      // "Номера циклов"
-constexpr int RED_T_KAN = 39;       // "Номера каналов"
-constexpr int RED_T_DAN = 40;       // "Данные"
-constexpr int RED_T_MAS = 41;       // "Маска"
+constexpr int RED_TEXTMSG = 34;   // "Данные для заданных каналов"
+constexpr int RED_TEXTMSG_2 = 35; // "Данные для заданных периодов"
+constexpr int RED_T_PAK = 36;     // "Номера пакетов"
+constexpr int RED_T_PER = 37;     // "Номера периодов"
+constexpr int RED_T_CIKL = 38;    // "Номера циклов"
+constexpr int RED_T_KAN = 39;     // "Номера каналов"
+constexpr int RED_T_DAN = 40;     // "Данные"
+constexpr int RED_T_MAS = 41;     // "Маска"
 constexpr int RED_T_PAK_2 = 42;
 constexpr int RED_T_PER_2 = 43;
 constexpr int RED_T_CIKL_2 = 44;

@@ -1,4 +1,4 @@
-#include "data/data_text_file.h"
+#include "datafiles/data_text_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <new>
 #include <system_error>
 
-#include "data/channel_data.h"
+#include "datafiles/channel_data.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
