@@ -1,0 +1,2 @@
+// A command-line tool that includes Qt: refused.
+#include <QString>
