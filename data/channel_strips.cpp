@@ -1,5 +1,5 @@
 // The display-slot orders and the channel strips placed at their slots.
-#include "datafiles/channel_data.h"
+#include "data/channel_strips.h"
 
 #include "platform/ui.h"
 

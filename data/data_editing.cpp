@@ -5,6 +5,7 @@
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "data/data_files.h"
 #include "data/data_views.h"
 #include "data/fills.h"

@@ -166,11 +166,6 @@ enum class SlotOrder {
     Ascending,  // "1 - 64": slot s shows channel s
     Descending, // "64 - 1": slot s shows channel 63 - s
 };
-// Sets the slot map of direction d in that order and places each channel strip that exists
-// at its slot (left 13 * s, top 10 inside the bit-grid panel).
-void SetSlotOrder(int d, SlotOrder order);
-// Moves the existing strip of every slot of direction d to its place.
-void PlaceChannelStrips(int d);
 
 constexpr int STRIP_TOP = 10;
 constexpr int STRIP_PITCH = 13;

@@ -9,6 +9,7 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "data/configuration_file.h"
 #include "data/data_files.h"
 #include "data/file_dialogs.h"

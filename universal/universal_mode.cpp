@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "data/module_ram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"

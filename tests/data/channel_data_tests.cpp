@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "data/channel_strips.h"
 #include "datafiles/channel_data.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "data/compare.h"
 #include "datafiles/channel_data.h"
-#include "tests/data/data_test_support.h"
+#include "tests/datafiles/data_test_support.h"
 
 namespace {
 

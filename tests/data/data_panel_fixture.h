@@ -13,13 +13,14 @@
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "data/data_views.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/ui_testing.h"
-#include "tests/data/data_test_support.h"
+#include "tests/datafiles/data_test_support.h"
 #include "tests/support/program_fixture.h"
 
 namespace data_test {

@@ -15,7 +15,7 @@
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
-#include "tests/data/data_test_support.h"
+#include "tests/datafiles/data_test_support.h"
 
 namespace {
 

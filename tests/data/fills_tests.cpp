@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "data/channel_strips.h"
 #include "data/fills.h"
 #include "data/line_words.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
-#include "tests/data/data_test_support.h"
+#include "tests/datafiles/data_test_support.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "core/app_state.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "data/module_ram.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"

@@ -8,7 +8,7 @@
 
 #include "datafiles/channel_data.h"
 #include "platform/files.h"
-#include "tests/data/vcd_sigrok.h"
+#include "tests/datafiles/vcd_sigrok.h"
 #include "tests/universal/run_fixture.h"
 
 namespace kru::testing {

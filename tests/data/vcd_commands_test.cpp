@@ -11,8 +11,8 @@
 #include "data/line_words.h"
 #include "data/vcd_commands.h"
 #include "tests/data/data_panel_fixture.h"
-#include "tests/data/vcd_sigrok.h"
-#include "tests/data/vcd_test_support.h"
+#include "tests/datafiles/vcd_sigrok.h"
+#include "tests/datafiles/vcd_test_support.h"
 
 namespace data_test {
 namespace {

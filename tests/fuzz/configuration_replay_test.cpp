@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "data/channel_strips.h"
 #include "data/configuration_file.h"
 #include "datafiles/channel_data.h"
 #include "tests/fuzz/replay.h"

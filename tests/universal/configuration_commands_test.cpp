@@ -23,6 +23,7 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/files.h"

@@ -15,8 +15,8 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
-#include "tests/data/vcd_sigrok.h"
-#include "tests/data/vcd_test_support.h"
+#include "tests/datafiles/vcd_sigrok.h"
+#include "tests/datafiles/vcd_test_support.h"
 
 namespace data_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datafiles/channel_data.h"
-#include "tests/data/data_test_support.h"
+#include "tests/datafiles/data_test_support.h"
 
 namespace data_test {
 

@@ -7,7 +7,7 @@
 
 #include "datafiles/channel_data.h"
 #include "datafiles/vcd_reader.h"
-#include "tests/data/vcd_test_support.h"
+#include "tests/datafiles/vcd_test_support.h"
 
 namespace data_test {
 namespace {
