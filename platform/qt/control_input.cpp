@@ -146,11 +146,9 @@ void watchInput(QWidget *widget, int panel, int control)
 
 int operableCheck(int panel, int control, Control **out)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, &c))
+        return rc;
     if (c->dimmed || !c->visible || c->mode == CtrlMode::Indicator)
         return UIE_BAD_ARGUMENT;
     *out = c;
