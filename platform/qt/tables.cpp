@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/qt/toolkit_state.h"
+#include "platform/qt/item_spot.h"
 
 namespace ui::qt {
 
@@ -53,20 +53,11 @@ void fillCells(QTableWidget *table, CellType type)
 }
 
 // A table control and, when looked up by (column, row), one of its cells.
-struct CellSpot {
-    int error = 0; // the toolkit's error; 0 when found
-    Control *control = nullptr;
-    QTableWidget *table = nullptr;
-    QTableWidgetItem *item = nullptr;
-};
+using CellSpot = ItemSpot<QTableWidget, QTableWidgetItem>;
 
 CellSpot findTable(int panel, int control)
 {
-    CellSpot at;
-    at.error = lookUpControl(panel, control, CtrlKind::Table, &at.control);
-    if (!at.error)
-        at.table = static_cast<QTableWidget *>(at.control->widget.data());
-    return at;
+    return findWidgetOfKind<CellSpot>(panel, control, CtrlKind::Table);
 }
 
 CellSpot findCell(int panel, int control, int column, int row)
@@ -74,9 +65,9 @@ CellSpot findCell(int panel, int control, int column, int row)
     CellSpot at = findTable(panel, control);
     if (at.error)
         return at;
-    const bool inside =
-        column >= 1 && row >= 1 && column <= at.table->columnCount() && row <= at.table->rowCount();
-    at.item = inside ? at.table->item(row - 1, column - 1) : nullptr;
+    const bool inside = column >= 1 && row >= 1 && column <= at.widget->columnCount() &&
+                        row <= at.widget->rowCount();
+    at.item = inside ? at.widget->item(row - 1, column - 1) : nullptr;
     if (!at.item)
         at.error = UIE_BAD_ARGUMENT;
     return at;
@@ -141,27 +132,6 @@ void moveRightAfterCommit(QTableWidget *table, int row, int column)
         table->setCurrentCell(row, column);
 }
 
-// Changes the cell with the table's signals blocked; the toolkit's error when there is no
-// such cell.
-template <typename Change>
-int changeCell(int panel, int control, int column, int row, Change change)
-{
-    const CellSpot at = findCell(panel, control, column, row);
-    if (at.error)
-        return at.error;
-    QSignalBlocker block(at.table);
-    change(at.table, at.item);
-    return 0;
-}
-
-// What read gives of the cell; absent when there is no such cell.
-template <typename Value, typename Read>
-Value readCell(int panel, int control, int column, int row, Value absent, Read read)
-{
-    const CellSpot at = findCell(panel, control, column, row);
-    return at.error ? absent : read(at.item);
-}
-
 } // namespace
 
 QWidget *buildTable(Control &c, QWidget *parent)
@@ -213,23 +183,23 @@ int setTableSize(int panel, int control, int rows, int columns)
         return at.error;
     if (rows < 0 || columns < 0)
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(at.table);
-    at.table->setRowCount(rows);
-    at.table->setColumnCount(columns);
-    fillCells(at.table, static_cast<CellType>(at.control->def.cellType));
+    QSignalBlocker block(at.widget);
+    at.widget->setRowCount(rows);
+    at.widget->setColumnCount(columns);
+    fillCells(at.widget, static_cast<CellType>(at.control->def.cellType));
     return 0;
 }
 
 int tableRows(int panel, int control)
 {
     const CellSpot at = findTable(panel, control);
-    return at.error ? at.error : at.table->rowCount();
+    return at.error ? at.error : at.widget->rowCount();
 }
 
 int tableColumns(int panel, int control)
 {
     const CellSpot at = findTable(panel, control);
-    return at.error ? at.error : at.table->columnCount();
+    return at.error ? at.error : at.widget->columnCount();
 }
 
 int setColumnWidth(int panel, int control, int column, int width)
@@ -237,9 +207,9 @@ int setColumnWidth(int panel, int control, int column, int width)
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    if (column < 1 || column > at.table->columnCount() || width < 0)
+    if (column < 1 || column > at.widget->columnCount() || width < 0)
         return UIE_BAD_ARGUMENT;
-    at.table->setColumnWidth(column - 1, width);
+    at.widget->setColumnWidth(column - 1, width);
     return 0;
 }
 
@@ -248,26 +218,28 @@ int setRowHeight(int panel, int control, int row, int height)
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    if (row < 1 || row > at.table->rowCount() || height < 0)
+    if (row < 1 || row > at.widget->rowCount() || height < 0)
         return UIE_BAD_ARGUMENT;
-    at.table->setRowHeight(row - 1, height);
+    at.widget->setRowHeight(row - 1, height);
     return 0;
 }
 
 int setCellType(int panel, int control, int column, int row, CellType type)
 {
-    return changeCell(panel, control, column, row, [type](QTableWidget *, QTableWidgetItem *item) {
-        item->setData(TypeRole, static_cast<int>(type));
-        normalise(item);
-    });
+    return changeItem(findCell(panel, control, column, row),
+                      [type](QTableWidget *, QTableWidgetItem *item) {
+                          item->setData(TypeRole, static_cast<int>(type));
+                          normalise(item);
+                      });
 }
 
 int setCellInt(int panel, int control, int column, int row, int value)
 {
-    return changeCell(panel, control, column, row, [value](QTableWidget *, QTableWidgetItem *item) {
-        item->setData(Qt::EditRole, value);
-        normalise(item);
-    });
+    return changeItem(findCell(panel, control, column, row),
+                      [value](QTableWidget *, QTableWidgetItem *item) {
+                          item->setData(Qt::EditRole, value);
+                          normalise(item);
+                      });
 }
 
 int setCellDouble(int panel, int control, int column, int row, double value)
@@ -277,7 +249,7 @@ int setCellDouble(int panel, int control, int column, int row, double value)
         return at.error;
     if (!std::isfinite(value))
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(at.table);
+    QSignalBlocker block(at.widget);
     at.item->setData(Qt::EditRole, value);
     normalise(at.item);
     return 0;
@@ -288,7 +260,7 @@ int setCellText(int panel, int control, int column, int row, const std::string &
     const CellSpot at = findCell(panel, control, column, row);
     if (at.error)
         return at.error;
-    QSignalBlocker block(at.table);
+    QSignalBlocker block(at.widget);
     if (typeOf(at.item) == CellType::Text)
         at.item->setData(Qt::EditRole, qs(text));
     else if (!parseInto(at.item, text))
@@ -298,7 +270,7 @@ int setCellText(int panel, int control, int column, int row, const std::string &
 
 int cellInt(int panel, int control, int column, int row)
 {
-    return readCell(panel, control, column, row, 0, [](const QTableWidgetItem *item) {
+    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
         const QVariant v = item->data(Qt::EditRole);
         if (typeOf(item) == CellType::Integer)
             return v.toInt();
@@ -308,21 +280,21 @@ int cellInt(int panel, int control, int column, int row)
 
 double cellDouble(int panel, int control, int column, int row)
 {
-    return readCell(panel, control, column, row, 0.0, [](const QTableWidgetItem *item) {
+    return readItem(findCell(panel, control, column, row), 0.0, [](const QTableWidgetItem *item) {
         return item->data(Qt::EditRole).toDouble();
     });
 }
 
 std::string cellText(int panel, int control, int column, int row)
 {
-    return readCell(panel, control, column, row, std::string(), [](const QTableWidgetItem *item) {
-        return us(item->data(Qt::DisplayRole).toString());
-    });
+    return readItem(
+        findCell(panel, control, column, row), std::string(),
+        [](const QTableWidgetItem *item) { return us(item->data(Qt::DisplayRole).toString()); });
 }
 
 int setCellColours(int panel, int control, int column, int row, int textRgb, int backRgb)
 {
-    return changeCell(panel, control, column, row,
+    return changeItem(findCell(panel, control, column, row),
                       [textRgb, backRgb](QTableWidget *, QTableWidgetItem *item) {
                           item->setForeground(toQColor(textRgb));
                           item->setBackground(toQColor(backRgb));
@@ -331,14 +303,14 @@ int setCellColours(int panel, int control, int column, int row, int textRgb, int
 
 int cellBackColour(int panel, int control, int column, int row)
 {
-    return readCell(panel, control, column, row, 0, [](const QTableWidgetItem *item) {
+    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
         return fromQColor(item->background().color());
     });
 }
 
 int cellTextColour(int panel, int control, int column, int row)
 {
-    return readCell(panel, control, column, row, 0, [](const QTableWidgetItem *item) {
+    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
         return fromQColor(item->foreground().color());
     });
 }
@@ -349,7 +321,7 @@ int setRangeColours(int panel, int control, int firstColumn, int firstRow, int c
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    QTableWidget *table = at.table;
+    QTableWidget *table = at.widget;
     if (firstColumn < 1 || firstRow < 1 || columns < 0 || rows < 0 ||
         firstColumn + columns - 1 > table->columnCount() || firstRow + rows - 1 > table->rowCount())
         return UIE_BAD_ARGUMENT;
@@ -366,7 +338,7 @@ int setRangeColours(int panel, int control, int firstColumn, int firstRow, int c
 
 int setActiveCell(int panel, int control, int column, int row)
 {
-    return changeCell(panel, control, column, row,
+    return changeItem(findCell(panel, control, column, row),
                       [column, row](QTableWidget *table, QTableWidgetItem *) {
                           table->setCurrentCell(row - 1, column - 1);
                       });
@@ -378,16 +350,16 @@ int activeCell(int panel, int control, int *column, int *row)
     if (at.error)
         return at.error;
     if (column)
-        *column = at.table->currentColumn() + 1;
+        *column = at.widget->currentColumn() + 1;
     if (row)
-        *row = at.table->currentRow() + 1;
+        *row = at.widget->currentRow() + 1;
     return 0;
 }
 
 int setCellDimmed(int panel, int control, int column, int row, bool dimmed)
 {
-    return changeCell(
-        panel, control, column, row, [dimmed](QTableWidget *, QTableWidgetItem *item) {
+    return changeItem(
+        findCell(panel, control, column, row), [dimmed](QTableWidget *, QTableWidgetItem *item) {
             Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
             if (dimmed)
                 flags = Qt::ItemIsSelectable;
@@ -402,7 +374,7 @@ static int setHeaderLabel(int panel, int control, Qt::Orientation orientation, i
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    QTableWidget *table = at.table;
+    QTableWidget *table = at.widget;
     const bool columns = orientation == Qt::Horizontal;
     if (index < 1 || index > (columns ? table->columnCount() : table->rowCount()))
         return UIE_BAD_ARGUMENT;
@@ -456,13 +428,13 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
         return UIE_BAD_ARGUMENT;
     // Validate on a scratch cell first, so that a rejected entry changes nothing.
     QTableWidgetItem probe(*at.item);
-    if (!parseInto(&probe, text, hexCells(at.table)))
+    if (!parseInto(&probe, text, hexCells(at.widget)))
         return UIE_BAD_ARGUMENT;
     // The callbacks may change or discard the table; the cell is looked up again after them.
-    if (at.table->currentRow() != row - 1 || at.table->currentColumn() != column - 1) {
+    if (at.widget->currentRow() != row - 1 || at.widget->currentColumn() != column - 1) {
         {
-            QSignalBlocker block(at.table);
-            at.table->setCurrentCell(row - 1, column - 1);
+            QSignalBlocker block(at.widget);
+            at.widget->setCurrentCell(row - 1, column - 1);
         }
         fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
         if (at = findCell(panel, control, column, row); at.error)
@@ -474,10 +446,10 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
             return 0;
     }
     {
-        QSignalBlocker block(at.table);
-        parseInto(at.item, text, hexCells(at.table));
+        QSignalBlocker block(at.widget);
+        parseInto(at.item, text, hexCells(at.widget));
     }
-    moveRightAfterCommit(at.table, row - 1, column - 1);
+    moveRightAfterCommit(at.widget, row - 1, column - 1);
     return fireControl(panel, control, EVENT_COMMIT, row, column);
 }
 
@@ -486,11 +458,11 @@ int clickCell(int panel, int control, int column, int row)
     const CellSpot at = operableCell(panel, control, column, row);
     if (at.error)
         return at.error;
-    if (at.table->currentRow() == row - 1 && at.table->currentColumn() == column - 1)
+    if (at.widget->currentRow() == row - 1 && at.widget->currentColumn() == column - 1)
         return 0; // the active cell does not change
     {
-        QSignalBlocker block(at.table);
-        at.table->setCurrentCell(row - 1, column - 1);
+        QSignalBlocker block(at.widget);
+        at.widget->setCurrentCell(row - 1, column - 1);
     }
     return fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
 }

@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "platform/qt/toolkit_state.h"
+#include "platform/qt/item_spot.h"
 
 namespace ui::qt {
 
@@ -113,20 +113,11 @@ QTreeWidgetItem *lastDescendant(QTreeWidgetItem *item)
 }
 
 // A tree control and, when looked up by index, one of its items.
-struct TreeSpot {
-    int error = 0; // the toolkit's error; 0 when found
-    Control *control = nullptr;
-    QTreeWidget *tree = nullptr;
-    QTreeWidgetItem *item = nullptr;
-};
+using TreeSpot = ItemSpot<QTreeWidget, QTreeWidgetItem>;
 
 TreeSpot findTree(int panel, int control)
 {
-    TreeSpot at;
-    at.error = lookUpControl(panel, control, CtrlKind::Tree, &at.control);
-    if (!at.error)
-        at.tree = static_cast<QTreeWidget *>(at.control->widget.data());
-    return at;
+    return findWidgetOfKind<TreeSpot>(panel, control, CtrlKind::Tree);
 }
 
 TreeSpot findTreeItem(int panel, int control, int index)
@@ -134,30 +125,10 @@ TreeSpot findTreeItem(int panel, int control, int index)
     TreeSpot at = findTree(panel, control);
     if (at.error)
         return at;
-    at.item = itemAt(at.tree, index);
+    at.item = itemAt(at.widget, index);
     if (!at.item)
         at.error = UIE_NO_SUCH_ITEM;
     return at;
-}
-
-// Changes the item at the index with the tree's signals blocked; the toolkit's error when
-// there is no such item.
-template <typename Change> int changeTreeItem(int panel, int control, int index, Change change)
-{
-    const TreeSpot at = findTreeItem(panel, control, index);
-    if (at.error)
-        return at.error;
-    QSignalBlocker block(at.tree);
-    change(at.tree, at.item);
-    return 0;
-}
-
-// What read gives of the item at the index; absent when there is no such item.
-template <typename Value, typename Read>
-Value readTreeItem(int panel, int control, int index, Value absent, Read read)
-{
-    const TreeSpot at = findTreeItem(panel, control, index);
-    return at.error ? absent : read(at.item);
 }
 
 // The indices, in display order, of the items of the tree for which the test holds; none
@@ -168,7 +139,7 @@ template <typename Test> std::vector<int> treeItemsWhere(int panel, int control,
     if (at.error)
         return {};
     std::vector<int> indices;
-    const auto &items = flatten(at.tree);
+    const auto &items = flatten(at.widget);
     for (size_t i = 0; i < items.size(); ++i)
         if (test(items[i]))
             indices.push_back(static_cast<int>(i));
@@ -279,7 +250,7 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
     const TreeSpot spot = findTree(panel, control);
     if (spot.error)
         return spot.error;
-    QTreeWidget *tree = spot.tree;
+    QTreeWidget *tree = spot.widget;
     QTreeWidgetItem *relative = nullptr;
     if (relation == TreeRelation::Sibling || relativeIndex != -1) {
         relative = itemAt(tree, relativeIndex);
@@ -341,10 +312,11 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
 
 int deleteTreeItem(int panel, int control, int index)
 {
-    return changeTreeItem(panel, control, index, [](QTreeWidget *tree, QTreeWidgetItem *item) {
-        indexFor(tree)->removing(item);
-        delete item;
-    });
+    return changeItem(findTreeItem(panel, control, index),
+                      [](QTreeWidget *tree, QTreeWidgetItem *item) {
+                          indexFor(tree)->removing(item);
+                          delete item;
+                      });
 }
 
 int clearTree(int panel, int control)
@@ -352,9 +324,9 @@ int clearTree(int panel, int control)
     const TreeSpot at = findTree(panel, control);
     if (at.error)
         return at.error;
-    QSignalBlocker block(at.tree);
-    at.tree->clear();
-    indexFor(at.tree)->cleared();
+    QSignalBlocker block(at.widget);
+    at.widget->clear();
+    indexFor(at.widget)->cleared();
     at.control->firstVisible = 0;
     return 0;
 }
@@ -364,7 +336,7 @@ int treeItemCount(int panel, int control)
     const TreeSpot at = findTree(panel, control);
     if (at.error)
         return at.error;
-    return static_cast<int>(flatten(at.tree).size());
+    return static_cast<int>(flatten(at.widget).size());
 }
 
 int treeParent(int panel, int control, int index)
@@ -372,7 +344,7 @@ int treeParent(int panel, int control, int index)
     const TreeSpot at = findTreeItem(panel, control, index);
     if (at.error)
         return at.error;
-    return at.item->parent() ? indexOf(at.tree, at.item->parent()) : -1;
+    return at.item->parent() ? indexOf(at.widget, at.item->parent()) : -1;
 }
 
 std::vector<int> treeChildren(int panel, int control, int index)
@@ -380,7 +352,7 @@ std::vector<int> treeChildren(int panel, int control, int index)
     const TreeSpot at = findTree(panel, control);
     if (at.error)
         return {};
-    QTreeWidget *tree = at.tree;
+    QTreeWidget *tree = at.widget;
     std::vector<int> children;
     const auto &items = flatten(tree);
     auto indexIn = [&](QTreeWidgetItem *item) {
@@ -414,8 +386,8 @@ std::string treeCellText(int panel, int control, int index, int column)
 {
     if (column < 0)
         return {};
-    return readTreeItem(panel, control, index, std::string(),
-                        [column](const QTreeWidgetItem *item) { return us(item->text(column)); });
+    return readItem(findTreeItem(panel, control, index), std::string(),
+                    [column](const QTreeWidgetItem *item) { return us(item->text(column)); });
 }
 
 int setTreeCellText(int panel, int control, int index, int column, const std::string &text)
@@ -425,9 +397,9 @@ int setTreeCellText(int panel, int control, int index, int column, const std::st
         return at.error;
     if (column < 0 || column >= 64)
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(at.tree);
-    if (column >= at.tree->columnCount())
-        at.tree->setColumnCount(column + 1);
+    QSignalBlocker block(at.widget);
+    if (column >= at.widget->columnCount())
+        at.widget->setColumnCount(column + 1);
     at.item->setText(column, qs(text));
     return 0;
 }
@@ -439,25 +411,25 @@ int setTreeColumnLabel(int panel, int control, int column, const std::string &te
         return at.error;
     if (column < 0 || column >= 64)
         return UIE_BAD_ARGUMENT;
-    if (column >= at.tree->columnCount())
-        at.tree->setColumnCount(column + 1);
-    at.tree->headerItem()->setText(column, qs(text));
-    at.tree->setHeaderHidden(false);
+    if (column >= at.widget->columnCount())
+        at.widget->setColumnCount(column + 1);
+    at.widget->headerItem()->setText(column, qs(text));
+    at.widget->setHeaderHidden(false);
     return 0;
 }
 
 std::string treeItemTag(int panel, int control, int index)
 {
-    return readTreeItem(panel, control, index, std::string(), [](const QTreeWidgetItem *item) {
-        return us(item->data(0, TagRole).toString());
-    });
+    return readItem(
+        findTreeItem(panel, control, index), std::string(),
+        [](const QTreeWidgetItem *item) { return us(item->data(0, TagRole).toString()); });
 }
 
 int setTreeItemTag(int panel, int control, int index, const std::string &tag)
 {
-    return changeTreeItem(panel, control, index, [&tag](QTreeWidget *, QTreeWidgetItem *item) {
-        item->setData(0, TagRole, qs(tag));
-    });
+    return changeItem(
+        findTreeItem(panel, control, index),
+        [&tag](QTreeWidget *, QTreeWidgetItem *item) { item->setData(0, TagRole, qs(tag)); });
 }
 
 int findTreeItemByTag(int panel, int control, const std::string &tag)
@@ -472,9 +444,8 @@ int findTreeItemByTag(int panel, int control, const std::string &tag)
 
 int treeItemValue(int panel, int control, int index)
 {
-    return readTreeItem(panel, control, index, 0, [](const QTreeWidgetItem *item) {
-        return item->data(0, ValueRole).toInt();
-    });
+    return readItem(findTreeItem(panel, control, index), 0,
+                    [](const QTreeWidgetItem *item) { return item->data(0, ValueRole).toInt(); });
 }
 
 std::string treeItemPath(int panel, int control, int index, const std::string &separator)
@@ -496,13 +467,13 @@ std::string treeItemPath(int panel, int control, int index, const std::string &s
 
 int setTreeItemMarked(int panel, int control, int index, bool mark)
 {
-    return changeTreeItem(panel, control, index,
-                          [mark](QTreeWidget *, QTreeWidgetItem *item) { setMark(item, mark); });
+    return changeItem(findTreeItem(panel, control, index),
+                      [mark](QTreeWidget *, QTreeWidgetItem *item) { setMark(item, mark); });
 }
 
 bool isTreeItemMarked(int panel, int control, int index)
 {
-    return readTreeItem(panel, control, index, false, marked);
+    return readItem(findTreeItem(panel, control, index), false, marked);
 }
 
 std::vector<int> markedTreeItems(int panel, int control)
@@ -512,15 +483,15 @@ std::vector<int> markedTreeItems(int panel, int control)
 
 int setTreeItemSelected(int panel, int control, int index, bool selected)
 {
-    return changeTreeItem(panel, control, index, [selected](QTreeWidget *, QTreeWidgetItem *item) {
-        item->setSelected(selected);
-    });
+    return changeItem(
+        findTreeItem(panel, control, index),
+        [selected](QTreeWidget *, QTreeWidgetItem *item) { item->setSelected(selected); });
 }
 
 bool isTreeItemSelected(int panel, int control, int index)
 {
-    return readTreeItem(panel, control, index, false,
-                        [](const QTreeWidgetItem *item) { return item->isSelected(); });
+    return readItem(findTreeItem(panel, control, index), false,
+                    [](const QTreeWidgetItem *item) { return item->isSelected(); });
 }
 
 std::vector<int> selectedTreeItems(int panel, int control)
@@ -534,27 +505,28 @@ int activeTreeItem(int panel, int control)
     const TreeSpot at = findTree(panel, control);
     if (at.error)
         return -1;
-    return indexOf(at.tree, at.tree->currentItem());
+    return indexOf(at.widget, at.widget->currentItem());
 }
 
 int setActiveTreeItem(int panel, int control, int index)
 {
-    return changeTreeItem(panel, control, index, [](QTreeWidget *tree, QTreeWidgetItem *item) {
-        tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    });
+    return changeItem(findTreeItem(panel, control, index),
+                      [](QTreeWidget *tree, QTreeWidgetItem *item) {
+                          tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+                      });
 }
 
 int setTreeItemCollapsed(int panel, int control, int index, bool collapsed)
 {
-    return changeTreeItem(panel, control, index, [collapsed](QTreeWidget *, QTreeWidgetItem *item) {
-        item->setExpanded(!collapsed);
-    });
+    return changeItem(
+        findTreeItem(panel, control, index),
+        [collapsed](QTreeWidget *, QTreeWidgetItem *item) { item->setExpanded(!collapsed); });
 }
 
 bool isTreeItemCollapsed(int panel, int control, int index)
 {
-    return readTreeItem(panel, control, index, false,
-                        [](const QTreeWidgetItem *item) { return !item->isExpanded(); });
+    return readItem(findTreeItem(panel, control, index), false,
+                    [](const QTreeWidgetItem *item) { return !item->isExpanded(); });
 }
 
 int addTreeImage(int panel, int control, int bitmap)
@@ -578,7 +550,7 @@ int setTreeItemImage(int panel, int control, int index, int imageIndex)
     const std::vector<QPixmap> &images = at.control->treeImages;
     if (imageIndex < -1 || imageIndex >= static_cast<int>(images.size()))
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(at.tree);
+    QSignalBlocker block(at.widget);
     at.item->setData(0, ImageRole, imageIndex);
     at.item->setIcon(0, imageIndex < 0 ? QIcon() : QIcon(images[static_cast<size_t>(imageIndex)]));
     return 0;
@@ -586,9 +558,8 @@ int setTreeItemImage(int panel, int control, int index, int imageIndex)
 
 int treeItemImage(int panel, int control, int index)
 {
-    return readTreeItem(panel, control, index, -1, [](const QTreeWidgetItem *item) {
-        return item->data(0, ImageRole).toInt();
-    });
+    return readItem(findTreeItem(panel, control, index), -1,
+                    [](const QTreeWidgetItem *item) { return item->data(0, ImageRole).toInt(); });
 }
 
 } // namespace ui
@@ -622,9 +593,9 @@ int clickTreeMark(int panel, int control, int index)
         return UIE_WRONG_KIND;
     const bool now = !marked(at.item);
     {
-        QSignalBlocker block(at.tree);
+        QSignalBlocker block(at.widget);
         setMark(at.item, now);
-        at.tree->setCurrentItem(at.item, 0, QItemSelectionModel::NoUpdate);
+        at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::NoUpdate);
     }
     fireControl(panel, control, EVENT_MARK_STATE_CHANGE, now ? 1 : 0, index);
     if (!findControl(panel, control))
@@ -638,8 +609,8 @@ int selectTreeItem(int panel, int control, int index)
     if (at.error)
         return at.error;
     {
-        QSignalBlocker block(at.tree);
-        at.tree->setCurrentItem(at.item, 0, QItemSelectionModel::ClearAndSelect);
+        QSignalBlocker block(at.widget);
+        at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::ClearAndSelect);
     }
     return fireControl(panel, control, EVENT_SELECTION_CHANGE, 1, index);
 }
@@ -650,7 +621,7 @@ int expandTreeItem(int panel, int control, int index, bool expand)
     if (at.error)
         return at.error;
     {
-        QSignalBlocker block(at.tree);
+        QSignalBlocker block(at.widget);
         at.item->setExpanded(expand);
     }
     return fireControl(panel, control, expand ? EVENT_EXPAND : EVENT_COLLAPSE, 0, index);
