@@ -57,12 +57,7 @@ QImage::Format canvasFormat(const Control &c)
 
 int canvasOf(int panel, int control, Control **out)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    *out = findControl(panel, control);
-    if (!*out)
-        return UIE_NO_SUCH_CONTROL;
-    return (*out)->kind == CtrlKind::Canvas ? 0 : UIE_WRONG_KIND;
+    return lookUpControl(panel, control, CtrlKind::Canvas, out);
 }
 
 // Shows the drawing of the area (null: the whole canvas) now, or at the end of an open
@@ -308,11 +303,9 @@ int canvasDrawBitmap(int panel, int control, int bitmap, Rect destination)
 
 int getCtrlBitmap(int panel, int control)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, &c))
+        return rc;
     QPixmap pixmap;
     if (c->kind == CtrlKind::Canvas)
         pixmap = QPixmap::fromImage(c->image);
@@ -325,11 +318,9 @@ int getCtrlBitmap(int panel, int control)
 
 int setCtrlBitmap(int panel, int control, int bitmap)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, &c))
+        return rc;
     const QPixmap *pixmap = bitmap == 0 ? nullptr : findBitmap(bitmap);
     if (bitmap != 0 && !pixmap)
         return UIE_BAD_ARGUMENT;

@@ -47,11 +47,8 @@ bool isItemKind(CtrlKind kind)
 
 int itemControl(int panel, int control, Control **out)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    *out = findControl(panel, control);
-    if (!*out)
-        return UIE_NO_SUCH_CONTROL;
+    if (int rc = lookUpControl(panel, control, out))
+        return rc;
     return isItemKind((*out)->kind) ? 0 : UIE_WRONG_KIND;
 }
 
@@ -68,13 +65,9 @@ struct TextMirror {
 
 int textBox(int panel, int control, QPlainTextEdit **out)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
-    if (c->kind != CtrlKind::TextBox)
-        return UIE_WRONG_KIND;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, CtrlKind::TextBox, &c))
+        return rc;
     *out = static_cast<QPlainTextEdit *>(c->widget.data());
     return 0;
 }

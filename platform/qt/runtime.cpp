@@ -124,6 +124,21 @@ Control *findControl(int panel, int control)
     return it == p->controls.end() ? nullptr : it->second.get();
 }
 
+int lookUpControl(int panel, int control, Control **out)
+{
+    if (!findPanel(panel))
+        return UIE_NO_SUCH_PANEL;
+    *out = findControl(panel, control);
+    return *out ? 0 : UIE_NO_SUCH_CONTROL;
+}
+
+int lookUpControl(int panel, int control, CtrlKind kind, Control **out)
+{
+    if (int rc = lookUpControl(panel, control, out))
+        return rc;
+    return (*out)->kind == kind ? 0 : UIE_WRONG_KIND;
+}
+
 QWidget *panelClient(int panel)
 {
     Panel *p = findPanel(panel);

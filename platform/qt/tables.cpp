@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/qt/toolkit_state.h"
+#include "platform/qt/item_spot.h"
 
 namespace ui::qt {
 
@@ -52,29 +52,25 @@ void fillCells(QTableWidget *table, CellType type)
                 table->setItem(r, c, newCell(type));
 }
 
-int tableOf(int panel, int control, Control **c, QTableWidget **table)
+// A table control and, when looked up by (column, row), one of its cells.
+using CellSpot = ItemSpot<QTableWidget, QTableWidgetItem>;
+
+CellSpot findTable(int panel, int control)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    *c = findControl(panel, control);
-    if (!*c)
-        return UIE_NO_SUCH_CONTROL;
-    if ((*c)->kind != CtrlKind::Table)
-        return UIE_WRONG_KIND;
-    *table = static_cast<QTableWidget *>((*c)->widget.data());
-    return 0;
+    return findWidgetOfKind<CellSpot>(panel, control, CtrlKind::Table);
 }
 
-int cellOf(int panel, int control, int column, int row, QTableWidget **table,
-           QTableWidgetItem **item)
+CellSpot findCell(int panel, int control, int column, int row)
 {
-    Control *c;
-    if (int rc = tableOf(panel, control, &c, table))
-        return rc;
-    if (column < 1 || row < 1 || column > (*table)->columnCount() || row > (*table)->rowCount())
-        return UIE_BAD_ARGUMENT;
-    *item = (*table)->item(row - 1, column - 1);
-    return *item ? 0 : UIE_BAD_ARGUMENT;
+    CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at;
+    const bool inside = column >= 1 && row >= 1 && column <= at.widget->columnCount() &&
+                        row <= at.widget->rowCount();
+    at.item = inside ? at.widget->item(row - 1, column - 1) : nullptr;
+    if (!at.item)
+        at.error = UIE_BAD_ARGUMENT;
+    return at;
 }
 
 // Parses text into the cell's type; false when it is not a value of that type.
@@ -182,180 +178,150 @@ using namespace ui::qt;
 
 int setTableSize(int panel, int control, int rows, int columns)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
     if (rows < 0 || columns < 0)
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(table);
-    table->setRowCount(rows);
-    table->setColumnCount(columns);
-    fillCells(table, static_cast<CellType>(c->def.cellType));
+    QSignalBlocker block(at.widget);
+    at.widget->setRowCount(rows);
+    at.widget->setColumnCount(columns);
+    fillCells(at.widget, static_cast<CellType>(at.control->def.cellType));
     return 0;
 }
 
 int tableRows(int panel, int control)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
-    return table->rowCount();
+    const CellSpot at = findTable(panel, control);
+    return at.error ? at.error : at.widget->rowCount();
 }
 
 int tableColumns(int panel, int control)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
-    return table->columnCount();
+    const CellSpot at = findTable(panel, control);
+    return at.error ? at.error : at.widget->columnCount();
 }
 
 int setColumnWidth(int panel, int control, int column, int width)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
-    if (column < 1 || column > table->columnCount() || width < 0)
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
+    if (column < 1 || column > at.widget->columnCount() || width < 0)
         return UIE_BAD_ARGUMENT;
-    table->setColumnWidth(column - 1, width);
+    at.widget->setColumnWidth(column - 1, width);
     return 0;
 }
 
 int setRowHeight(int panel, int control, int row, int height)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
-    if (row < 1 || row > table->rowCount() || height < 0)
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
+    if (row < 1 || row > at.widget->rowCount() || height < 0)
         return UIE_BAD_ARGUMENT;
-    table->setRowHeight(row - 1, height);
+    at.widget->setRowHeight(row - 1, height);
     return 0;
 }
 
 int setCellType(int panel, int control, int column, int row, CellType type)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    QSignalBlocker block(table);
-    item->setData(TypeRole, static_cast<int>(type));
-    normalise(item);
-    return 0;
+    return changeItem(findCell(panel, control, column, row),
+                      [type](QTableWidget *, QTableWidgetItem *item) {
+                          item->setData(TypeRole, static_cast<int>(type));
+                          normalise(item);
+                      });
 }
 
 int setCellInt(int panel, int control, int column, int row, int value)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    QSignalBlocker block(table);
-    item->setData(Qt::EditRole, value);
-    normalise(item);
-    return 0;
+    return changeItem(findCell(panel, control, column, row),
+                      [value](QTableWidget *, QTableWidgetItem *item) {
+                          item->setData(Qt::EditRole, value);
+                          normalise(item);
+                      });
 }
 
 int setCellDouble(int panel, int control, int column, int row, double value)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
+    const CellSpot at = findCell(panel, control, column, row);
+    if (at.error)
+        return at.error;
     if (!std::isfinite(value))
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(table);
-    item->setData(Qt::EditRole, value);
-    normalise(item);
+    QSignalBlocker block(at.widget);
+    at.item->setData(Qt::EditRole, value);
+    normalise(at.item);
     return 0;
 }
 
 int setCellText(int panel, int control, int column, int row, const std::string &text)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    QSignalBlocker block(table);
-    if (typeOf(item) == CellType::Text)
-        item->setData(Qt::EditRole, qs(text));
-    else if (!parseInto(item, text))
+    const CellSpot at = findCell(panel, control, column, row);
+    if (at.error)
+        return at.error;
+    QSignalBlocker block(at.widget);
+    if (typeOf(at.item) == CellType::Text)
+        at.item->setData(Qt::EditRole, qs(text));
+    else if (!parseInto(at.item, text))
         return UIE_BAD_ARGUMENT;
     return 0;
 }
 
 int cellInt(int panel, int control, int column, int row)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (cellOf(panel, control, column, row, &table, &item))
-        return 0;
-    const QVariant v = item->data(Qt::EditRole);
-    if (typeOf(item) == CellType::Integer)
-        return v.toInt();
-    return static_cast<int>(std::lround(v.toDouble()));
+    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
+        const QVariant v = item->data(Qt::EditRole);
+        if (typeOf(item) == CellType::Integer)
+            return v.toInt();
+        return static_cast<int>(std::lround(v.toDouble()));
+    });
 }
 
 double cellDouble(int panel, int control, int column, int row)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (cellOf(panel, control, column, row, &table, &item))
-        return 0.0;
-    return item->data(Qt::EditRole).toDouble();
+    return readItem(findCell(panel, control, column, row), 0.0, [](const QTableWidgetItem *item) {
+        return item->data(Qt::EditRole).toDouble();
+    });
 }
 
 std::string cellText(int panel, int control, int column, int row)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (cellOf(panel, control, column, row, &table, &item))
-        return {};
-    return us(item->data(Qt::DisplayRole).toString());
+    return readItem(
+        findCell(panel, control, column, row), std::string(),
+        [](const QTableWidgetItem *item) { return us(item->data(Qt::DisplayRole).toString()); });
 }
 
 int setCellColours(int panel, int control, int column, int row, int textRgb, int backRgb)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    QSignalBlocker block(table);
-    item->setForeground(toQColor(textRgb));
-    item->setBackground(toQColor(backRgb));
-    return 0;
+    return changeItem(findCell(panel, control, column, row),
+                      [textRgb, backRgb](QTableWidget *, QTableWidgetItem *item) {
+                          item->setForeground(toQColor(textRgb));
+                          item->setBackground(toQColor(backRgb));
+                      });
 }
 
 int cellBackColour(int panel, int control, int column, int row)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (cellOf(panel, control, column, row, &table, &item))
-        return 0;
-    return fromQColor(item->background().color());
+    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
+        return fromQColor(item->background().color());
+    });
 }
 
 int cellTextColour(int panel, int control, int column, int row)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (cellOf(panel, control, column, row, &table, &item))
-        return 0;
-    return fromQColor(item->foreground().color());
+    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
+        return fromQColor(item->foreground().color());
+    });
 }
 
 int setRangeColours(int panel, int control, int firstColumn, int firstRow, int columns, int rows,
                     int textRgb, int backRgb)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
+    QTableWidget *table = at.widget;
     if (firstColumn < 1 || firstRow < 1 || columns < 0 || rows < 0 ||
         firstColumn + columns - 1 > table->columnCount() || firstRow + rows - 1 > table->rowCount())
         return UIE_BAD_ARGUMENT;
@@ -372,50 +338,43 @@ int setRangeColours(int panel, int control, int firstColumn, int firstRow, int c
 
 int setActiveCell(int panel, int control, int column, int row)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    QSignalBlocker block(table);
-    table->setCurrentCell(row - 1, column - 1);
-    return 0;
+    return changeItem(findCell(panel, control, column, row),
+                      [column, row](QTableWidget *table, QTableWidgetItem *) {
+                          table->setCurrentCell(row - 1, column - 1);
+                      });
 }
 
 int activeCell(int panel, int control, int *column, int *row)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
     if (column)
-        *column = table->currentColumn() + 1;
+        *column = at.widget->currentColumn() + 1;
     if (row)
-        *row = table->currentRow() + 1;
+        *row = at.widget->currentRow() + 1;
     return 0;
 }
 
 int setCellDimmed(int panel, int control, int column, int row, bool dimmed)
 {
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    QSignalBlocker block(table);
-    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
-    if (dimmed)
-        flags = Qt::ItemIsSelectable;
-    item->setFlags(flags);
-    return 0;
+    return changeItem(
+        findCell(panel, control, column, row), [dimmed](QTableWidget *, QTableWidgetItem *item) {
+            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
+            if (dimmed)
+                flags = Qt::ItemIsSelectable;
+            item->setFlags(flags);
+        });
 }
 
 // A column (horizontal) or row header label, 1-based; the header is shown once labelled.
 static int setHeaderLabel(int panel, int control, Qt::Orientation orientation, int index,
                           const std::string &text)
 {
-    Control *c;
-    QTableWidget *table;
-    if (int rc = tableOf(panel, control, &c, &table))
-        return rc;
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
+    QTableWidget *table = at.widget;
     const bool columns = orientation == Qt::Horizontal;
     if (index < 1 || index > (columns ? table->columnCount() : table->rowCount()))
         return UIE_BAD_ARGUMENT;
@@ -444,57 +403,66 @@ namespace ui::testing {
 
 using namespace ui::qt;
 
-int editCell(int panel, int control, int column, int row, const std::string &text)
+namespace {
+
+// The cell of a table the operator can work now.
+CellSpot operableCell(int panel, int control, int column, int row)
 {
     Control *c;
-    if (int rc = operableCheck(panel, control, &c))
-        return rc;
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    if (!(item->flags() & Qt::ItemIsEnabled))
+    if (int rc = operableCheck(panel, control, &c)) {
+        CellSpot refused;
+        refused.error = rc;
+        return refused;
+    }
+    return findCell(panel, control, column, row);
+}
+
+} // namespace
+
+int editCell(int panel, int control, int column, int row, const std::string &text)
+{
+    CellSpot at = operableCell(panel, control, column, row);
+    if (at.error)
+        return at.error;
+    if (!(at.item->flags() & Qt::ItemIsEnabled))
         return UIE_BAD_ARGUMENT;
     // Validate on a scratch cell first, so that a rejected entry changes nothing.
-    QTableWidgetItem probe(*item);
-    if (!parseInto(&probe, text, hexCells(table)))
+    QTableWidgetItem probe(*at.item);
+    if (!parseInto(&probe, text, hexCells(at.widget)))
         return UIE_BAD_ARGUMENT;
-    if (table->currentRow() != row - 1 || table->currentColumn() != column - 1) {
+    // The callbacks may change or discard the table; the cell is looked up again after them.
+    if (at.widget->currentRow() != row - 1 || at.widget->currentColumn() != column - 1) {
         {
-            QSignalBlocker block(table);
-            table->setCurrentCell(row - 1, column - 1);
+            QSignalBlocker block(at.widget);
+            at.widget->setCurrentCell(row - 1, column - 1);
         }
         fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
-        if (cellOf(panel, control, column, row, &table, &item))
+        if (at = findCell(panel, control, column, row); at.error)
             return 0;
     }
     if (!text.empty()) {
         fireControl(panel, control, EVENT_KEYPRESS, static_cast<unsigned char>(text[0]), 0);
-        if (cellOf(panel, control, column, row, &table, &item))
+        if (at = findCell(panel, control, column, row); at.error)
             return 0;
     }
     {
-        QSignalBlocker block(table);
-        parseInto(item, text, hexCells(table));
+        QSignalBlocker block(at.widget);
+        parseInto(at.item, text, hexCells(at.widget));
     }
-    moveRightAfterCommit(table, row - 1, column - 1);
+    moveRightAfterCommit(at.widget, row - 1, column - 1);
     return fireControl(panel, control, EVENT_COMMIT, row, column);
 }
 
 int clickCell(int panel, int control, int column, int row)
 {
-    Control *c;
-    if (int rc = operableCheck(panel, control, &c))
-        return rc;
-    QTableWidget *table;
-    QTableWidgetItem *item;
-    if (int rc = cellOf(panel, control, column, row, &table, &item))
-        return rc;
-    if (table->currentRow() == row - 1 && table->currentColumn() == column - 1)
+    const CellSpot at = operableCell(panel, control, column, row);
+    if (at.error)
+        return at.error;
+    if (at.widget->currentRow() == row - 1 && at.widget->currentColumn() == column - 1)
         return 0; // the active cell does not change
     {
-        QSignalBlocker block(table);
-        table->setCurrentCell(row - 1, column - 1);
+        QSignalBlocker block(at.widget);
+        at.widget->setCurrentCell(row - 1, column - 1);
     }
     return fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
 }

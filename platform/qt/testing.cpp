@@ -215,13 +215,9 @@ int scroll(int panel, int control, int scrollCode, int newValue)
 
 int tickTimer(int panel, int control)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
-    if (c->kind != CtrlKind::Timer)
-        return UIE_WRONG_KIND;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, CtrlKind::Timer, &c))
+        return rc;
     if (!c->enabled || rt().quit)
         return UIE_BAD_ARGUMENT; // a stopped timer does not tick
     return fireControl(panel, control, EVENT_TIMER_TICK, 0, 0);
@@ -250,10 +246,9 @@ int firePanelEvent(int panel, int event, int eventData1, int eventData2)
 
 int fireEvent(int panel, int control, int event, int eventData1, int eventData2)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    if (!findControl(panel, control))
-        return UIE_NO_SUCH_CONTROL;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, &c))
+        return rc;
     return fireControl(panel, control, event, eventData1, eventData2);
 }
 
@@ -270,11 +265,9 @@ bool grabPanel(int panel, const std::string &pngPath)
 
 int pixelAt(int panel, int control, int y, int x)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, &c))
+        return rc;
     applyPendingScrolls();
     QImage image;
     if (c->kind == CtrlKind::Canvas)

@@ -17,11 +17,9 @@ using namespace ui::qt;
 
 int setTextLineHeight(int panel, int control, int pixels)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    Control *c = findControl(panel, control);
-    if (!c)
-        return UIE_NO_SUCH_CONTROL;
+    Control *c;
+    if (int rc = lookUpControl(panel, control, &c))
+        return rc;
     auto *edit = qobject_cast<QPlainTextEdit *>(c->widget.data());
     if (!edit)
         return UIE_WRONG_KIND;

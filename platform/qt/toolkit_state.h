@@ -198,6 +198,10 @@ bool testModeOn();
 Panel *findPanel(int panel);
 Control *findControl(int panel, int control);
 QWidget *panelClient(int panel);
+// Look-ups that report the toolkit's error: UIE_NO_SUCH_PANEL, UIE_NO_SUCH_CONTROL and, when
+// a kind is asked for, UIE_WRONG_KIND; 0 when *out is the control.
+int lookUpControl(int panel, int control, Control **out);
+int lookUpControl(int panel, int control, CtrlKind kind, Control **out);
 
 // Calls the control's (or panel's) callback; 0 when it has none or the toolkit has quit.
 int fireControl(int panel, int control, int event, int eventData1, int eventData2);

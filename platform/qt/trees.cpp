@@ -5,7 +5,7 @@
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
-#include "platform/qt/toolkit_state.h"
+#include "platform/qt/item_spot.h"
 
 namespace ui::qt {
 
@@ -112,29 +112,38 @@ QTreeWidgetItem *lastDescendant(QTreeWidgetItem *item)
     return item;
 }
 
-int treeOf(int panel, int control, Control **c, QTreeWidget **tree)
+// A tree control and, when looked up by index, one of its items.
+using TreeSpot = ItemSpot<QTreeWidget, QTreeWidgetItem>;
+
+TreeSpot findTree(int panel, int control)
 {
-    if (!findPanel(panel))
-        return UIE_NO_SUCH_PANEL;
-    *c = findControl(panel, control);
-    if (!*c)
-        return UIE_NO_SUCH_CONTROL;
-    if ((*c)->kind != CtrlKind::Tree)
-        return UIE_WRONG_KIND;
-    *tree = static_cast<QTreeWidget *>((*c)->widget.data());
-    return 0;
+    return findWidgetOfKind<TreeSpot>(panel, control, CtrlKind::Tree);
 }
 
-int treeItem(int panel, int control, int index, QTreeWidget **tree, QTreeWidgetItem **item,
-             Control **control_ = nullptr)
+TreeSpot findTreeItem(int panel, int control, int index)
 {
-    Control *c;
-    if (int rc = treeOf(panel, control, &c, tree))
-        return rc;
-    if (control_)
-        *control_ = c;
-    *item = itemAt(*tree, index);
-    return *item ? 0 : UIE_NO_SUCH_ITEM;
+    TreeSpot at = findTree(panel, control);
+    if (at.error)
+        return at;
+    at.item = itemAt(at.widget, index);
+    if (!at.item)
+        at.error = UIE_NO_SUCH_ITEM;
+    return at;
+}
+
+// The indices, in display order, of the items of the tree for which the test holds; none
+// when there is no such tree.
+template <typename Test> std::vector<int> treeItemsWhere(int panel, int control, Test test)
+{
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
+        return {};
+    std::vector<int> indices;
+    const auto &items = flatten(at.widget);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (test(items[i]))
+            indices.push_back(static_cast<int>(i));
+    return indices;
 }
 
 void setMark(QTreeWidgetItem *item, bool marked)
@@ -238,10 +247,10 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
                    TreePosition position, const std::string &text, const std::string &tag,
                    int value)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (int rc = treeOf(panel, control, &c, &tree))
-        return rc;
+    const TreeSpot spot = findTree(panel, control);
+    if (spot.error)
+        return spot.error;
+    QTreeWidget *tree = spot.widget;
     QTreeWidgetItem *relative = nullptr;
     if (relation == TreeRelation::Sibling || relativeIndex != -1) {
         relative = itemAt(tree, relativeIndex);
@@ -286,7 +295,7 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
     item->setData(0, TagRole, qs(tag));
     item->setData(0, ValueRole, value);
     item->setData(0, ImageRole, -1);
-    if (c->def.treeMarks)
+    if (spot.control->def.treeMarks)
         setMark(item, false);
     QTreeWidgetItem *before = nullptr;
     if (at > 0)
@@ -303,53 +312,47 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
 
 int deleteTreeItem(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    QSignalBlocker block(tree);
-    indexFor(tree)->removing(item);
-    delete item;
-    return 0;
+    return changeItem(findTreeItem(panel, control, index),
+                      [](QTreeWidget *tree, QTreeWidgetItem *item) {
+                          indexFor(tree)->removing(item);
+                          delete item;
+                      });
 }
 
 int clearTree(int panel, int control)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (int rc = treeOf(panel, control, &c, &tree))
-        return rc;
-    QSignalBlocker block(tree);
-    tree->clear();
-    indexFor(tree)->cleared();
-    c->firstVisible = 0;
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
+        return at.error;
+    QSignalBlocker block(at.widget);
+    at.widget->clear();
+    indexFor(at.widget)->cleared();
+    at.control->firstVisible = 0;
     return 0;
 }
 
 int treeItemCount(int panel, int control)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (int rc = treeOf(panel, control, &c, &tree))
-        return rc;
-    return static_cast<int>(flatten(tree).size());
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
+        return at.error;
+    return static_cast<int>(flatten(at.widget).size());
 }
 
 int treeParent(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    return item->parent() ? indexOf(tree, item->parent()) : -1;
+    const TreeSpot at = findTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
+    return at.item->parent() ? indexOf(at.widget, at.item->parent()) : -1;
 }
 
 std::vector<int> treeChildren(int panel, int control, int index)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (treeOf(panel, control, &c, &tree))
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
         return {};
+    QTreeWidget *tree = at.widget;
     std::vector<int> children;
     const auto &items = flatten(tree);
     auto indexIn = [&](QTreeWidgetItem *item) {
@@ -370,108 +373,89 @@ std::vector<int> treeChildren(int panel, int control, int index)
 
 int treeLevel(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
+    const TreeSpot at = findTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
     int level = 0;
-    for (QTreeWidgetItem *up = item->parent(); up; up = up->parent())
+    for (QTreeWidgetItem *up = at.item->parent(); up; up = up->parent())
         ++level;
     return level;
 }
 
 std::string treeCellText(int panel, int control, int index, int column)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item) || column < 0)
+    if (column < 0)
         return {};
-    return us(item->text(column));
+    return readItem(findTreeItem(panel, control, index), std::string(),
+                    [column](const QTreeWidgetItem *item) { return us(item->text(column)); });
 }
 
 int setTreeCellText(int panel, int control, int index, int column, const std::string &text)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
+    const TreeSpot at = findTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
     if (column < 0 || column >= 64)
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(tree);
-    if (column >= tree->columnCount())
-        tree->setColumnCount(column + 1);
-    item->setText(column, qs(text));
+    QSignalBlocker block(at.widget);
+    if (column >= at.widget->columnCount())
+        at.widget->setColumnCount(column + 1);
+    at.item->setText(column, qs(text));
     return 0;
 }
 
 int setTreeColumnLabel(int panel, int control, int column, const std::string &text)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (int rc = treeOf(panel, control, &c, &tree))
-        return rc;
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
+        return at.error;
     if (column < 0 || column >= 64)
         return UIE_BAD_ARGUMENT;
-    if (column >= tree->columnCount())
-        tree->setColumnCount(column + 1);
-    QTreeWidgetItem *header = tree->headerItem();
-    header->setText(column, qs(text));
-    tree->setHeaderHidden(false);
+    if (column >= at.widget->columnCount())
+        at.widget->setColumnCount(column + 1);
+    at.widget->headerItem()->setText(column, qs(text));
+    at.widget->setHeaderHidden(false);
     return 0;
 }
 
 std::string treeItemTag(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
-        return {};
-    return us(item->data(0, TagRole).toString());
+    return readItem(
+        findTreeItem(panel, control, index), std::string(),
+        [](const QTreeWidgetItem *item) { return us(item->data(0, TagRole).toString()); });
 }
 
 int setTreeItemTag(int panel, int control, int index, const std::string &tag)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    QSignalBlocker block(tree);
-    item->setData(0, TagRole, qs(tag));
-    return 0;
+    return changeItem(
+        findTreeItem(panel, control, index),
+        [&tag](QTreeWidget *, QTreeWidgetItem *item) { item->setData(0, TagRole, qs(tag)); });
 }
 
 int findTreeItemByTag(int panel, int control, const std::string &tag)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (treeOf(panel, control, &c, &tree))
-        return -1;
     const QString wanted = qs(tag);
-    const auto &items = flatten(tree);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]->data(0, TagRole).toString() == wanted)
-            return static_cast<int>(i);
-    return -1;
+    const std::vector<int> found =
+        treeItemsWhere(panel, control, [&wanted](const QTreeWidgetItem *item) {
+            return item->data(0, TagRole).toString() == wanted;
+        });
+    return found.empty() ? -1 : found.front();
 }
 
 int treeItemValue(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
-        return 0;
-    return item->data(0, ValueRole).toInt();
+    return readItem(findTreeItem(panel, control, index), 0,
+                    [](const QTreeWidgetItem *item) { return item->data(0, ValueRole).toInt(); });
 }
 
 std::string treeItemPath(int panel, int control, int index, const std::string &separator)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
+    const TreeSpot at = findTreeItem(panel, control, index);
+    if (at.error)
         return {};
     std::vector<std::string> labels;
-    for (QTreeWidgetItem *at = item; at; at = at->parent())
-        labels.push_back(us(at->text(0)));
+    for (QTreeWidgetItem *up = at.item; up; up = up->parent())
+        labels.push_back(us(up->text(0)));
     std::string path;
     for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
         if (it != labels.rbegin())
@@ -483,148 +467,99 @@ std::string treeItemPath(int panel, int control, int index, const std::string &s
 
 int setTreeItemMarked(int panel, int control, int index, bool mark)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    QSignalBlocker block(tree);
-    setMark(item, mark);
-    return 0;
+    return changeItem(findTreeItem(panel, control, index),
+                      [mark](QTreeWidget *, QTreeWidgetItem *item) { setMark(item, mark); });
 }
 
 bool isTreeItemMarked(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
-        return false;
-    return marked(item);
+    return readItem(findTreeItem(panel, control, index), false, marked);
 }
 
 std::vector<int> markedTreeItems(int panel, int control)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (treeOf(panel, control, &c, &tree))
-        return {};
-    std::vector<int> indices;
-    const auto &items = flatten(tree);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (marked(items[i]))
-            indices.push_back(static_cast<int>(i));
-    return indices;
+    return treeItemsWhere(panel, control, marked);
 }
 
 int setTreeItemSelected(int panel, int control, int index, bool selected)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    QSignalBlocker block(tree);
-    item->setSelected(selected);
-    return 0;
+    return changeItem(
+        findTreeItem(panel, control, index),
+        [selected](QTreeWidget *, QTreeWidgetItem *item) { item->setSelected(selected); });
 }
 
 bool isTreeItemSelected(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
-        return false;
-    return item->isSelected();
+    return readItem(findTreeItem(panel, control, index), false,
+                    [](const QTreeWidgetItem *item) { return item->isSelected(); });
 }
 
 std::vector<int> selectedTreeItems(int panel, int control)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (treeOf(panel, control, &c, &tree))
-        return {};
-    std::vector<int> indices;
-    const auto &items = flatten(tree);
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]->isSelected())
-            indices.push_back(static_cast<int>(i));
-    return indices;
+    return treeItemsWhere(panel, control,
+                          [](const QTreeWidgetItem *item) { return item->isSelected(); });
 }
 
 int activeTreeItem(int panel, int control)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (treeOf(panel, control, &c, &tree))
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
         return -1;
-    return indexOf(tree, tree->currentItem());
+    return indexOf(at.widget, at.widget->currentItem());
 }
 
 int setActiveTreeItem(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    QSignalBlocker block(tree);
-    tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    return 0;
+    return changeItem(findTreeItem(panel, control, index),
+                      [](QTreeWidget *tree, QTreeWidgetItem *item) {
+                          tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+                      });
 }
 
 int setTreeItemCollapsed(int panel, int control, int index, bool collapsed)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = treeItem(panel, control, index, &tree, &item))
-        return rc;
-    QSignalBlocker block(tree);
-    item->setExpanded(!collapsed);
-    return 0;
+    return changeItem(
+        findTreeItem(panel, control, index),
+        [collapsed](QTreeWidget *, QTreeWidgetItem *item) { item->setExpanded(!collapsed); });
 }
 
 bool isTreeItemCollapsed(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
-        return false;
-    return !item->isExpanded();
+    return readItem(findTreeItem(panel, control, index), false,
+                    [](const QTreeWidgetItem *item) { return !item->isExpanded(); });
 }
 
 int addTreeImage(int panel, int control, int bitmap)
 {
-    Control *c;
-    QTreeWidget *tree;
-    if (int rc = treeOf(panel, control, &c, &tree))
-        return rc;
+    const TreeSpot at = findTree(panel, control);
+    if (at.error)
+        return at.error;
     const QPixmap *pixmap = findBitmap(bitmap);
     if (!pixmap)
         return UIE_BAD_ARGUMENT;
-    c->treeImages.push_back(*pixmap);
-    return static_cast<int>(c->treeImages.size()) - 1;
+    std::vector<QPixmap> &images = at.control->treeImages;
+    images.push_back(*pixmap);
+    return static_cast<int>(images.size()) - 1;
 }
 
 int setTreeItemImage(int panel, int control, int index, int imageIndex)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    Control *c;
-    if (int rc = treeItem(panel, control, index, &tree, &item, &c))
-        return rc;
-    if (imageIndex < -1 || imageIndex >= static_cast<int>(c->treeImages.size()))
+    const TreeSpot at = findTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
+    const std::vector<QPixmap> &images = at.control->treeImages;
+    if (imageIndex < -1 || imageIndex >= static_cast<int>(images.size()))
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(tree);
-    item->setData(0, ImageRole, imageIndex);
-    item->setIcon(0,
-                  imageIndex < 0 ? QIcon() : QIcon(c->treeImages[static_cast<size_t>(imageIndex)]));
+    QSignalBlocker block(at.widget);
+    at.item->setData(0, ImageRole, imageIndex);
+    at.item->setIcon(0, imageIndex < 0 ? QIcon() : QIcon(images[static_cast<size_t>(imageIndex)]));
     return 0;
 }
 
 int treeItemImage(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (treeItem(panel, control, index, &tree, &item))
-        return -1;
-    return item->data(0, ImageRole).toInt();
+    return readItem(findTreeItem(panel, control, index), -1,
+                    [](const QTreeWidgetItem *item) { return item->data(0, ImageRole).toInt(); });
 }
 
 } // namespace ui
@@ -635,29 +570,32 @@ using namespace ui::qt;
 
 namespace {
 
-int operableTree(int panel, int control, int index, QTreeWidget **tree, QTreeWidgetItem **item)
+// The item at the index of a tree the operator can work now.
+TreeSpot operableTreeItem(int panel, int control, int index)
 {
     Control *c;
-    if (int rc = operableCheck(panel, control, &c))
-        return rc;
-    return treeItem(panel, control, index, tree, item);
+    if (int rc = operableCheck(panel, control, &c)) {
+        TreeSpot refused;
+        refused.error = rc;
+        return refused;
+    }
+    return findTreeItem(panel, control, index);
 }
 
 } // namespace
 
 int clickTreeMark(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = operableTree(panel, control, index, &tree, &item))
-        return rc;
-    if (!findControl(panel, control)->def.treeMarks)
+    const TreeSpot at = operableTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
+    if (!at.control->def.treeMarks)
         return UIE_WRONG_KIND;
-    const bool now = !marked(item);
+    const bool now = !marked(at.item);
     {
-        QSignalBlocker block(tree);
-        setMark(item, now);
-        tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+        QSignalBlocker block(at.widget);
+        setMark(at.item, now);
+        at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::NoUpdate);
     }
     fireControl(panel, control, EVENT_MARK_STATE_CHANGE, now ? 1 : 0, index);
     if (!findControl(panel, control))
@@ -667,26 +605,24 @@ int clickTreeMark(int panel, int control, int index)
 
 int selectTreeItem(int panel, int control, int index)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = operableTree(panel, control, index, &tree, &item))
-        return rc;
+    const TreeSpot at = operableTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
     {
-        QSignalBlocker block(tree);
-        tree->setCurrentItem(item, 0, QItemSelectionModel::ClearAndSelect);
+        QSignalBlocker block(at.widget);
+        at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::ClearAndSelect);
     }
     return fireControl(panel, control, EVENT_SELECTION_CHANGE, 1, index);
 }
 
 int expandTreeItem(int panel, int control, int index, bool expand)
 {
-    QTreeWidget *tree;
-    QTreeWidgetItem *item;
-    if (int rc = operableTree(panel, control, index, &tree, &item))
-        return rc;
+    const TreeSpot at = operableTreeItem(panel, control, index);
+    if (at.error)
+        return at.error;
     {
-        QSignalBlocker block(tree);
-        item->setExpanded(expand);
+        QSignalBlocker block(at.widget);
+        at.item->setExpanded(expand);
     }
     return fireControl(panel, control, expand ? EVENT_EXPAND : EVENT_COLLAPSE, 0, index);
 }
