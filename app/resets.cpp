@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "universal/channels.h"
 #include "universal/readback.h"
+#include "universal/run_buttons.h"
 #include "universal/run_control.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
@@ -81,14 +82,14 @@ void resetRunIndicators()
         for (int lamp : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab})
             ui::setInt(panel, lamp, 0);
         ui::setInt(panel, OSN_ZAPUSK, 0);
-        ui::setDimmed(panel, OSN_ZAPUSK2, true);
+        dimProgramStart(panel, true);
         for (int group : KAN)
             ui::setInt(panel, group, 0);
         ui::setInt(panel, OSN_KANAL_69, 0);
         runState[d] = 0;
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
-    ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+    dimProgramStart(panelMP, true);
 }
 
 void clearSyncCodes()
