@@ -6,7 +6,6 @@
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "universal/packet_table.h"
 #include "universal/period_controls.h"
 #include "universal/readback.h"
 #include "universal/universal_state.h"
@@ -60,8 +59,8 @@ int GeneratorCollback(int panel, int control, int event, void *, int, int)
         selectPeriodRange(panel, dir.periodRange);
     dir.phaseEdge = static_cast<int16_t>(ui::getInt(panel, OSN_FAZA));
     dir.period = ui::getDouble(panel, OSN_PERIOD);
-    if (control == OSN_PERIOD && dir.periodRange == RANGE_AUTO)
-        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(dir.period));
+    if (control == OSN_PERIOD)
+        followAutoRangeIncrement(panel, dir.periodRange, dir.period);
     if (sendToModule(krudrv_synhro_gener, sharedSettingCode(d), u16(dir.clockSource),
                      u16(dir.phaseEdge), u16(dir.periodRange), dir.period) < 0)
         return -1;
@@ -105,32 +104,13 @@ int RejimObmenaCallback(int panel, int, int event, void *, int, int)
     dir.infiniteRun = static_cast<int16_t>(ui::getInt(panel, OSN_BESKON));
     dir.stepRun = static_cast<int16_t>(ui::getInt(panel, OSN_POSCHAG));
     showPeriodControls(panel, PeriodLayout::Period, ui::getInt(panel, OSN_SOURS), dir.stepRun);
-    switch (dir.exchangeMode) {
-    case EXCHANGE_SINGLE:
-        ui::setInt(panel, OSN_KolPaket, 1);
-        ApplyPacketCount(d, 1);
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
-        ui::setVisible(panel, OSN_BESKON, true);
-        break;
-    case EXCHANGE_PACKET:
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
-        ui::setVisible(panel, OSN_BESKON, true);
-        break;
-    case EXCHANGE_CONTINUOUS_RING:
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
-        ui::setVisible(panel, OSN_BESKON, false);
-        ui::setInt(panel, OSN_BESKON, 0);
-        dir.infiniteRun = 0;
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS_RING) {
+        // The module knows continuous running as 4, and it is never endless.
         dir.exchangeMode = EXCHANGE_CONTINUOUS;
-        break;
-    default:
-        break;
+        dir.infiniteRun = 0;
     }
-    if (dir.infiniteRun != 0 && dir.exchangeMode == EXCHANGE_SINGLE && d == 1) {
-        // An endless single run of forming starts by the program.
-        ui::setInt(panelOSN[1], OSN_SoursTRIGGER, 0);
-        SoursTriggerCollback(panelOSN[1], OSN_SoursTRIGGER, EVENT_COMMIT, nullptr, 0, 0);
-    }
+    if (showExchangeModeView(d, true))
+        SoursTriggerCollback(panelOSN[DIR_FORMING], OSN_SoursTRIGGER, EVENT_COMMIT, nullptr, 0, 0);
     return sendToModule(krudrv_set_mode, directionCode(d), u16(dir.exchangeMode),
                         u16(dir.infiniteRun), u16(dir.stepRun));
 }

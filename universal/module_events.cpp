@@ -3,7 +3,6 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
-#include "datafiles/channel_data.h"
 #include "platform/ui.h"
 #include "universal/run_buttons.h"
 #include "universal/run_control.h"

@@ -30,3 +30,9 @@ void applyPeriodLimits(int panel, int range)
     ui::setLimits(panel, OSN_PERIOD, limits.minimum, limits.maximum);
     ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, limits.increment);
 }
+
+void followAutoRangeIncrement(int panel, int range, double period)
+{
+    if (range == RANGE_AUTO)
+        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(period));
+}

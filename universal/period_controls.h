@@ -18,3 +18,5 @@ void showPeriodControls(int panel, PeriodLayout layout, int clockSource = 0, int
 
 // Gives PERIOD the limits and the increment of a period range (RANGE_1 .. RANGE_AUTO).
 void applyPeriodLimits(int panel, int range);
+// In the automatic range PERIOD's increment follows the period; other ranges keep theirs.
+void followAutoRangeIncrement(int panel, int range, double period);

@@ -40,18 +40,7 @@ void readExchangeMode(int d)
     flagField(panel, OSN_POSCHAG, dir.stepRun);
 
     showPeriodControls(panel, PeriodLayout::Period, dir.clockSource, dir.stepRun);
-    if (dir.exchangeMode == EXCHANGE_SINGLE) {
-        ui::setInt(panel, OSN_KolPaket, 1);
-        ApplyPacketCount(d, 0);
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
-    } else {
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
-    }
-    if (dir.exchangeMode == EXCHANGE_CONTINUOUS)
-        ui::setInt(panel, OSN_BESKON, 0);
-    ui::setVisible(panel, OSN_BESKON, dir.exchangeMode < EXCHANGE_CONTINUOUS_RING);
-    if (dir.infiniteRun != 0 && dir.exchangeMode == EXCHANGE_SINGLE && d == DIR_FORMING)
-        ui::setInt(panel, OSN_SoursTRIGGER, 0);
+    showExchangeModeView(d, false);
 }
 
 // The readback's own count of data lines: the periods of the packets in use, two lines per
@@ -97,8 +86,7 @@ void readGenerator(int d)
         showPeriodControls(panelOSN[1 - d], PeriodLayout::Range, dir.clockSource);
     applyPeriodLimits(panel, std::clamp<int>(dir.periodRange, RANGE_1, RANGE_AUTO));
     numericField(panel, OSN_PERIOD, dir.period);
-    if (dir.periodRange == RANGE_AUTO)
-        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(dir.period));
+    followAutoRangeIncrement(panel, dir.periodRange, dir.period);
     ShowSyncModeView();
 }
 
@@ -193,6 +181,26 @@ int ReadBackSettings(int d, int group)
     }
     ShowChannelGroups(d);
     return 0;
+}
+
+bool showExchangeModeView(int d, bool sendCount)
+{
+    const DirectionData &dir = dirData[d];
+    const int panel = panelOSN[d];
+    if (dir.exchangeMode == EXCHANGE_SINGLE) {
+        ui::setInt(panel, OSN_KolPaket, 1);
+        ApplyPacketCount(d, sendCount ? 1 : 0);
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
+    } else {
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
+    }
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS)
+        ui::setInt(panel, OSN_BESKON, 0);
+    ui::setVisible(panel, OSN_BESKON, dir.exchangeMode < EXCHANGE_CONTINUOUS_RING);
+    if (dir.infiniteRun == 0 || dir.exchangeMode != EXCHANGE_SINGLE || d != DIR_FORMING)
+        return false;
+    ui::setInt(panel, OSN_SoursTRIGGER, 0);
+    return true;
 }
 
 void ShowSyncModeView()
