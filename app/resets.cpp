@@ -10,7 +10,9 @@
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
+#include "universal/module_parameters.h"
 #include "universal/readback.h"
+#include "universal/run_buttons.h"
 #include "universal/run_control.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
@@ -46,21 +48,8 @@ void readModuleWideSettings()
         ui::setInt(panelMP, MP_Om_2, 0);
         return;
     }
-    if (sendToModule(krudrv_set_synhro_mode_Q, &settings.syncMode) != 0)
-        return;
-    ui::setInt(panelMP, MP_RING, settings.syncMode);
-    ShowSyncModeView();
-    uint32_t installed = 0, regMask = 0, formMask = 0, faultMask = 0;
-    if (sendToModule(krudrv_config_handler_Q, &installed, &regMask, &formMask, &faultMask) != 0)
-        return;
-    settings.handlersOn = installed != 0 ? 1 : 0;
-    uint32_t inputs = 0;
-    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
-        return;
-    if ((inputs & 0xFFFF) != 0xFFFF) {
-        ui::setInt(panelMP, MP_Om_1, inputs & 1);
-        ui::setInt(panelMP, MP_Om_2, (inputs >> 1) & 1);
-    }
+    if (readBackSyncMode() == 0 && readBackHandler() == 0)
+        readBackInputs();
 }
 
 void resetTestList(int panel, int tree)
@@ -81,14 +70,14 @@ void resetRunIndicators()
         for (int lamp : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab})
             ui::setInt(panel, lamp, 0);
         ui::setInt(panel, OSN_ZAPUSK, 0);
-        ui::setDimmed(panel, OSN_ZAPUSK2, true);
+        dimProgramStart(panel, true);
         for (int group : KAN)
             ui::setInt(panel, group, 0);
         ui::setInt(panel, OSN_KANAL_69, 0);
         runState[d] = 0;
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
-    ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+    dimProgramStart(panelMP, true);
 }
 
 void clearSyncCodes()

@@ -21,6 +21,7 @@
 #include "platform/ui.h"
 #include "universal/channels.h"
 #include "universal/module_events.h"
+#include "universal/module_parameters.h"
 #include "universal/readback.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
@@ -104,23 +105,11 @@ void sendDirection(int d)
 // queries.
 void readModuleWideSettings()
 {
-    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
+    if (readBackSyncMode() != 0 || readBackHandler() != 0)
         return;
-    ui::setInt(panelMP, MP_RING, universalSettings.syncMode);
-    ShowSyncModeView();
-    std::uint32_t installed = 0, registrationMask = 0, formingMask = 0, faultMask = 0;
-    if (sendToModule(krudrv_config_handler_Q, &installed, &registrationMask, &formingMask,
-                     &faultMask) != 0)
-        return;
-    universalSettings.handlersOn = installed != 0 ? 1 : 0;
+    // A loaded configuration also shows the module's handler on MP.
     ui::setInt(panelMP, MP_EVENT, universalSettings.handlersOn);
-    std::uint32_t inputs = 0;
-    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
-        return;
-    if ((inputs & 0xFFFFu) != UNKNOWN_INPUTS) {
-        ui::setInt(panelMP, MP_Om_1, static_cast<int>(inputs & 1u));
-        ui::setInt(panelMP, MP_Om_2, static_cast<int>((inputs >> 1) & 1u));
-    }
+    readBackInputs();
 }
 
 // Everything loaded goes to the module in the fixed order, then the module's settings come

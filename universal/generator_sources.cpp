@@ -6,44 +6,25 @@
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
-#include "universal/packet_table.h"
+#include "universal/period_controls.h"
 #include "universal/readback.h"
 #include "universal/universal_state.h"
 
 namespace {
-
-bool synchronous()
-{
-    return universalSettings.syncMode == 1;
-}
-
-// Settings both directions share go with the group code in synchronous mode.
-uint16_t groupCode(int d)
-{
-    return synchronous() ? GROUP_BOTH : directionCode(d);
-}
 
 uint16_t u16(int value)
 {
     return static_cast<uint16_t>(value);
 }
 
-// PERIOD is shown only with the internal clock and without step-by-step running.
-void showPeriod(int panel, int clockSource, int stepRun)
-{
-    ui::setVisible(panel, OSN_PERIOD, clockSource == 0 && stepRun == 0);
-}
-
-// Gives PERIOD the limits of a period range (the automatic range with its fine increment); a
-// value outside the new limits takes the range's initial period.
-void applyPeriodLimits(int panel, int periodRange)
+// The operator's new period range: PERIOD takes its limits, and a value outside them the
+// range's initial period.
+void selectPeriodRange(int panel, int periodRange)
 {
     if (periodRange < RANGE_1 || periodRange > RANGE_AUTO)
         return;
+    applyPeriodLimits(panel, periodRange);
     const PeriodLimits &limits = periodLimits[periodRange];
-    ui::setAttr(panel, OSN_PERIOD, ui::Attr::MinValue, limits.minimum);
-    ui::setAttr(panel, OSN_PERIOD, ui::Attr::MaxValue, limits.maximum);
-    ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, limits.increment);
     const double period = ui::getDouble(panel, OSN_PERIOD);
     if (period < limits.minimum || period > limits.maximum)
         ui::setDouble(panel, OSN_PERIOD, limits.initial);
@@ -57,7 +38,7 @@ int GeneratorCollback(int panel, int control, int event, void *, int, int)
         return 0;
     const int d = directionOfPanel(panel);
     DirectionData &dir = dirData[d];
-    if (synchronous()) {
+    if (synchronousMode()) {
         // One generator for both: registration takes forming's clock, forming the
         // registration's sampling edge.
         const int reg = panelOSN[0], form = panelOSN[1];
@@ -71,19 +52,17 @@ int GeneratorCollback(int panel, int control, int event, void *, int, int)
         dir.phaseEdge = static_cast<int16_t>(ui::getInt(reg, OSN_FAZA));
     }
     dir.clockSource = static_cast<int16_t>(ui::getInt(panel, OSN_SOURS));
-    if (control == OSN_SOURS) {
-        ui::setVisible(panel, OSN_DIAPAZON, dir.clockSource == 0);
-        showPeriod(panel, dir.clockSource, dir.stepRun);
-    }
+    if (control == OSN_SOURS)
+        showPeriodControls(panel, PeriodLayout::PeriodAndRange, dir.clockSource, dir.stepRun);
     dir.periodRange = static_cast<int16_t>(ui::getInt(panel, OSN_DIAPAZON));
     if (control == OSN_DIAPAZON)
-        applyPeriodLimits(panel, dir.periodRange);
+        selectPeriodRange(panel, dir.periodRange);
     dir.phaseEdge = static_cast<int16_t>(ui::getInt(panel, OSN_FAZA));
     dir.period = ui::getDouble(panel, OSN_PERIOD);
-    if (control == OSN_PERIOD && dir.periodRange == RANGE_AUTO)
-        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(dir.period));
-    if (sendToModule(krudrv_synhro_gener, groupCode(d), u16(dir.clockSource), u16(dir.phaseEdge),
-                     u16(dir.periodRange), dir.period) < 0)
+    if (control == OSN_PERIOD)
+        followAutoRangeIncrement(panel, dir.periodRange, dir.period);
+    if (sendToModule(krudrv_synhro_gener, sharedSettingCode(d), u16(dir.clockSource),
+                     u16(dir.phaseEdge), u16(dir.periodRange), dir.period) < 0)
         return -1;
     ReadBackSettings(0, READBACK_GENERATOR);
     ReadBackSettings(1, READBACK_GENERATOR);
@@ -97,7 +76,8 @@ int SoursTriggerCollback(int panel, int, int event, void *, int, int)
     const int d = directionOfPanel(panel);
     dirData[d].triggerSource = static_cast<int16_t>(ui::getInt(panel, OSN_SoursTRIGGER));
     ui::setVisible(panel, OSN_KodZapuska, dirData[d].triggerSource == 1);
-    if (sendToModule(krudrv_synhro_trigger, groupCode(d), u16(dirData[d].triggerSource)) < 0)
+    if (sendToModule(krudrv_synhro_trigger, sharedSettingCode(d), u16(dirData[d].triggerSource)) <
+        0)
         return -1;
     ReadBackSettings(0, READBACK_TRIGGER);
     ReadBackSettings(1, READBACK_TRIGGER);
@@ -123,33 +103,14 @@ int RejimObmenaCallback(int panel, int, int event, void *, int, int)
     dir.exchangeMode = static_cast<int16_t>(ui::getInt(panel, OSN_RING));
     dir.infiniteRun = static_cast<int16_t>(ui::getInt(panel, OSN_BESKON));
     dir.stepRun = static_cast<int16_t>(ui::getInt(panel, OSN_POSCHAG));
-    showPeriod(panel, ui::getInt(panel, OSN_SOURS), dir.stepRun);
-    switch (dir.exchangeMode) {
-    case EXCHANGE_SINGLE:
-        ui::setInt(panel, OSN_KolPaket, 1);
-        ApplyPacketCount(d, 1);
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
-        ui::setVisible(panel, OSN_BESKON, true);
-        break;
-    case EXCHANGE_PACKET:
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
-        ui::setVisible(panel, OSN_BESKON, true);
-        break;
-    case EXCHANGE_CONTINUOUS_RING:
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
-        ui::setVisible(panel, OSN_BESKON, false);
-        ui::setInt(panel, OSN_BESKON, 0);
-        dir.infiniteRun = 0;
+    showPeriodControls(panel, PeriodLayout::Period, ui::getInt(panel, OSN_SOURS), dir.stepRun);
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS_RING) {
+        // The module knows continuous running as 4, and it is never endless.
         dir.exchangeMode = EXCHANGE_CONTINUOUS;
-        break;
-    default:
-        break;
+        dir.infiniteRun = 0;
     }
-    if (dir.infiniteRun != 0 && dir.exchangeMode == EXCHANGE_SINGLE && d == 1) {
-        // An endless single run of forming starts by the program.
-        ui::setInt(panelOSN[1], OSN_SoursTRIGGER, 0);
-        SoursTriggerCollback(panelOSN[1], OSN_SoursTRIGGER, EVENT_COMMIT, nullptr, 0, 0);
-    }
+    if (showExchangeModeView(d, true))
+        SoursTriggerCollback(panelOSN[DIR_FORMING], OSN_SoursTRIGGER, EVENT_COMMIT, nullptr, 0, 0);
     return sendToModule(krudrv_set_mode, directionCode(d), u16(dir.exchangeMode),
                         u16(dir.infiniteRun), u16(dir.stepRun));
 }

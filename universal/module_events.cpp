@@ -3,8 +3,8 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
-#include "datafiles/channel_data.h"
 #include "platform/ui.h"
+#include "universal/run_buttons.h"
 #include "universal/run_control.h"
 #include "universal/universal_state.h"
 
@@ -21,13 +21,6 @@ void runDeferred(void *data)
     handleModuleEvents(words.reg, words.form, words.faults);
 }
 
-void endOnToggle(int panel, int toggle, int startButton)
-{
-    ui::setInt(panel, toggle, 0);
-    ui::setDimmed(panel, toggle, false);
-    ui::setDimmed(panel, startButton, true);
-}
-
 } // namespace
 
 void obr_event(int32_t, uint16_t reg, uint16_t form, uint16_t faults)
@@ -38,7 +31,7 @@ void obr_event(int32_t, uint16_t reg, uint16_t form, uint16_t faults)
 
 void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
 {
-    const bool synchronous = universalSettings.syncMode == 1;
+    const bool synchronous = synchronousMode();
     if (reg != 0) {
         printEventLines(0, reg);
         if (reg & 3u)
@@ -46,10 +39,10 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
         if (reg & 2u) {
             if (synchronous) {
                 SetRunLock(0, 0);
-                endOnToggle(panelMP, MP_ZAPUSK, MP_ZAPUSK2);
+                endRunOnToggle(panelMP);
             } else {
                 SetRunLock(1, 0);
-                endOnToggle(panelOSN[0], OSN_ZAPUSK, OSN_ZAPUSK2);
+                endRunOnToggle(panelOSN[0]);
             }
         }
         if ((reg & 3u) == 1 && synchronous) {
@@ -68,7 +61,7 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
             runState[1] = 0;
         if ((form & 2u) && !synchronous) {
             SetRunLock(2, 0);
-            endOnToggle(panelOSN[1], OSN_ZAPUSK, OSN_ZAPUSK2);
+            endRunOnToggle(panelOSN[1]);
         }
     }
     if (faults != 0) {

@@ -14,35 +14,45 @@
 
 namespace {
 
-// The synchronisation mode as the module reports it, shown on MP with its layout.
-int showSyncMode()
+int readHandlerAndInputs()
 {
-    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) < 0)
+    if (readBackHandler() != 0)
+        return -1;
+    return readBackInputs();
+}
+
+} // namespace
+
+int readBackSyncMode()
+{
+    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
         return -1;
     ui::setInt(panelMP, MP_RING, universalSettings.syncMode);
     ShowSyncModeView();
     return 0;
 }
 
-// Whether a handler is installed (the EVENT ring is left as the operator set it) and the
-// input terminations.
-int readHandlerAndInputs()
+int readBackHandler()
 {
-    uint32_t words[4] = {0, 0, 0, 0};
-    if (sendToModule(krudrv_config_handler_Q, &words[0], &words[1], &words[2], &words[3]) < 0)
+    uint32_t installed = 0, registrationMask = 0, formingMask = 0, faultMask = 0;
+    if (sendToModule(krudrv_config_handler_Q, &installed, &registrationMask, &formingMask,
+                     &faultMask) != 0)
         return -1;
-    universalSettings.handlersOn = words[0] != 0 ? 1 : 0;
-    uint32_t inputs = 0;
-    if (sendToModule(krudrv_config_inpExt_Q, &inputs) < 0)
-        return -1;
-    if ((inputs & 0xFFFF) != UNKNOWN_INPUTS) {
-        ui::setInt(panelMP, MP_Om_1, inputs & 1u);
-        ui::setInt(panelMP, MP_Om_2, (inputs >> 1) & 1u);
-    }
+    universalSettings.handlersOn = installed != 0 ? 1 : 0;
     return 0;
 }
 
-} // namespace
+int readBackInputs()
+{
+    uint32_t inputs = 0;
+    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
+        return -1;
+    if ((inputs & 0xFFFFu) != UNKNOWN_INPUTS) {
+        ui::setInt(panelMP, MP_Om_1, static_cast<int>(inputs & 1u));
+        ui::setInt(panelMP, MP_Om_2, static_cast<int>((inputs >> 1) & 1u));
+    }
+    return 0;
+}
 
 int RejimSinchronizCallback(int, int, int event, void *, int, int)
 {
@@ -53,7 +63,7 @@ int RejimSinchronizCallback(int, int, int event, void *, int, int)
         return -1;
     ReadBackSettings(0, READBACK_ALL);
     ReadBackSettings(1, READBACK_ALL);
-    if (showSyncMode() == 0)
+    if (readBackSyncMode() == 0)
         readHandlerAndInputs();
     ReadBackSyncCodes(SYNC_KIND_START);
     ReadBackSyncCodes(SYNC_KIND_STOP);
@@ -67,7 +77,7 @@ int ParamModCallback(int, int, int event, void *, int, int)
         return 0;
     ReadBackSettings(0, READBACK_ALL);
     ReadBackSettings(1, READBACK_ALL);
-    if (showSyncMode() == 0)
+    if (readBackSyncMode() == 0)
         readHandlerAndInputs();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "universal/channels.h"
 #include "universal/packet_table.h"
 #include "universal/panel_values.h"
+#include "universal/period_controls.h"
 #include "universal/universal_state.h"
 
 namespace {
@@ -38,19 +39,8 @@ void readExchangeMode(int d)
     flagField(panel, OSN_BESKON, dir.infiniteRun);
     flagField(panel, OSN_POSCHAG, dir.stepRun);
 
-    ui::setVisible(panel, OSN_PERIOD, dir.clockSource == 0 && dir.stepRun == 0);
-    if (dir.exchangeMode == EXCHANGE_SINGLE) {
-        ui::setInt(panel, OSN_KolPaket, 1);
-        ApplyPacketCount(d, 0);
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
-    } else {
-        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
-    }
-    if (dir.exchangeMode == EXCHANGE_CONTINUOUS)
-        ui::setInt(panel, OSN_BESKON, 0);
-    ui::setVisible(panel, OSN_BESKON, dir.exchangeMode < EXCHANGE_CONTINUOUS_RING);
-    if (dir.infiniteRun != 0 && dir.exchangeMode == EXCHANGE_SINGLE && d == DIR_FORMING)
-        ui::setInt(panel, OSN_SoursTRIGGER, 0);
+    showPeriodControls(panel, PeriodLayout::Period, dir.clockSource, dir.stepRun);
+    showExchangeModeView(d, false);
 }
 
 // The readback's own count of data lines: the periods of the packets in use, two lines per
@@ -79,30 +69,24 @@ void readPacketTable(int d)
     recountFromTable(d);
 }
 
-void applyPeriodLimits(int panel, int range)
-{
-    const PeriodLimits &limits = periodLimits[std::clamp(range, 0, 2)];
-    ui::setLimits(panel, OSN_PERIOD, limits.minimum, limits.maximum);
-    ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, limits.increment);
-}
-
 void readGenerator(int d)
 {
     DirectionData &dir = dirData[d];
     const int panel = panelOSN[d];
-    const bool synchronous = universalSettings.syncMode == 1;
+    const bool synchronous = synchronousMode();
     ringField(panel, OSN_SOURS, dir.clockSource);
     ringField(panel, OSN_FAZA, dir.phaseEdge);
     ringField(panel, OSN_DIAPAZON, dir.periodRange);
-    if (synchronous && d == DIR_FORMING)
-        ui::setVisible(panel, OSN_DIAPAZON, dir.clockSource == 0);
-    ui::setVisible(panel, OSN_PERIOD, dir.clockSource == 0 && dir.stepRun == 0);
+    showPeriodControls(panel,
+                       synchronous && d == DIR_FORMING ? PeriodLayout::PeriodAndRange
+                                                       : PeriodLayout::Period,
+                       dir.clockSource, dir.stepRun);
+    // In synchronous mode one generator serves both: the other panel's range follows it.
     if (synchronous)
-        ui::setVisible(panelOSN[1 - d], OSN_DIAPAZON, dir.clockSource == 0);
-    applyPeriodLimits(panel, dir.periodRange);
+        showPeriodControls(panelOSN[1 - d], PeriodLayout::Range, dir.clockSource);
+    applyPeriodLimits(panel, std::clamp<int>(dir.periodRange, RANGE_1, RANGE_AUTO));
     numericField(panel, OSN_PERIOD, dir.period);
-    if (dir.periodRange == RANGE_AUTO)
-        ui::setAttr(panel, OSN_PERIOD, ui::Attr::Increment, autoRangeIncrement(dir.period));
+    followAutoRangeIncrement(panel, dir.periodRange, dir.period);
     ShowSyncModeView();
 }
 
@@ -199,14 +183,34 @@ int ReadBackSettings(int d, int group)
     return 0;
 }
 
+bool showExchangeModeView(int d, bool sendCount)
+{
+    const DirectionData &dir = dirData[d];
+    const int panel = panelOSN[d];
+    if (dir.exchangeMode == EXCHANGE_SINGLE) {
+        ui::setInt(panel, OSN_KolPaket, 1);
+        ApplyPacketCount(d, sendCount ? 1 : 0);
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Indicator);
+    } else {
+        ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
+    }
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS)
+        ui::setInt(panel, OSN_BESKON, 0);
+    ui::setVisible(panel, OSN_BESKON, dir.exchangeMode < EXCHANGE_CONTINUOUS_RING);
+    if (dir.infiniteRun == 0 || dir.exchangeMode != EXCHANGE_SINGLE || d != DIR_FORMING)
+        return false;
+    ui::setInt(panel, OSN_SoursTRIGGER, 0);
+    return true;
+}
+
 void ShowSyncModeView()
 {
-    const bool synchronous = universalSettings.syncMode == 1;
+    const bool synchronous = synchronousMode();
     for (int control : {MP_ZAPUSK, MP_ZAPUSK2, MP_KolZapuck})
         ui::setVisible(panelMP, control, synchronous);
     for (int d = 0; d < 2; ++d)
         ui::setDimmed(panelOSN[d], OSN_ZAPUSK, synchronous);
     ui::setVisible(panelOSN[DIR_FORMING], OSN_SoursTRIGGER, !synchronous);
-    for (int control : {OSN_SOURS, OSN_PERIOD, OSN_DIAPAZON})
-        ui::setVisible(panelOSN[DIR_REGISTRATION], control, !synchronous);
+    ui::setVisible(panelOSN[DIR_REGISTRATION], OSN_SOURS, !synchronous);
+    showPeriodControls(panelOSN[DIR_REGISTRATION], PeriodLayout::SyncMode);
 }

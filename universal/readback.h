@@ -21,3 +21,9 @@ int ReadBackSettings(int direction, int group);
 
 // Lays MP and both work panels out for the synchronisation mode syncMode.
 void ShowSyncModeView();
+
+// Lays direction d's work panel out for its exchange mode as the module knows it (never 3):
+// a single run has one packet, shown as an indicator and sent to the module when sendCount;
+// continuous running has no endless switch; an endless single run of forming starts by the
+// program. Returns whether it put forming's start source to the program start.
+bool showExchangeModeView(int direction, bool sendCount);

@@ -8,6 +8,7 @@
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/packet_table.h"
+#include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
 #include "universal/universal_state.h"
 
@@ -22,11 +23,6 @@ constexpr uint16_t STATE_WAITING = 2;
 constexpr uint16_t STATE_RUNNING = 4;
 constexpr uint16_t EVENT_CYCLE_END = 1;
 constexpr uint16_t EVENT_PACKETS_END = 2;
-
-bool synchronous()
-{
-    return universalSettings.syncMode == 1;
-}
 
 template <std::size_t N> void dimList(int panel, const std::array<int, N> &list, bool dim)
 {
@@ -54,14 +50,6 @@ void startedBoth()
     for (DirectionData &dir : dirData)
         dir.cycleEnded = dir.packetsEnded = 0;
     runState[0] = runState[1] = startedState();
-}
-
-// The end of a run on a toggle: off, operable again, the program start dimmed.
-void endOnToggle(int panel, int startButton)
-{
-    ui::setInt(panel, panel == panelMP ? MP_ZAPUSK : OSN_ZAPUSK, 0);
-    ui::setDimmed(panel, panel == panelMP ? MP_ZAPUSK : OSN_ZAPUSK, false);
-    ui::setDimmed(panel, startButton, true);
 }
 
 // A failed query of the poll is reported once; polling waits for the operator.
@@ -143,7 +131,7 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
         }
         SetRunLock(0, 0);
         ui::setInt(panel, control, 0);
-        ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+        dimProgramStart(panelMP, true);
         int result = 0;
         for (int d = 0; d < 2; ++d) {
             // A failed stop is reported as on the work panels; the other direction still stops.
@@ -167,7 +155,7 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
     }
     SetRunLock(d + 1, 0);
     ui::setInt(panel, control, 0);
-    ui::setDimmed(panel, OSN_ZAPUSK2, true);
+    dimProgramStart(panel, true);
     // The toggle is off: nothing is watched any more, also when the stop failed.
     runState[d] = 0;
     if (sendToModule(krudrv_stop, directionCode(d)) < 0)
@@ -222,11 +210,11 @@ int StopCollback(int, int, int event, void *, int, int)
         dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
         for (int control : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab, OSN_ZAPUSK})
             ui::setInt(panel, control, 0);
-        ui::setDimmed(panel, OSN_ZAPUSK2, true);
+        dimProgramStart(panel, true);
         ShowRunLamps(d);
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
-    ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+    dimProgramStart(panelMP, true);
     return 0;
 }
 
@@ -245,12 +233,9 @@ int CollbakTimer(int, int, int event, void *, int, int)
         if (runState[d] == 1) {
             const int source = ui::getInt(panel, OSN_SoursTRIGGER);
             if (source == 2)
-                ui::setDimmed(panelMP, MP_ZAPUSK2, true);
+                dimProgramStart(panelMP, true);
             if ((state & STATE_WAITING) && source == 0) {
-                if (synchronous())
-                    ui::setDimmed(panelMP, MP_ZAPUSK2, false);
-                else
-                    ui::setDimmed(panel, OSN_ZAPUSK2, false);
+                dimProgramStart(synchronousMode() ? panelMP : panel, false);
                 runState[d] = 0;
             }
         }
@@ -270,14 +255,15 @@ int CollbakTimer(int, int, int event, void *, int, int)
                     return pollFailed();
                 SetRunLock(d + 1, 0);
                 runState[d] = 0;
-                if (synchronous()) {
+                if (synchronousMode()) {
                     if (dirData[1 - d].packetsEnded)
-                        endOnToggle(panelMP, MP_ZAPUSK2);
+                        endRunOnToggle(panelMP);
                 } else {
-                    endOnToggle(panel, OSN_ZAPUSK2);
+                    endRunOnToggle(panel);
                 }
             }
-            if (synchronous() && startCount > 1 && dirData[0].cycleEnded && dirData[1].cycleEnded) {
+            if (synchronousMode() && startCount > 1 && dirData[0].cycleEnded &&
+                dirData[1].cycleEnded) {
                 --startCount;
                 dirData[0].cycleEnded = dirData[1].cycleEnded = 0;
                 TriggerCollback2(panelMP, MP_ZAPUSK2, EVENT_COMMIT, nullptr, 0, 0);

@@ -141,9 +141,8 @@ int ApplySyncCode(int slot, int part)
     const std::array<std::uint32_t, 2> mask = pack(syncMask[slot]);
     const int direction = slot / 2;
     if (slot % 2 == SYNC_KIND_START) {
-        const std::uint16_t group =
-            universalSettings.syncMode == 1 ? GROUP_BOTH : directionCode(direction);
-        if (sendToModule(krudrv_config_trigger, group, code.data(), mask.data()) != 0)
+        if (sendToModule(krudrv_config_trigger, sharedSettingCode(direction), code.data(),
+                         mask.data()) != 0)
             return -1;
         return ReadBackSyncCodes(SYNC_KIND_START);
     }

@@ -14,6 +14,7 @@
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/readback.h"
+#include "universal/run_buttons.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 #include "universal/view_hooks.h"
@@ -68,7 +69,7 @@ void prepareWorkPanel(int d)
     if (d == DIR_REGISTRATION)
         ui::setPanelSize(panel, WORK_PANEL_HEIGHT, ui::panelWidth(panel));
     ui::setPanelPos(panel, WORK_PANEL_TOP + d * (WORK_PANEL_HEIGHT + WORK_PANEL_GAP), 0);
-    ui::setDimmed(panel, OSN_ZAPUSK2, true);
+    dimProgramStart(panel, true);
     ui::setColumnWidth(panel, OSN_TABLE, 1, 70);
     ui::setColumnWidth(panel, OSN_TABLE, 2, 62);
     ui::setColumnWidth(panel, OSN_TABLE, 3, 40);

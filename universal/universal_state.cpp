@@ -1,6 +1,7 @@
 #include "universal/universal_state.h"
 
 #include "core/panels.h"
+#include "datafiles/channel_data.h"
 
 int startCount = 1;
 
@@ -16,6 +17,16 @@ const PeriodLimits periodLimits[3] = {
 double autoRangeIncrement(double period)
 {
     return period < AUTO_RANGE_COARSE_FROM ? PERIOD_STEP_FINE : PERIOD_STEP_COARSE;
+}
+
+bool synchronousMode()
+{
+    return universalSettings.syncMode == 1;
+}
+
+std::uint16_t sharedSettingCode(int d)
+{
+    return synchronousMode() ? GROUP_BOTH : directionCode(d);
 }
 
 int directionOfPanel(int panel)

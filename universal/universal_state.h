@@ -41,6 +41,9 @@ double autoRangeIncrement(double period);
 // MP KolZapuck: in synchronous mode, how many program starts are still to be issued.
 extern int startCount;
 
+// Whether MP's synchronisation mode runs both directions together from one generator.
+bool synchronousMode();
+
 // Driver codes: a direction gets its index plus one; in synchronous mode settings that
 // both directions share go with the group code 3.
 constexpr std::uint16_t GROUP_BOTH = 3;
@@ -48,6 +51,8 @@ inline std::uint16_t directionCode(int d)
 {
     return static_cast<std::uint16_t>(d + 1);
 }
+// The code a setting both directions share is sent with for direction d.
+std::uint16_t sharedSettingCode(int d);
 
 // The direction of a work panel: 0 for panelOSN[0], 1 for any other.
 int directionOfPanel(int panel);
