@@ -11,6 +11,7 @@
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "platform/visa.h"
+#include "universal/configuration_commands.h"
 #include "universal/universal_mode.h"
 #include "video/video_mode.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 constexpr const char *VXI_PATTERN = "?*VXI[0-9]*::?*INSTR";
 constexpr ViInt16 FIRST_SLOT_NOT_RECORDED = 13;
-
-int (*configurationSave)() = nullptr;
 
 // The decimal number after the leading letters of the name, up to the first ':';
 // 0 when the name has no ':'.
@@ -66,11 +65,6 @@ void showAddress(int panel, const ModuleRecord &module)
 }
 
 } // namespace
-
-void InstallConfigurationSave(int (*save)())
-{
-    configurationSave = save;
-}
 
 int FindVISAinstruments()
 {
@@ -272,7 +266,7 @@ int CloseCallback(int, int, int event, void *, int, int)
         // A save that failed or was cancelled keeps the program open, so that the
         // configuration and the data are not lost with it; in demo mode there is nothing to
         // save and the program ends.
-        if (configurationSave && configurationSave() != 0 && !demoMode)
+        if (SaveConfiguration() != 0 && !demoMode)
             return 0;
         QuitProgram();
     } else if (button == 2) {

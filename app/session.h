@@ -31,10 +31,6 @@ void EnterProgramMode();
 // Ends the session, ends the user interface and sets the quit flag.
 void QuitProgram();
 
-// The configuration save that the close command runs for "С сохранением конфигурации";
-// installed by the configuration file's layer.
-void InstallConfigurationSave(int (*save)());
-
 int SI_ok(int panel, int control, int event, void *callbackData, int eventData1, int eventData2);
 int CollbakcSI(int panel, int control, int event, void *callbackData, int eventData1,
                int eventData2);

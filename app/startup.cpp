@@ -9,14 +9,11 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
-#include "data/data_views.h"
-#include "data/module_ram.h"
 #include "data/vcd_commands.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/notices.h"
 #include "platform/ui.h"
-#include "universal/configuration_commands.h"
 #include "universal/module_parameters.h"
 #include "universal/run_control.h"
 #include "universal/universal_mode.h"
@@ -31,157 +28,59 @@ namespace {
 constexpr const char *UIR = "kru.uir";
 }
 
-// The callbacks of the folder and file-chooser buttons belong to the frame-file layer; they
-// are filled in from the installed commands when the toolbars are built.
-ToolbarItemDef toolbarItemsFolder[6] = {
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск С:", IMAGES_MM_39, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск D:", IMAGES_MM_40, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Создать новую папку", IMAGES_MM_41, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-};
-ToolbarItemDef toolbarItemsCreate[8] = {
-    {ui::TOOLBAR_PLACEHOLDER, nullptr, "Режим", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_PLACEHOLDER, nullptr, "Тип", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск С:", IMAGES_MM_39, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Диск D:", IMAGES_MM_40, 0, 0, 0, 0},
-    {ui::TOOLBAR_SEPARATOR, nullptr, "", 0, 0, 0, 0, 0},
-};
-ToolbarItemDef toolbarItemsWydFolder[1] = {
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Выбор папки и файлов", IMAGES_MM_37, 0, 0, 0, 0},
-};
-ToolbarItemDef toolbarItemsPrmFolder[1] = {
-    {ui::TOOLBAR_COMMAND_BUTTON, nullptr, "Выбор папки", IMAGES_MM_37, 0, 0, 0, 0},
-};
-ToolbarItemDef toolbarItemsPrmFrames[2] = {
-    {ui::TOOLBAR_PLACEHOLDER, nullptr, "Номер первого кадра", 0, 0, 0, 0, 0},
-    {ui::TOOLBAR_PLACEHOLDER, nullptr, "Количество читаемых кадров", 0, 0, 0, 0, 0},
-};
-
 int toolbar3 = 0, toolbar7 = 0, toolbar9 = 0, toolbar5 = 0, toolbar55 = 0;
 char projectDir[261] = "";
 
 namespace {
 
-int bitmapOsn2 = 0;
-int bitmapOsn22 = 0;
-
-struct ToolbarLayout {
-    int parent;
-    int hostTop, hostLeft, hostWidth, hostHeight;
-    int barTop, barLeft;
-    bool systemColourPictures, systemColourLook;
-};
-
-// Loads the host panel into its parent, creates the toolbar and inserts the items, looking
-// up what each item became. Toolbar results are not checked: a failed item is not shown.
-struct BuiltToolbar {
-    int toolbar;
-    int host;
-};
-
-BuiltToolbar buildToolbar(int hostResource, const ToolbarLayout &layout, ToolbarItemDef *items,
-                          int count)
+// Loads a toolbar of kru.uir with its host into the parent; shown by showToolbar.
+int loadToolbar(int parent, int toolbarId)
 {
-    const int host = ui::loadPanel(layout.parent, UIR, hostResource);
-    ui::setPanelPos(host, layout.hostTop, layout.hostLeft);
-    ui::setPanelSize(host, layout.hostHeight, layout.hostWidth);
-    const int toolbar = ui::toolbarNew(host, layout.barTop, layout.barLeft,
-                                       layout.systemColourPictures, layout.systemColourLook);
-    for (int i = 0; i < count; ++i) {
-        ToolbarItemDef &item = items[i];
-        ui::toolbarInsertItem(toolbar, -1, item.itemType, true, item.description, item.callback);
-        if (item.imageCtrl != 0) {
-            item.bitmap = ui::getCtrlBitmap(panelIMAGES, item.imageCtrl);
-            ui::toolbarSetItemImage(toolbar, ui::toolbarItemCount(toolbar), item.bitmap);
-            item.itemIndex = ui::toolbarItemIndex(toolbar, item.description);
-        }
-        if (item.itemType == ui::TOOLBAR_COMMAND_BUTTON || item.itemType == ui::TOOLBAR_PLACEHOLDER)
-            ui::toolbarItemPanelCtrl(toolbar, item.description, &item.itemPanel, &item.itemCtrl);
-    }
-    return {toolbar, host};
+    return ui::loadToolbar(parent, UIR, toolbarId, panelIMAGES);
 }
 
-void finishToolbar(const BuiltToolbar &built)
+void showToolbar(int toolbar)
 {
-    ui::toolbarShow(built.toolbar);
-    ui::displayPanel(built.host);
+    ui::toolbarShow(toolbar);
+    ui::displayPanel(ui::toolbarPanel(toolbar));
 }
 
 // Places a copy of an IMAGES template over a placeholder item, at top 1 and the item's left.
-PlacedControl placeTemplate(int templateCtrl, const ToolbarItemDef &slot)
+PlacedControl placeTemplate(int templateCtrl, int toolbar, const char *placeholder)
 {
-    const int left = ui::getAttrInt(slot.itemPanel, slot.itemCtrl, ui::Attr::Left);
-    const int copy = ui::duplicateCtrl(panelIMAGES, templateCtrl, slot.itemPanel, "", 1, left);
-    return {slot.itemPanel, copy};
+    int panel = 0, control = 0;
+    ui::toolbarItemPanelCtrl(toolbar, placeholder, &panel, &control);
+    const int left = ui::getAttrInt(panel, control, ui::Attr::Left);
+    const int copy = ui::duplicateCtrl(panelIMAGES, templateCtrl, panel, "", 1, left);
+    return {panel, copy};
 }
 
-FolderToolbarCommands folderCommands;
-
-void bindFolderCommands()
-{
-    for (ToolbarItemDef *items : {toolbarItemsFolder, toolbarItemsCreate + 4}) {
-        items[0].callback = folderCommands.diskC;
-        items[2].callback = folderCommands.diskD;
-    }
-    toolbarItemsFolder[4].callback = folderCommands.newFolder;
-    toolbarItemsWydFolder[0].callback = folderCommands.folderChooser;
-    toolbarItemsPrmFolder[0].callback = folderCommands.folderChooser;
-}
-
+// Toolbar results are not checked: a failed item is not shown.
 void buildToolbars()
 {
-    bindFolderCommands();
-    // Both folder choosers get the folder toolbar; the reception chooser (the second, whose
-    // toolbar the variable keeps) has the new-folder button too.
-    const BuiltToolbar output = buildToolbar(
-        PTB, {panelCREATE2[0], 0, 0, 755, 20, -1, 1, false, false}, toolbarItemsFolder, 4);
-    finishToolbar(output);
-    const BuiltToolbar reception = buildToolbar(
-        PTB, {panelCREATE2[1], 0, 0, 755, 20, -1, 1, false, false}, toolbarItemsFolder, 6);
-    toolbar3 = reception.toolbar;
-    finishToolbar(reception);
+    showToolbar(loadToolbar(panelCREATE2[0], TB_OUTPUT_FOLDERS));
+    toolbar3 = loadToolbar(panelCREATE2[1], TB_RECEPTION_FOLDERS);
+    showToolbar(toolbar3);
 
-    const BuiltToolbar create =
-        buildToolbar(PTB, {panelCREATE, 0, 0, 755, 22, 0, 1, false, false}, toolbarItemsCreate, 8);
-    toolbar7 = create.toolbar;
-    ui::toolbarSetBackground(toolbar7, ui::getCtrlBitmap(panelIMAGES, IMAGES_OSN1));
+    toolbar7 = loadToolbar(panelCREATE, TB_CREATE);
     ui::setAttr(panelIMAGES, IMAGES_RING1, ui::Attr::Width, 70);
     ui::setAttr(panelIMAGES, IMAGES_RING2, ui::Attr::Width, 70);
-    ui::toolbarSetItemWidth(toolbar7, 1, 70);
-    ui::toolbarSetItemWidth(toolbar7, 3, 70);
-    createModeRing = placeTemplate(IMAGES_RING1, toolbarItemsCreate[0]);
-    createTypeRing = placeTemplate(IMAGES_RING2, toolbarItemsCreate[2]);
+    createModeRing = placeTemplate(IMAGES_RING1, toolbar7, "Режим");
+    createTypeRing = placeTemplate(IMAGES_RING2, toolbar7, "Тип");
     ui::setVisible(createTypeRing.panel, createTypeRing.control, true);
-    finishToolbar(create);
+    showToolbar(toolbar7);
 
-    const BuiltToolbar wyd = buildToolbar(PTB5, {panelWYD, 22, 154, 22, 99, 7, -3, false, false},
-                                          toolbarItemsWydFolder, 1);
-    toolbar9 = wyd.toolbar;
-    ui::toolbarSetBackground(toolbar9, bitmapOsn2);
-    finishToolbar(wyd);
+    toolbar9 = loadToolbar(panelWYD, TB_WYD_FOLDER);
+    showToolbar(toolbar9);
+    toolbar5 = loadToolbar(panelPRM, TB_PRM_FOLDER);
+    showToolbar(toolbar5);
 
-    const BuiltToolbar prm = buildToolbar(PTB5, {panelPRM, 22, 154, 22, 99, 7, -3, true, true},
-                                          toolbarItemsPrmFolder, 1);
-    toolbar5 = prm.toolbar;
-    ui::toolbarSetBackground(toolbar5, bitmapOsn2);
-    finishToolbar(prm);
-
-    const BuiltToolbar frames = buildToolbar(
-        PTB, {panelPRM, 405, 12, 120, 20, -1, -2, false, false}, toolbarItemsPrmFrames, 2);
-    toolbar55 = frames.toolbar;
-    ui::toolbarSetBackground(toolbar55, bitmapOsn22);
+    toolbar55 = loadToolbar(panelPRM, TB_PRM_FRAMES);
     ui::setAttr(panelIMAGES, IMAGES_NumKADR, ui::Attr::Width, 52);
     ui::setAttr(panelIMAGES, IMAGES_KolKADR, ui::Attr::Width, 52);
-    ui::toolbarSetItemWidth(toolbar55, 1, 52);
-    ui::toolbarSetItemWidth(toolbar55, 2, 52);
-    prmFirstFrame = placeTemplate(IMAGES_NumKADR, toolbarItemsPrmFrames[0]);
-    prmFrameCount = placeTemplate(IMAGES_KolKADR, toolbarItemsPrmFrames[1]);
-    finishToolbar(frames);
+    prmFirstFrame = placeTemplate(IMAGES_NumKADR, toolbar55, "Номер первого кадра");
+    prmFrameCount = placeTemplate(IMAGES_KolKADR, toolbar55, "Количество читаемых кадров");
+    showToolbar(toolbar55);
 }
 
 void showNotFoundPopup()
@@ -246,9 +145,18 @@ bool loadDirectionPanels(int d)
 
 } // namespace
 
-void InstallFolderToolbarCommands(const FolderToolbarCommands &commands)
+void InstallLayerSeams()
 {
-    folderCommands = commands;
+    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
+    InstallVideoEventSwitch(EventCallback);
+    // The video processes' event handlers that the "EVENT" switch installs, and the text
+    // their messages name the module by.
+    InstallVideoEventHandlers({obr_eventWYD, obr_eventPRM});
+    InstallModuleDesignation(moduleDesignation);
+    // The bus error puts the universal runs to idle.
+    InstallRunStateReset(resetRunStates);
+    // The bus error brings the panels of the current program mode back to their start.
+    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 }
 
 int StartProgram(int argc, char **argv)
@@ -267,21 +175,7 @@ int StartProgram(int argc, char **argv)
         showNotFoundPopup();
     }
 
-    // The data panels' views, as the module RAM transfers and the universal mode reach them.
-    InstallDataViewsRedraw(RedrawGridAndHex);
-    InstallUniversalViewHooks({RecolourChannels, ActivateDataViews});
-    InstallVideoMenuItemsDiscard(DiscardVideoModeItems);
-    InstallVideoEventSwitch(EventCallback);
-    // The video processes' event handlers that the "EVENT" switch installs, and the text
-    // their messages name the module by.
-    InstallVideoEventHandlers({obr_eventWYD, obr_eventPRM});
-    InstallModuleDesignation(moduleDesignation);
-    // The bus error puts the universal runs to idle.
-    InstallRunStateReset(resetRunStates);
-    // "С сохранением конфигурации" on exit.
-    InstallConfigurationSave(SaveConfiguration);
-    // The bus error brings the panels of the current program mode back to their start.
-    InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
+    InstallLayerSeams();
 
     if (!loadPanels())
         return -1;
@@ -300,8 +194,6 @@ int StartProgram(int argc, char **argv)
     instrumentHandle = 0;
     msgLineCount = 0;
     msgVisibleLines = ui::getAttrInt(panelMP, MP_LIST, ui::Attr::VisibleLines);
-    bitmapOsn2 = ui::getCtrlBitmap(panelIMAGES, IMAGES_OSN2);
-    bitmapOsn22 = ui::getCtrlBitmap(panelIMAGES, IMAGES_OSN22);
     buildToolbars();
 
     const int modules = ListModules();

@@ -2,40 +2,16 @@
 #pragma once
 
 #include "core/panels.h" // the control copies the toolbars place
-#include "platform/ui_resources.h"
 
-// One toolbar item: its kind, callback, description (also its look-up key) and picture,
-// and what start-up fills in while building the toolbar.
-struct ToolbarItemDef {
-    int itemType;          // TOOLBAR_SEPARATOR, TOOLBAR_COMMAND_BUTTON, TOOLBAR_PLACEHOLDER
-    CtrlCallback callback; // command buttons only
-    char description[256];
-    int imageCtrl; // picture control of IMAGES, 0 = none
-    int bitmap;    // filled at start-up
-    int itemPanel; // filled by look-up
-    int itemCtrl;
-    int itemIndex; // 1-based, only for items with a picture
-};
-
-extern ToolbarItemDef toolbarItemsFolder[6];
-extern ToolbarItemDef toolbarItemsCreate[8];
-extern ToolbarItemDef toolbarItemsWydFolder[1];
-extern ToolbarItemDef toolbarItemsPrmFolder[1];
-extern ToolbarItemDef toolbarItemsPrmFrames[2];
-
-// The commands of the folder toolbars' buttons, bound by the resource file with the panels'
-// callbacks (the frame-file layer owns them) before start-up builds the toolbars; a button
-// whose command is not installed is shown without one.
-struct FolderToolbarCommands {
-    CtrlCallback diskC = nullptr;     // "Диск С:"
-    CtrlCallback diskD = nullptr;     // "Диск D:"
-    CtrlCallback newFolder = nullptr; // "Создать новую папку"
-    CtrlCallback folderChooser = nullptr; // "Выбор папки и файлов", "Выбор папки"
-};
-void InstallFolderToolbarCommands(const FolderToolbarCommands &commands);
-
+// Toolbars start-up builds from their definitions (TB_* of kru.uir): the reception folder
+// chooser's (toolbar3), CREATE's (toolbar7), the folder strips of WYD (toolbar9) and PRM
+// (toolbar5), and PRM's frame numbers (toolbar55).
 extern int toolbar3, toolbar7, toolbar9, toolbar5, toolbar55;
 extern char projectDir[261];
+
+// Installs every seam (core/seams.h) with the functions of the layers above it. Start-up
+// does it first; so does the test fixture, for tests that do not start the program.
+void InstallLayerSeams();
 
 // Start-up steps up to the event loop: 0, or -1 when the user interface cannot start or a
 // checked panel cannot be loaded. The panel resources must be registered first.

@@ -2,6 +2,7 @@
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "core/seams.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 
@@ -31,10 +32,9 @@ void runModeReset()
         reset = modeResets.reception;
         break;
     default:
-        break;
+        return;
     }
-    if (reset)
-        reset();
+    InstalledSeam(reset, "InstallModeResets")();
 }
 
 } // namespace
@@ -67,8 +67,7 @@ int ReportStatus(int status)
 {
     if (status == STATUS_BUS_ERROR) {
         demoMode = 1;
-        if (runStateReset)
-            runStateReset();
+        InstalledSeam(runStateReset, "InstallRunStateReset")();
         EndSession();
         ui::messagePopup(PANEL_TITLE, "Ошибка шины данных.\nУправляющая панель далее будет "
                                       "работать в демо-режиме");

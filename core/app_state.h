@@ -30,9 +30,9 @@ int ReportStatus(int status);
 // Ends the open session (module reset, then close) and sets the handle to 0.
 void EndSession();
 
-// The panel resets the bus-error reaction runs, one per program mode. The layers that own
-// those panels install them at start-up; a mode whose reset is not installed is left as
-// it is.
+// The panel resets the bus-error reaction runs, one per program mode. Start-up installs
+// them from the layers that own those panels; a bus error in a mode whose reset is not
+// installed stops the program (core/seams.h).
 struct ModeResets {
     int (*universal)() = nullptr; // ClearUniversalView
     int (*output)() = nullptr;    // ResetOutput
@@ -40,8 +40,8 @@ struct ModeResets {
 };
 void InstallModeResets(const ModeResets &resets);
 
-// The universal-mode run states that the bus error puts to idle; installed by the run
-// control with its state.
+// The universal-mode run states that the bus error puts to idle; start-up installs the run
+// control's reset (a bus error without it stops the program).
 void InstallRunStateReset(void (*resetRunStates)());
 
 // The pattern of every driver call: skipped while no module is open (handle 0), the

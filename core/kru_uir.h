@@ -490,6 +490,17 @@ constexpr int PRM_TIMER = 20;
 
 // ---- PTB, PTB5: toolbar hosts (the toolbar kit fills them) ----------------------------
 
+// ---- toolbars (resources/panels_toolbars.cpp; ui::loadToolbar builds one with its host) --
+enum KruToolbar : int {
+    TB_OUTPUT_FOLDERS = 1,    // CREATE2 of frame output: the two drives
+    TB_RECEPTION_FOLDERS = 2, // CREATE2 of reception: the two drives and a new folder
+    TB_CREATE = 3,            // CREATE: mode and type rings, the two drives
+    TB_WYD_FOLDER = 4,        // WYD: the folder and files chooser
+    TB_PRM_FOLDER = 5,        // PRM: the folder chooser
+    TB_PRM_FRAMES = 6,        // PRM: first frame and frame count
+    TB_MODULE_RAM = 7,        // DAN: read from and write to the module RAM
+};
+
 // ---- RED: data editing ----------------------------------------------------------------
 constexpr int RED_CLOSE = 2;
 // "Данные для заданных каналов": packets, periods, cycles, channels (from, to, increment),

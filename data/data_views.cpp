@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
@@ -357,8 +358,44 @@ void RedrawDataPanel(int d)
     DrawHex(d);
 }
 
+namespace {
+
+int batchDepth = 0;
+bool redrawPending[2] = {false, false};
+bool recolourPending[2] = {false, false};
+
+// True when a batch is open: the request is noted for its end.
+bool deferred(bool (&pending)[2], int d)
+{
+    if (batchDepth == 0)
+        return false;
+    pending[d != 0 ? 1 : 0] = true;
+    return true;
+}
+
+} // namespace
+
+DataViewsBatch::DataViewsBatch()
+{
+    ++batchDepth;
+}
+
+DataViewsBatch::~DataViewsBatch()
+{
+    if (--batchDepth > 0)
+        return;
+    for (int d = 0; d < 2; ++d)
+        if (std::exchange(redrawPending[d], false))
+            RedrawGridAndHex(d);
+    for (int d = 0; d < 2; ++d)
+        if (std::exchange(recolourPending[d], false))
+            RecolourChannels(d);
+}
+
 void RedrawGridAndHex(int d)
 {
+    if (deferred(redrawPending, d))
+        return;
     DrawGrid(d);
     DrawHex(d);
 }
@@ -386,6 +423,8 @@ void RedrawGridRow(int d, int row)
 
 void RecolourChannels(int d)
 {
+    if (deferred(recolourPending, d))
+        return;
     ColourGrid(d);
     if (d == DIR_FORMING)
         ColourHexForm();

@@ -23,6 +23,17 @@ void RedrawGridRow(int d, int row);
 void RecolourChannels(int d);
 // The listing and the hex view come in front of the bit grid and take the focus.
 void ActivateDataViews(int d);
+
+// While a batch lives, RedrawGridAndHex and RecolourChannels only note their direction; at
+// the end of the outermost batch each noted redraw, then each noted recolour, is done once
+// (a configuration load recolours the views once instead of at every channel send).
+class DataViewsBatch {
+public:
+    DataViewsBatch();
+    ~DataViewsBatch();
+    DataViewsBatch(const DataViewsBatch &) = delete;
+    DataViewsBatch &operator=(const DataViewsBatch &) = delete;
+};
 void PlaceScrollBars(int d);
 
 // Rows drawn now: the smaller of the visible rows and the extent.

@@ -5,6 +5,7 @@
 
 #include "core/app_state.h"
 #include "core/panels.h"
+#include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
@@ -16,8 +17,6 @@ static_assert(MAX_PERIODS == KRUDRV_RAM_PERIODS && DATA_WORDS == KRUDRV_RAM_WORD
 int ozuToolbarPanel[2] = {0, 0};
 
 namespace {
-
-DataViewsRedraw dataViewsRedraw = nullptr;
 
 constexpr std::uint16_t REGISTRATION_CODE = DIR_REGISTRATION + 1;
 
@@ -37,17 +36,6 @@ void runTransfer(int (*transfer)(int), int direction)
 }
 
 } // namespace
-
-void InstallDataViewsRedraw(DataViewsRedraw redraw)
-{
-    dataViewsRedraw = redraw;
-}
-
-void RedrawDataViews(int direction)
-{
-    if (dataViewsRedraw)
-        dataViewsRedraw(direction);
-}
 
 int OZU_Clear()
 {
@@ -78,7 +66,7 @@ int OZU_ReadDir(int direction)
         if (result != 0)
             return -1;
     }
-    RedrawDataViews(direction);
+    RedrawGridAndHex(direction);
     return 0;
 }
 

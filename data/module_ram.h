@@ -24,9 +24,3 @@ extern int ozuToolbarPanel[2];
 
 constexpr const char *CONFIRM_REGISTRATION_WRITE =
     "Вы действительно хотите изменить данные ОЗУ регистрации?";
-
-// The data views (bit grid and hex view) of a direction redraw through this hook, which
-// the data panel installs when it is built; until then a redraw does nothing.
-using DataViewsRedraw = void (*)(int direction);
-void InstallDataViewsRedraw(DataViewsRedraw redraw);
-void RedrawDataViews(int direction);

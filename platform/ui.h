@@ -460,7 +460,13 @@ int toolbarItemPanelCtrl(int toolbar, const std::string &description, int *panel
                          int *control);
 int toolbarShow(int toolbar);
 int toolbarHide(int toolbar);
-int toolbarPanel(int toolbar); // the panel holding the items' controls
+int toolbarPanel(int toolbar); // the panel holding the items' controls (its host)
+// Builds the toolbar a resource file defines: loads its host panel into parentPanel, places
+// and sizes it, creates the toolbar and inserts the items, each command button bound to the
+// callback its definition names and showing its picture from picturePanel (no pictures and
+// no background when picturePanel is not a panel). Neither the toolbar nor the host is
+// shown yet. Returns the toolbar, or a negative error (no such toolbar, the host not loaded).
+int loadToolbar(int parentPanel, const std::string &file, int toolbarId, int picturePanel);
 
 // ---- help ------------------------------------------------------------------------------
 

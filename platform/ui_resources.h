@@ -1,5 +1,5 @@
-// Declarative definitions of panels and menu bars: what a resource file holds. The panel
-// resources are tables of these records; loadPanel builds a new instance from them.
+// Declarative definitions of panels, menu bars and toolbars: what a resource file holds.
+// The panel resources are tables of these records; loadPanel builds a new instance from them.
 #pragma once
 
 #include <string>
@@ -160,8 +160,30 @@ struct MenuBarDef {
     std::vector<MenuDef> menus;
 };
 
+struct ToolbarItemDef {
+    int itemType = 0;        // ui::ToolbarItemType
+    std::string description; // its text and tooltip, also its look-up key
+    NamedCallback<CtrlCallback> callback; // command buttons only
+    int picture = 0;         // picture control of the picture panel it shows (0: none)
+    int width = 0;           // 0: the toolkit's width for its kind
+};
+
+// A toolbar and the panel that carries it: ui::loadToolbar loads the host panel into the
+// parent it is given, places and sizes it, creates the toolbar on it and inserts the items.
+struct ToolbarDef {
+    int id = 0;              // toolbar constant
+    std::string name;        // constant's name
+    int hostPanel = 0;       // resource id of the host panel
+    int hostTop = 0, hostLeft = 0, hostHeight = 0, hostWidth = 0;
+    int top = 0, left = 0;   // the toolbar's offsets in the host
+    bool systemColourPictures = false, systemColourLook = false;
+    int background = 0;      // picture control of the picture panel behind it (0: none)
+    std::vector<ToolbarItemDef> items;
+};
+
 struct ResourceFile {
     std::string name;        // "kru.uir"
     std::vector<PanelDef> panels;
     std::vector<MenuBarDef> menuBars;
+    std::vector<ToolbarDef> toolbars;
 };

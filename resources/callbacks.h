@@ -12,6 +12,7 @@
 #include "data/data_files.h"        // data text files, raw RAM file
 #include "data/data_popups.h"       // data-and-mask popups
 #include "data/data_views.h"        // data panel and its views
+#include "data/module_ram.h"        // the module RAM toolbar
 #include "data/vcd_commands.h"      // VCD export and import
 #include "platform/ui_resources.h"
 #include "registers/register_panel.h" // the register panel

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/startup.h"
 #include "resources/callbacks.h"
 #include "resources/resource_builders.h"
 
@@ -21,8 +20,7 @@ ResourceFile buildKruUir()
     std::sort(file.panels.begin(), file.panels.end(),
               [](const PanelDef &a, const PanelDef &b) { return a.id < b.id; });
     file.menuBars = kru_resources::menuBars();
-    // The toolbars start-up builds carry commands of the panels too.
-    InstallFolderToolbarCommands({ActiveDiskC, ActiveDiskD, CreateNeuFolder, OpenFolderChooser});
+    file.toolbars = kru_resources::toolbars();
     return file;
 }
 

@@ -1,5 +1,6 @@
 // The toolbar hosts and the never-shown panel IMAGES that holds the toolbar pictures, the test
-// tree's result marks and the control templates copied into toolbars.
+// tree's result marks and the control templates copied into toolbars; the toolbars
+// themselves, each with its host's place and its items.
 #include "resources/callbacks.h"
 #include "resources/resource_builders.h"
 #include "resources/test_mark_pictures.h"
@@ -76,5 +77,108 @@ std::vector<PanelDef> toolbarPanels()
 {
     return {images(), toolbarHost(), toolbarStripHost()};
 }
+
+namespace {
+
+ToolbarItemDef button(const char *description, NamedCallback<CtrlCallback> callback, int picture)
+{
+    return {ui::TOOLBAR_COMMAND_BUTTON, description, callback, picture};
+}
+
+ToolbarItemDef placeholder(const char *description, int width)
+{
+    return {ui::TOOLBAR_PLACEHOLDER, description, {}, 0, width};
+}
+
+ToolbarItemDef separator()
+{
+    return {ui::TOOLBAR_SEPARATOR, ""};
+}
+
+struct HostPlace {
+    int panel;
+    int top, left, height, width;
+    int barTop, barLeft;
+};
+
+ToolbarDef toolbar(int id, const char *name, HostPlace host, std::vector<ToolbarItemDef> items)
+{
+    ToolbarDef t;
+    t.id = id;
+    t.name = name;
+    t.hostPanel = host.panel;
+    t.hostTop = host.top;
+    t.hostLeft = host.left;
+    t.hostHeight = host.height;
+    t.hostWidth = host.width;
+    t.top = host.barTop;
+    t.left = host.barLeft;
+    t.items = std::move(items);
+    return t;
+}
+
+ToolbarDef withBackground(ToolbarDef t, int picture)
+{
+    t.background = picture;
+    return t;
+}
+
+// The drives of the folder toolbars and of CREATE.
+std::vector<ToolbarItemDef> drives()
+{
+    return {button("Диск С:", UI_CALLBACK(ActiveDiskC), IMAGES_MM_39), separator(),
+            button("Диск D:", UI_CALLBACK(ActiveDiskD), IMAGES_MM_40), separator()};
+}
+
+// The folder strip beside the frame lists of WYD and PRM.
+constexpr HostPlace FOLDER_STRIP = {PTB5, 22, 154, 99, 22, 7, -3};
+
+} // namespace
+
+#define KRU_TOOLBAR(id, ...) toolbar(id, #id, __VA_ARGS__)
+
+std::vector<ToolbarDef> toolbars()
+{
+    std::vector<ToolbarItemDef> receptionFolders = drives();
+    receptionFolders.push_back(
+        button("Создать новую папку", UI_CALLBACK(CreateNeuFolder), IMAGES_MM_41));
+    receptionFolders.push_back(separator());
+
+    std::vector<ToolbarItemDef> create = {placeholder("Режим", 70), separator(),
+                                          placeholder("Тип", 70), separator()};
+    for (ToolbarItemDef &item : drives())
+        create.push_back(std::move(item));
+
+    ToolbarDef receptionFolder =
+        KRU_TOOLBAR(TB_PRM_FOLDER, FOLDER_STRIP,
+                    {button("Выбор папки", UI_CALLBACK(OpenFolderChooser), IMAGES_MM_37)});
+    receptionFolder.systemColourPictures = true;
+    receptionFolder.systemColourLook = true;
+
+    return {
+        // Both folder choosers (CREATE2) carry one; the reception chooser's has the
+        // new-folder button too.
+        KRU_TOOLBAR(TB_OUTPUT_FOLDERS, {PTB, 0, 0, 20, 755, -1, 1}, drives()),
+        KRU_TOOLBAR(TB_RECEPTION_FOLDERS, {PTB, 0, 0, 20, 755, -1, 1}, receptionFolders),
+        // The two placeholders take copies of the rings RING1 and RING2.
+        withBackground(KRU_TOOLBAR(TB_CREATE, {PTB, 0, 0, 22, 755, 0, 1}, create), IMAGES_OSN1),
+        withBackground(KRU_TOOLBAR(TB_WYD_FOLDER, FOLDER_STRIP,
+                                   {button("Выбор папки и файлов", UI_CALLBACK(OpenFolderChooser),
+                                           IMAGES_MM_37)}),
+                       IMAGES_OSN2),
+        withBackground(receptionFolder, IMAGES_OSN2),
+        // The two placeholders take copies of the numerics NumKADR and KolKADR.
+        withBackground(KRU_TOOLBAR(TB_PRM_FRAMES, {PTB, 405, 12, 20, 120, -1, -2},
+                                   {placeholder("Номер первого кадра", 52),
+                                    placeholder("Количество читаемых кадров", 52)}),
+                       IMAGES_OSN22),
+        // Each data panel's module RAM buttons, along its top.
+        KRU_TOOLBAR(TB_MODULE_RAM, {PTB, 0, 0, 24, 700, 0, 0},
+                    {button("Чтение из ОЗУ", UI_CALLBACK(CollbakReadOZU), IMAGES_OZU_READ),
+                     button("Запись в ОЗУ", UI_CALLBACK(CollbakWriteOZU), IMAGES_OZU_WRITE)}),
+    };
+}
+
+#undef KRU_TOOLBAR
 
 } // namespace kru_resources

@@ -106,6 +106,7 @@ std::vector<PanelDef> dataPanels();      // CH, DAN, DM16, DM2, FF, HINT, M, RED
 std::vector<PanelDef> universalPanels(); // EKR, OSN
 std::vector<PanelDef> toolbarPanels();   // IMAGES, PTB, PTB5
 std::vector<MenuBarDef> menuBars();      // MENU, MENU2
+std::vector<ToolbarDef> toolbars();      // TB_*, in id order
 
 } // namespace kru_resources
 

@@ -2,11 +2,11 @@
 
 #include "core/app_state.h"
 #include "core/panels.h"
+#include "data/data_views.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/universal_state.h"
-#include "universal/view_hooks.h"
 
 namespace {
 
@@ -62,8 +62,7 @@ int ApplyChannels(int d, int send)
 {
     for (int k = 0; k < CHANNELS; ++k)
         ui::setInt(panelOSN[d], KANAL[k], dirData[d].channelOn[k] != 0 ? 1 : 0);
-    if (universalViewHooks().recolourChannels)
-        universalViewHooks().recolourChannels(d);
+    RecolourChannels(d);
     if (send != 0 && sendChannels(d) != 0)
         return -1;
     ShowChannelGroups(d);
@@ -107,8 +106,7 @@ int CollbackKanalCH(int panel, int, int event, void *, int, int)
                 continue;
             dirData[d].channelOn[c] = static_cast<std::int16_t>(value);
             ApplyChannels(d, 1);
-            if (universalViewHooks().activateDataViews)
-                universalViewHooks().activateDataViews(d);
+            ActivateDataViews(d);
             return 0;
         }
     }

@@ -1,5 +1,4 @@
 #include "universal/configuration_commands.h"
-#include "universal/view_hooks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include "data/channel_strips.h"
 #include "data/configuration_file.h"
 #include "data/data_files.h"
+#include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "datafiles/channel_data.h"
@@ -115,33 +115,13 @@ void readModuleWideSettings()
 // Everything loaded goes to the module in the fixed order, then the module's settings come
 // back into the panels, then the data is sent. A failed call is reported and the next step
 // follows.
-// The data views are recoloured once, after the load, instead of at every channel send and
-// readback inside it.
-class RecolourOnceAtTheEnd {
-public:
-    RecolourOnceAtTheEnd() : hooks_(universalViewHooks())
-    {
-        UniversalViewHooks quiet = hooks_;
-        quiet.recolourChannels = nullptr;
-        InstallUniversalViewHooks(quiet);
-    }
-    ~RecolourOnceAtTheEnd()
-    {
-        InstallUniversalViewHooks(hooks_);
-        if (hooks_.recolourChannels)
-            for (int d = 0; d < 2; ++d)
-                hooks_.recolourChannels(d);
-    }
-    RecolourOnceAtTheEnd(const RecolourOnceAtTheEnd &) = delete;
-    RecolourOnceAtTheEnd &operator=(const RecolourOnceAtTheEnd &) = delete;
-
-private:
-    UniversalViewHooks hooks_;
-};
-
 void sendLoadedConfiguration()
 {
-    const RecolourOnceAtTheEnd recolour;
+    // The data views are recoloured once, at the end of the load (wherever it stops),
+    // instead of at every channel send and readback inside it.
+    const DataViewsBatch views;
+    for (int d = 0; d < 2; ++d)
+        RecolourChannels(d);
     // Each application reads back every code of its kind from the module, which would put
     // the module's old codes over the loaded ones of the slots still to come: each slot is
     // sent as it was loaded.

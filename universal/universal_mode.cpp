@@ -45,15 +45,6 @@ const char *const SYNC_TITLES[4] = {
     "   ФОРМИРОВАНИЕ.  Синхронизация останова",
 };
 
-// The module RAM toolbar of each data panel, with its pictures from IMAGES.
-struct OzuButton {
-    const char *description;
-    CtrlCallback callback;
-    int picture;
-};
-constexpr OzuButton OZU_BUTTONS[2] = {{"Чтение из ОЗУ", CollbakReadOZU, IMAGES_OZU_READ},
-                                      {"Запись в ОЗУ", CollbakWriteOZU, IMAGES_OZU_WRITE}};
-
 bool loadChild(int &handle, int parent, int resource)
 {
     if (handle > 0)
@@ -150,27 +141,18 @@ void checkUniversalInMenus()
     DiscardVideoMenuItems();
 }
 
+// The module RAM toolbar of each data panel, with its pictures from IMAGES.
 void buildOzuToolbar(int d)
 {
     if (panelPTB[d] > 0)
         return;
-    panelPTB[d] = ui::loadPanel(panelDAN[d], UIR, PTB);
-    if (panelPTB[d] <= 0) {
-        panelPTB[d] = 0;
+    const int toolbar = ui::loadToolbar(panelDAN[d], UIR, TB_MODULE_RAM, panelIMAGES);
+    if (toolbar <= 0)
         return; // the data panel then has no RAM buttons; the rest of the build goes on
-    }
-    ui::setPanelPos(panelPTB[d], 0, 0);
-    ui::setPanelSize(panelPTB[d], 24, DATA_PANEL_WIDTH);
-    toolbarDAN[d] = ui::toolbarNew(panelPTB[d], 0, 0, false, false);
-    for (const OzuButton &button : OZU_BUTTONS) {
-        const int index = ui::toolbarInsertItem(toolbarDAN[d], -1, ui::TOOLBAR_COMMAND_BUTTON, true,
-                                                button.description, button.callback);
-        if (panelIMAGES > 0)
-            ui::toolbarSetItemImage(toolbarDAN[d], index,
-                                    ui::getCtrlBitmap(panelIMAGES, button.picture));
-    }
-    ozuToolbarPanel[d] = ui::toolbarPanel(toolbarDAN[d]);
-    ui::toolbarShow(toolbarDAN[d]);
+    toolbarDAN[d] = toolbar;
+    panelPTB[d] = ui::toolbarPanel(toolbar);
+    ozuToolbarPanel[d] = panelPTB[d];
+    ui::toolbarShow(toolbar);
     ui::displayPanel(panelPTB[d]);
 }
 

@@ -1,28 +1,23 @@
 #include "universal/view_hooks.h"
 
+#include "core/seams.h"
+
 namespace {
-UniversalViewHooks viewHooks;
 VideoEventHandlers videoHandlers;
+bool videoHandlersInstalled = false;
 void (*videoMenuItemsDiscard)() = nullptr;
 } // namespace
-
-void InstallUniversalViewHooks(const UniversalViewHooks &hooks)
-{
-    viewHooks = hooks;
-}
-
-const UniversalViewHooks &universalViewHooks()
-{
-    return viewHooks;
-}
 
 void InstallVideoEventHandlers(const VideoEventHandlers &handlers)
 {
     videoHandlers = handlers;
+    videoHandlersInstalled = handlers.output != nullptr && handlers.reception != nullptr;
 }
 
 const VideoEventHandlers &videoEventHandlers()
 {
+    if (!videoHandlersInstalled)
+        SeamNotInstalled("InstallVideoEventHandlers");
     return videoHandlers;
 }
 
@@ -33,6 +28,5 @@ void InstallVideoMenuItemsDiscard(void (*discard)())
 
 void DiscardVideoMenuItems()
 {
-    if (videoMenuItemsDiscard)
-        videoMenuItemsDiscard();
+    InstalledSeam(videoMenuItemsDiscard, "InstallVideoMenuItemsDiscard")();
 }

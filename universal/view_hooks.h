@@ -1,21 +1,14 @@
-// What the universal mode asks of layers it cannot see: the data panel's views, and the
-// video mode's event handlers that the "Прерывание" ring installs. Start-up installs both;
-// a hook that is not installed does nothing (and a handler not installed is sent as none).
+// What the universal mode asks of the video layer, its sibling that it does not link: the
+// video mode's event
+// handlers that the "Прерывание" ring installs, and the discard of the video-only menu
+// items. Start-up installs both; using one that is not installed is a programming error
+// that stops the program with a message naming the seam.
 #pragma once
 
 #include "platform/driver.h"
 
-struct UniversalViewHooks {
-    // The data views of the direction recolour their channel columns from channelOn.
-    void (*recolourChannels)(int direction) = nullptr;
-    // The direction's listing and hex view become the active panels again (the keyboard
-    // focus returns to the data after a channel strip's button).
-    void (*activateDataViews)(int direction) = nullptr;
-};
-void InstallUniversalViewHooks(const UniversalViewHooks &hooks);
-const UniversalViewHooks &universalViewHooks();
-
-// The video-mode event handlers obr_eventWYD (frame output) and obr_eventPRM (reception).
+// The video-mode event handlers obr_eventWYD (frame output) and obr_eventPRM (reception);
+// both must be given.
 struct VideoEventHandlers {
     krudrv_video_event_handler output = nullptr;
     krudrv_video_event_handler reception = nullptr;

@@ -7,6 +7,7 @@
 #include "core/app_state.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
+#include "core/seams.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 
@@ -16,7 +17,7 @@ double frameGaugeStep = 0.01;
 namespace {
 
 void (*installedPause)(int) = nullptr;
-const char *installedDesignation = "";
+const char *installedDesignation = nullptr;
 
 } // namespace
 
@@ -35,12 +36,12 @@ void framePause(int milliseconds)
 
 void InstallModuleDesignation(const char *text)
 {
-    installedDesignation = text ? text : "";
+    installedDesignation = text;
 }
 
 const char *designation()
 {
-    return installedDesignation;
+    return InstalledSeam(installedDesignation, "InstallModuleDesignation");
 }
 
 void showVideoLamps(const VideoLamps &lamps, uint16_t status)

@@ -23,13 +23,15 @@ constexpr int RUNNING_BUTTON_COLOUR = 0x000080;
 constexpr int RUNNING_STEP_COLOUR = 0x00FF00;
 constexpr int IDLE_COLOUR = 0xFFFFFF;
 
-// The fixed pauses of the sequences. By default the process sleeps; the pause installed
-// instead (tests install one on the simulator's virtual clock) gets the milliseconds.
+// The fixed pauses of the sequences. By default the process sleeps (the one seam whose
+// uninstalled default is real); the pause installed instead (tests install one on the
+// simulator's virtual clock) gets the milliseconds.
 void InstallFramePause(void (*pause)(int milliseconds));
 void framePause(int milliseconds);
 
 // The text that names the open module in the video messages ("КРЮ (кр.9,сл.9)"); the session
-// layer installs its record, which it keeps up to date. Empty until installed.
+// layer's record, which it keeps up to date, is installed by start-up; a video message
+// before that stops the program (core/seams.h).
 void InstallModuleDesignation(const char *designation);
 const char *designation();
 

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "core/seams.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "video/folder_trees.h"
@@ -72,8 +73,8 @@ CtrlCallback eventSwitch = nullptr;
 
 void applyEventSwitch()
 {
-    if (eventSwitch)
-        eventSwitch(panelVR, VR_EVENT, EVENT_COMMIT, nullptr, 0, 0);
+    InstalledSeam(eventSwitch, "InstallVideoEventSwitch")(panelVR, VR_EVENT, EVENT_COMMIT, nullptr,
+                                                          0, 0);
 }
 
 } // namespace

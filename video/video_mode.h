@@ -32,9 +32,9 @@ void ResetTechSwitches(int value);
 // universal mode runs it).
 void DiscardVideoModeItems();
 
-// The callback of the event switch VR EVENT, installed by the layer that owns the switch.
-// Entering a video process runs it as for a commit, so that the process's event handler is
-// installed or removed; until it is installed nothing is run.
+// The callback of the event switch VR EVENT (the universal layer's EventCallback), installed
+// by start-up. Entering a video process runs it as for a commit, so that the process's event
+// handler is installed or removed; entering one before it is installed stops the program.
 void InstallVideoEventSwitch(CtrlCallback eventSwitch);
 // Runs the installed event switch as for a commit on VR EVENT (the resets use it).
 void ApplyVideoEventSwitch();

@@ -312,6 +312,37 @@ int toolbarPanel(int toolbar)
     return tb ? tb->hostPanel : UIE_BAD_ARGUMENT;
 }
 
+int loadToolbar(int parentPanel, const std::string &file, int toolbarId, int picturePanel)
+{
+    const ToolbarDef *def = nullptr;
+    for (const auto &resource : rt().resources)
+        if (resource.name == file)
+            for (const ToolbarDef &candidate : resource.toolbars)
+                if (candidate.id == toolbarId)
+                    def = &candidate;
+    if (!def)
+        return UIE_RESOURCE_NOT_FOUND;
+    const int host = loadPanel(parentPanel, file, def->hostPanel);
+    if (host <= 0)
+        return host < 0 ? host : UIE_NO_SUCH_PANEL;
+    setPanelPos(host, def->hostTop, def->hostLeft);
+    setPanelSize(host, def->hostHeight, def->hostWidth);
+    const int toolbar =
+        toolbarNew(host, def->top, def->left, def->systemColourPictures, def->systemColourLook);
+    const bool pictures = findPanel(picturePanel) != nullptr;
+    for (const ToolbarItemDef &item : def->items) {
+        const int index = toolbarInsertItem(toolbar, -1, item.itemType, true, item.description,
+                                            item.callback.function);
+        if (pictures && item.picture != 0)
+            toolbarSetItemImage(toolbar, index, getCtrlBitmap(picturePanel, item.picture));
+        if (item.width > 0)
+            toolbarSetItemWidth(toolbar, index, item.width);
+    }
+    if (pictures && def->background != 0)
+        toolbarSetBackground(toolbar, getCtrlBitmap(picturePanel, def->background));
+    return toolbar;
+}
+
 } // namespace ui
 
 namespace ui::testing {

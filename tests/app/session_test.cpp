@@ -7,7 +7,10 @@
 #include <QStyleOptionViewItem>
 #include <QTest>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "app/session.h"
 #include "core/app_state.h"
@@ -375,7 +378,7 @@ struct QuitCase {
     int panelIsVR;
     int button;
     bool saves;
-    int saveResult; // what the installed save returns
+    int saveResult; // 0: a file is chosen and written, -1: the choice is cancelled
     bool quits;
     friend void PrintTo(const QuitCase &c, std::ostream *os) { *os << c.name; }
 };
@@ -386,18 +389,24 @@ TEST_P(CloseCommands, EndTheSessionAndTheProgram)
 {
     const QuitCase &c = GetParam();
     ASSERT_EQ(start(), 0);
-    static int saves = 0, saveResult = 0;
-    saves = 0;
-    saveResult = c.saveResult;
-    InstallConfigurationSave([] {
-        ++saves;
-        return saveResult;
-    });
+    // The save asks for a configuration file: the test's file, or the choice cancelled.
+    const std::string path =
+        (std::filesystem::path(::testing::TempDir()) / (std::string("close_") + c.name + ".kru"))
+            .string();
+    std::filesystem::remove(path);
     const int handle = instrumentHandle;
     clearJournal();
+    clearPopups();
     answer(c.button);
+    if (c.saves)
+        answerPath(c.saveResult == 0 ? path : "");
     ui::testing::press(c.panelIsVR ? panelVR : panelMP, c.panelIsVR ? VR_CLOSE : MP_CLOSE);
-    EXPECT_EQ(saves, c.saves ? 1 : 0);
+    const auto saveDialogs =
+        std::count_if(popups().begin(), popups().end(), [](const PopupRecord &popup) {
+            return popup.kind == ui::testing::PopupKind::FileSelect;
+        });
+    EXPECT_EQ(saveDialogs, c.saves ? 1 : 0);
+    EXPECT_EQ(std::filesystem::exists(path), c.saves && c.saveResult == 0);
     EXPECT_EQ(quitFlag != 0, c.quits);
     if (c.quits) {
         EXPECT_TRUE(ui::userInterfaceQuit());
@@ -429,15 +438,11 @@ TEST_F(ProgramTest, InDemoModeClosingWithTheConfigurationEndsTheProgram)
     answer(1); // the not-found popup
     ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
     ASSERT_TRUE(demoMode);
-    static int saves = 0;
-    saves = 0;
-    InstallConfigurationSave([] {
-        ++saves;
-        return -1;
-    });
     answer(1); // "С сохранением конфигурации"
+    answer(1); // the save's refusal in demo mode
     ui::testing::press(panelMP, MP_CLOSE);
-    EXPECT_EQ(saves, 1);
+    ASSERT_FALSE(popups().empty());
+    EXPECT_EQ(popups().back().text, "Панель находится в демо-режиме");
     EXPECT_TRUE(quitFlag);
 }
 

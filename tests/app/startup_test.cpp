@@ -272,9 +272,12 @@ TEST_F(ProgramTest, LoadsEveryPanelAndBuildsTheToolbars)
     EXPECT_EQ(ui::toolbarItemCount(toolbar9), 1);
     EXPECT_EQ(ui::toolbarItemCount(toolbar5), 1);
     EXPECT_EQ(ui::toolbarItemCount(toolbar55), 2);
-    EXPECT_EQ(toolbarItemsWydFolder[0].itemIndex, 1);
-    EXPECT_GT(toolbarItemsWydFolder[0].bitmap, 0);
-    EXPECT_EQ(toolbarItemsFolder[4].itemIndex, 5);
+    EXPECT_EQ(ui::toolbarItemIndex(toolbar9, "Выбор папки и файлов"), 1);
+    int chooserPanel = 0, chooser = 0;
+    ASSERT_EQ(ui::toolbarItemPanelCtrl(toolbar9, "Выбор папки и файлов", &chooserPanel, &chooser),
+              0);
+    EXPECT_GT(ui::getCtrlBitmap(chooserPanel, chooser), 0);
+    EXPECT_EQ(ui::toolbarItemIndex(toolbar3, "Создать новую папку"), 5);
 }
 
 TEST_F(ProgramTest, MainAndDataPanelsEachCarryTheirOwnMenuBar)
@@ -314,22 +317,28 @@ TEST_F(ProgramTest, ToolbarPlaceholdersHoldCopiesOfTheTemplates)
     const struct {
         PlacedControl placed;
         int templateCtrl;
-        const ToolbarItemDef &slot;
+        int toolbar;
+        const char *placeholder;
         int width;
     } cases[] = {
-        {createModeRing, IMAGES_RING1, toolbarItemsCreate[0], 70},
-        {createTypeRing, IMAGES_RING2, toolbarItemsCreate[2], 70},
-        {prmFirstFrame, IMAGES_NumKADR, toolbarItemsPrmFrames[0], 52},
-        {prmFrameCount, IMAGES_KolKADR, toolbarItemsPrmFrames[1], 52},
+        {createModeRing, IMAGES_RING1, toolbar7, "Режим", 70},
+        {createTypeRing, IMAGES_RING2, toolbar7, "Тип", 70},
+        {prmFirstFrame, IMAGES_NumKADR, toolbar55, "Номер первого кадра", 52},
+        {prmFrameCount, IMAGES_KolKADR, toolbar55, "Количество читаемых кадров", 52},
     };
     for (const auto &c : cases) {
+        struct {
+            int itemPanel = 0, itemCtrl = 0;
+        } slot;
+        ASSERT_EQ(
+            ui::toolbarItemPanelCtrl(c.toolbar, c.placeholder, &slot.itemPanel, &slot.itemCtrl), 0);
         ASSERT_GT(c.placed.control, 0);
-        EXPECT_EQ(c.placed.panel, c.slot.itemPanel);
+        EXPECT_EQ(c.placed.panel, slot.itemPanel);
         EXPECT_EQ(ui::controlKind(c.placed.panel, c.placed.control),
                   ui::controlKind(panelIMAGES, c.templateCtrl));
         EXPECT_EQ(ui::getAttrInt(c.placed.panel, c.placed.control, ui::Attr::Top), 1);
         EXPECT_EQ(ui::getAttrInt(c.placed.panel, c.placed.control, ui::Attr::Left),
-                  ui::getAttrInt(c.slot.itemPanel, c.slot.itemCtrl, ui::Attr::Left));
+                  ui::getAttrInt(slot.itemPanel, slot.itemCtrl, ui::Attr::Left));
         EXPECT_EQ(ui::getAttrInt(c.placed.panel, c.placed.control, ui::Attr::Width), c.width);
     }
     EXPECT_TRUE(ui::isVisible(createTypeRing.panel, createTypeRing.control));

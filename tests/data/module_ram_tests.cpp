@@ -40,14 +40,6 @@ ResourceFile testResources()
     return file;
 }
 
-int redraws[2] = {0, 0};
-bool waitCursorAtRedraw = false;
-void countRedraw(int direction)
-{
-    ++redraws[direction];
-    waitCursorAtRedraw = ui::waitCursor();
-}
-
 std::string handleText()
 {
     return std::to_string(instrumentHandle);
@@ -105,19 +97,21 @@ protected:
             ADD_FAILURE() << "unscripted popup \"" << popup.title << "\": " << popup.text;
             return 0;
         });
+        // The bus error's seams, which start-up installs with the resets of the universal
+        // and video layers (this test links neither): nothing to reset here.
+        InstallRunStateReset([] {});
+        InstallModeResets({[] { return 0; }, [] { return 0; }, [] { return 0; }});
         sim::resetSimulator();
         sim::useDefaultBus();
         std::int32_t handle = 0;
         ASSERT_EQ(krudrv_init(MODULE, 1, 1, &handle), 0);
         instrumentHandle = handle;
-        InstallDataViewsRedraw(countRedraw);
         sim::clearJournal();
         ui::testing::clearPopups();
     }
 
     void TearDown() override
     {
-        InstallDataViewsRedraw(nullptr);
         if (instrumentHandle != 0)
             krudrv_close(instrumentHandle);
         instrumentHandle = 0;
@@ -192,7 +186,6 @@ TEST_P(OzuClear, EmptiesImageAndBothRamsWithTheFormingCount)
     if (words < regRam.size()) {
         EXPECT_EQ(regRam[words], 7u); // nothing past the count
     }
-    EXPECT_EQ(redraws[0] + redraws[1], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -274,9 +267,6 @@ TEST_P(Transfer, MakesOneCallWithTheDirectionsCount)
             ? (c.read ? readAllData(c.periodsSent) : writeAllData(c.periodsSent))
             : (c.read ? readDataKF(c.periodsSent) : writeDataKF(c.periodsSent));
     EXPECT_EQ(sim::journalTexts(), std::vector<std::string>{expected});
-    // Reads redraw the direction's views, writes redraw nothing.
-    EXPECT_EQ(redraws[c.direction], c.read ? 1 : 0);
-    EXPECT_EQ(redraws[1 - c.direction], 0);
     EXPECT_TRUE(ui::testing::popups().empty());
 }
 
@@ -295,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
         TransferCase{"WriteFormingBeyondRam", false, DIR_FORMING, 1, 3000000, 2097152}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(ModuleRam, DemoModeMakesNoCallButAReadStillRedraws)
+TEST_F(ModuleRam, DemoModeMakesNoCall)
 {
     demoMode = 1;
     std::fill(std::begin(formMask), std::end(formMask), 0u);
@@ -304,7 +294,6 @@ TEST_F(ModuleRam, DemoModeMakesNoCallButAReadStillRedraws)
     for (int d : {DIR_REGISTRATION, DIR_FORMING}) {
         EXPECT_EQ(OZU_ReadDir(d), 0);
         EXPECT_EQ(OZU_WriteDir(d), 0);
-        EXPECT_EQ(redraws[d], 1);
     }
 
     EXPECT_TRUE(sim::journal().empty());
@@ -330,13 +319,11 @@ TEST_F(ModuleRam, FailedTransferIsReportedAndSetsTheCursorBack)
         sim::injectFault(c.function, KRUDRV_ERROR_RAM_RANGE);
         ui::testing::clearPopups();
         ui::testing::answerNext(1);
-        redraws[c.direction] = 0;
         ui::setWaitCursor(true);
 
         EXPECT_EQ(c.read ? OZU_ReadDir(c.direction) : OZU_WriteDir(c.direction), -1);
 
         EXPECT_FALSE(ui::waitCursor());
-        EXPECT_EQ(redraws[c.direction], 0);
         ASSERT_EQ(ui::testing::popups().size(), 1u);
         EXPECT_EQ(ui::testing::popups()[0].title, "Предупреждение");
     }
@@ -390,10 +377,7 @@ TEST_F(ModuleRam, ReadButtonsReadTheirOwnDirection)
     EXPECT_EQ(ui::testing::toolbarPress(toolbars[DIR_REGISTRATION], READ_BUTTON), 0);
 
     EXPECT_EQ(sim::journalTexts(), (std::vector<std::string>{readDataKF(34), readAllData(12)}));
-    EXPECT_EQ(redraws[DIR_REGISTRATION], 1);
-    EXPECT_EQ(redraws[DIR_FORMING], 1);
-    EXPECT_TRUE(waitCursorAtRedraw); // busy while the transfer runs ...
-    EXPECT_FALSE(ui::waitCursor());  // ... and normal afterwards
+    EXPECT_FALSE(ui::waitCursor()); // normal after the transfers
     EXPECT_TRUE(ui::testing::popups().empty());
 }
 
@@ -402,15 +386,14 @@ TEST_F(ModuleRam, ButtonHidesTheHintAndLetsPendingEventsRunFirst)
     const int toolbar = buildToolbar(DIR_REGISTRATION);
     panelHINT = ui::loadPanel(0, "data_tests.uir", TEST_HINT);
     ui::displayPanel(panelHINT);
-    static bool pendingRan = false;
     static bool ranBeforeTransfer = false;
-    ui::postDeferred([](void *) { pendingRan = true; }, nullptr);
-    InstallDataViewsRedraw([](int) { ranBeforeTransfer = pendingRan; });
+    ui::postDeferred([](void *) { ranBeforeTransfer = sim::journal().empty(); }, nullptr);
 
     ui::testing::toolbarPress(toolbar, READ_BUTTON);
 
     EXPECT_FALSE(ui::isPanelVisible(panelHINT));
     EXPECT_TRUE(ranBeforeTransfer);
+    EXPECT_EQ(sim::journalTexts().size(), 1u); // and the transfer followed
 }
 
 TEST_F(ModuleRam, RegistrationWriteAsksFirstFormingWriteDoesNot)
@@ -437,7 +420,6 @@ TEST_F(ModuleRam, RegistrationWriteAsksFirstFormingWriteDoesNot)
         EXPECT_EQ(popup.title, "Управляющая панель инструмента КРЮ");
         EXPECT_EQ(popup.text, "Вы действительно хотите изменить данные ОЗУ регистрации?");
     }
-    EXPECT_EQ(redraws[0] + redraws[1], 0);
 }
 
 TEST_F(ModuleRam, ButtonsIgnoreEventsOtherThanCommit)
@@ -464,7 +446,6 @@ TEST_F(ModuleRam, FailedReadFromTheButtonReportsAndLeavesTheCursorNormal)
     ASSERT_EQ(ui::testing::popups().size(), 1u);
     EXPECT_EQ(ui::testing::popups()[0].title, "Предупреждение");
     EXPECT_FALSE(ui::waitCursor());
-    EXPECT_EQ(redraws[DIR_FORMING], 0);
 }
 
 // ---- channel strips -------------------------------------------------------------------------

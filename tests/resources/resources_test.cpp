@@ -215,8 +215,26 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakMasWrite2", &CollbakMasWrite2},
         {"CollbakAllAkt", &CollbakAllAkt},
         {"CollbakDanSravn", &CollbakDanSravn},
+        // toolbars
+        {"ActiveDiskC", &ActiveDiskC},
+        {"ActiveDiskD", &ActiveDiskD},
+        {"CreateNeuFolder", &CreateNeuFolder},
+        {"OpenFolderChooser", &OpenFolderChooser},
+        {"CollbakReadOZU", &CollbakReadOZU},
+        {"CollbakWriteOZU", &CollbakWriteOZU},
     };
     return known;
+}
+
+// A bound control callback: a real function, named, and the function of that name.
+void expectKnownCallback(const NamedCallback<CtrlCallback> &callback, const std::string &where)
+{
+    ASSERT_NE(callback.function, nullptr) << where << " names no function";
+    ASSERT_NE(callback.name, nullptr) << where << " has an unnamed callback";
+    const auto known = knownControlCallbacks().find(callback.name);
+    ASSERT_NE(known, knownControlCallbacks().end())
+        << where << ": unknown callback " << callback.name;
+    EXPECT_EQ(callback.function, known->second) << where << " -> " << callback.name;
 }
 
 TEST(KruUir, EveryNamedCallbackIsTheFunctionOfThatName)
@@ -227,12 +245,7 @@ TEST(KruUir, EveryNamedCallbackIsTheFunctionOfThatName)
             const std::string where = p.name + "_" + c.name;
             if (c.callback.function == nullptr && c.callback.name == nullptr)
                 continue;
-            ASSERT_NE(c.callback.function, nullptr) << where << " names no function";
-            ASSERT_NE(c.callback.name, nullptr) << where << " has an unnamed callback";
-            const auto known = knownControlCallbacks().find(c.callback.name);
-            ASSERT_NE(known, knownControlCallbacks().end())
-                << where << ": unknown callback " << c.callback.name;
-            EXPECT_EQ(c.callback.function, known->second) << where << " -> " << c.callback.name;
+            expectKnownCallback(c.callback, where);
         }
     }
     for (const MenuBarDef &bar : kruUir().menuBars) {
@@ -246,6 +259,30 @@ TEST(KruUir, EveryNamedCallbackIsTheFunctionOfThatName)
             };
         for (const MenuDef &m : bar.menus)
             check(m.items);
+    }
+}
+
+TEST(KruUir, EveryToolbarButtonIsBoundToTheFunctionItNames)
+{
+    ASSERT_FALSE(kruUir().toolbars.empty());
+    std::set<int> ids;
+    for (const ToolbarDef &t : kruUir().toolbars) {
+        EXPECT_TRUE(ids.insert(t.id).second) << t.name << ": id " << t.id << " twice";
+        ASSERT_NE(findPanel(t.hostPanel), nullptr) << t.name << ": no host panel";
+        ASSERT_FALSE(t.items.empty()) << t.name;
+        for (const ToolbarItemDef &item : t.items) {
+            const std::string where = t.name + " \"" + item.description + "\"";
+            if (item.itemType != ui::TOOLBAR_COMMAND_BUTTON) {
+                EXPECT_EQ(item.callback.function, nullptr) << where;
+                EXPECT_EQ(item.callback.name, nullptr) << where;
+                continue;
+            }
+            expectKnownCallback(item.callback, where);
+            if (item.picture != 0) {
+                EXPECT_NE(findControl(IMAGES, item.picture), nullptr)
+                    << where << ": no picture " << item.picture << " on IMAGES";
+            }
+        }
     }
 }
 

@@ -25,6 +25,8 @@ void ProgramTest::SetUp()
     sim::resetSimulator();
     sim::useVirtualClock();
     resources = kruUir();
+    // The seams, as start-up installs them, also for tests that do not start the program.
+    InstallLayerSeams();
 }
 
 void ProgramTest::TearDown()

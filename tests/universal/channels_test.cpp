@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include "core/kru_uir.h"
+#include "core/panels.h"
 #include "platform/ui.h"
 #include "tests/universal/universal_fixture.h"
-#include "universal/view_hooks.h"
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -88,13 +88,9 @@ TEST_F(UniversalTest, EndStateGoesWithTheMaskOfThatPanelsDirectionOnly)
     EXPECT_EQ(moduleState().module.channelEndState, 1);
 }
 
-int recoloured[2];
-int activated[2];
-
 TEST_F(UniversalTest, StripButtonChangesItsOwnDirectionAndGivesTheFocusBack)
 {
     startUniversal();
-    InstallUniversalViewHooks({[](int d) { ++recoloured[d]; }, [](int d) { ++activated[d]; }});
     const int strip = dirData[1].chanPanel[4]; // channel 5 of forming
     ASSERT_EQ(ui::testing::toggle(strip, CH_RADIOBUTTON), 0);
     EXPECT_EQ(dirData[1].channelOn[4], 1);
@@ -102,13 +98,11 @@ TEST_F(UniversalTest, StripButtonChangesItsOwnDirectionAndGivesTheFocusBack)
     EXPECT_EQ(ui::getInt(form(), channelButton(5)), 1);
     EXPECT_EQ(ui::getInt(reg(), channelButton(5)), 0);
     EXPECT_THAT(driverCalls(), ElementsAre(channelCall(h(), 2, "{0x00000010, 0x00000000}", 0)));
-    EXPECT_EQ(recoloured[1], 1);
-    EXPECT_EQ(recoloured[0], 0);
-    EXPECT_EQ(activated[1], 1);
+    // The forming data views have the focus again.
+    EXPECT_EQ(ui::activePanel(), panelWWW[1]);
     // The strip's button is an input only: enabling the channel elsewhere leaves it.
     ASSERT_EQ(ui::testing::toggle(form(), channelButton(6)), 0);
     EXPECT_EQ(ui::getInt(dirData[1].chanPanel[5], CH_RADIOBUTTON), 0);
-    InstallUniversalViewHooks({});
 }
 
 TEST_F(UniversalTest, DemoModeChangesTheButtonsAndSendsNothing)
