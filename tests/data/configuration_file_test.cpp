@@ -17,8 +17,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "data/configuration_file.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/configuration_file.h"
 
 namespace {
 
