@@ -209,3 +209,23 @@ def test_a_failed_save_keeps_the_previous_file(tmp_path):
     with pytest.raises(ValueError):
         files.write_data_text(path, kru.REGISTRATION, [1], [65])
     assert path.read_bytes() == before
+
+
+def test_the_converter_example_goes_from_data_text_to_vcd_and_back(tmp_path):
+    import sys
+    example = os.path.join(os.path.dirname(__file__), "..", "examples", "convert_files.py")
+    data, mask = words(40), words(40)
+    files.write_data_text(tmp_path / "f.txt", kru.FORMING, data, [1, 2, 3], ["a", "b", "c"], mask)
+    run = lambda *a: subprocess.run([sys.executable, example, *map(str, a)], capture_output=True,
+                                    text=True)
+    step = run("vcd", tmp_path / "f.txt", tmp_path / "f.vcd", "--forming", "--channels", 3,
+               "--period", 1e-6)
+    assert step.returncode == 0, step.stdout + step.stderr
+    step = run("text", tmp_path / "f.vcd", tmp_path / "g.txt", "--period", 1e-6)
+    assert step.returncode == 0, step.stdout + step.stderr
+    back = files.read_data_text(tmp_path / "g.txt", kru.FORMING, [1, 2, 3])
+    np.testing.assert_array_equal(back.mask, mask & np.uint64(7))
+    np.testing.assert_array_equal(back.data, data & mask & np.uint64(7))
+    assert back.names == {1: "a", 2: "b", 3: "c"}
+    failed = run("vcd", tmp_path / "none.txt", tmp_path / "x.vcd")
+    assert failed.returncode == 1 and "Ошибка при открытии файла!" in failed.stdout
