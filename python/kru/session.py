@@ -133,8 +133,13 @@ class Module:
         try:
             return call(function, self._handle, *args, handle=self._handle)
         except BusError:
-            self._handle = 0  # the module no longer answers: the session is over
+            self._drop()
             raise
+
+    def _drop(self):
+        """The module no longer answers: the session is over (its close is only tried)."""
+        handle, self._handle = self._handle, 0
+        _kru.close(handle)
 
     def reset(self):
         """Stops both directions; the module's settings become unknown (None)."""
@@ -147,7 +152,11 @@ class Module:
             raise ValueError(f"the session with {self.resource} is closed")
         status, result, text = _kru.self_test(self._handle)
         if status != _kru.ERROR_SELF_TEST:
-            check("self_test", status, self._handle)
+            try:
+                check("self_test", status, self._handle)
+            except BusError:
+                self._drop()
+                raise
         return status, text
 
     def revision(self):

@@ -41,6 +41,7 @@ def test_a_bus_error_says_so_and_ends_the_session(module):
     assert "bus error" in str(error.value)
     assert error.value.name == "KRUDRV_ERROR_BUS"
     assert module.handle == 0
+    assert kru.sim.journal()[-1].function == "krudrv_close"  # tried, the module is gone
     kru.sim.clear_journal()
     with pytest.raises(ValueError, match="closed"):
         module.registration.status()

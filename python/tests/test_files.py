@@ -163,6 +163,19 @@ def test_frame_conversion_matches_the_program(tmp_path, tool):
         assert result.words * 2 == os.path.getsize(result.output)
 
 
+def test_frame_conversion_through_a_given_table_matches_the_program(tmp_path, tool):
+    samples = os.path.join(os.environ["KRU_TEST_BIN"], "samples")
+    table = os.path.join(files.TABLES_FOLDER, "kru_m_3.tbl")
+    for side in ("ours", "theirs"):
+        (tmp_path / side).mkdir()
+        shutil.copy(os.path.join(samples, "rs0002.q10"), tmp_path / side / "rs0002.q10")
+    files.convert_frame(tmp_path / "ours" / "rs0002.q10", table=table)
+    subprocess.run([tool("kru_convert"), "--table", table, str(tmp_path / "theirs" / "rs0002.q10")],
+                   check=True, capture_output=True)
+    assert (tmp_path / "ours" / "Urs0002.q10").read_bytes() == \
+        (tmp_path / "theirs" / "Urs0002.q10").read_bytes()
+
+
 REFUSALS = [
     ("missing data text", lambda p: files.read_data_text(p / "none.txt", kru.FORMING),
      kru.FileError, "Ошибка при открытии файла!"),
