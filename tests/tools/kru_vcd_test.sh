@@ -67,7 +67,8 @@ for empty in zero header; do
     if "$vcd" export "$work/$empty.txt" -o "$work/$empty.vcd" >"$work/out"; then
         fail "$empty.txt exported: $(cat "$work/out")"
     fi
-    grep -q "$empty.txt: " "$work/out" || fail "$empty.txt without a message: $(cat "$work/out")"
+    [ "$(cat "$work/out")" = "$work/$empty.txt: В файле нет ни одного периода данных" ] ||
+        fail "$empty.txt: $(cat "$work/out")"
     [ ! -e "$work/$empty.vcd" ] || fail "a file was written for $empty.txt"
 done
 exit 0
