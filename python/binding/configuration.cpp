@@ -3,13 +3,11 @@
 // records themselves, and the blocks as byte arrays; the package builds the dict of fields
 // from them and back.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -18,6 +16,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
+#include "platform/file_reading.h"
 #include "python/binding/binding.h"
 
 namespace py = pybind11;
@@ -113,18 +112,19 @@ void expectSize(const ByteArray &block, std::size_t size, const char *what)
 // script has none of.
 void readStoredStrips(const std::string &path, DirectionData (&copy)[2])
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const files::ReadFile file = files::openRegularFile(path);
+    if (!file)
         return;
     for (int d = 0; d < 2; ++d) {
-        const std::size_t base = sizeof(DirectionData) * d;
-        if (::pread(fd, copy[d].slotPanel, sizeof copy[d].slotPanel,
-                    static_cast<off_t>(base + offsetof(DirectionData, slotPanel))) < 0 ||
-            ::pread(fd, copy[d].chanPanel, sizeof copy[d].chanPanel,
-                    static_cast<off_t>(base + offsetof(DirectionData, chanPanel))) < 0)
-            break;
+        const long base = static_cast<long>(sizeof(DirectionData)) * d;
+        if (std::fseek(file.get(), base + long{offsetof(DirectionData, slotPanel)}, SEEK_SET) !=
+                0 ||
+            std::fread(copy[d].slotPanel, sizeof copy[d].slotPanel, 1, file.get()) != 1 ||
+            std::fseek(file.get(), base + long{offsetof(DirectionData, chanPanel)}, SEEK_SET) !=
+                0 ||
+            std::fread(copy[d].chanPanel, sizeof copy[d].chanPanel, 1, file.get()) != 1)
+            return;
     }
-    ::close(fd);
 }
 
 py::object readConfiguration(const std::string &path)
