@@ -205,6 +205,25 @@ REFUSALS = [
 ]
 
 
+FIFO_READERS = [
+    ("data text", lambda p: files.read_data_text(p, kru.FORMING), kru.FileError,
+     "Ошибка при открытии файла!"),
+    ("vcd", lambda p: files.read_vcd(p), kru.FileError, "Ошибка при открытии файла!"),
+    ("configuration", lambda p: files.read_configuration(p), kru.FileFormatError,
+     "Ошибка чтения из файла!"),
+    ("frame", lambda p: files.convert_frame(p), kru.FileError, "Ошибка при открытии файла!"),
+]
+
+
+@pytest.mark.parametrize("title,read,error,message", FIFO_READERS, ids=[r[0] for r in FIFO_READERS])
+def test_a_named_pipe_is_refused_without_waiting_for_a_writer(tmp_path, title, read, error,
+                                                               message):
+    fifo = tmp_path / "rs0001.q10"
+    os.mkfifo(fifo)
+    with pytest.raises(error, match=message):
+        read(fifo)
+
+
 @pytest.mark.parametrize("title,action,error,message", REFUSALS, ids=[r[0] for r in REFUSALS])
 def test_the_panel_refusals_are_exceptions_with_its_messages(tmp_path, title, action, error,
                                                               message):
