@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(ui::cellInt(form, OSN_TABLE, 3, 1), 2);
                          EXPECT_EQ(ui::getAttrDouble(form, OSN_PAKET2, ui::Attr::MaxValue), 2);
                          EXPECT_EQ(dataLines[1], 5);
-                         EXPECT_EQ(periodTotal[1], 77); // the readback leaves it
+                         EXPECT_EQ(periodTotal[1], 5); // counted by the full rule
                      }},
         ReadbackCase{"PacketTableCountsFormingWithMaskTwice", DIR_FORMING, READBACK_PACKETS,
                      [](sim::UniversalState &s) {
