@@ -17,9 +17,6 @@ int runState[2] = {0, 0};
 
 namespace {
 
-// Which directions the run lock holds now.
-bool locked[2] = {false, false};
-
 template <std::size_t N> void dimList(int panel, const std::array<int, N> &list, bool dim)
 {
     for (int control : list)
@@ -49,6 +46,13 @@ void armed(int d)
     runState[d] = 1;
 }
 
+// The panel says whether a direction's run lock holds: its first locked control is dimmed by
+// nothing else.
+bool directionLocked(int d)
+{
+    return ui::isDimmed(panelOSN[d], ALL_3.front());
+}
+
 } // namespace
 
 void SetRunLock(int which, int dim)
@@ -57,7 +61,6 @@ void SetRunLock(int which, int dim)
     for (int d = 0; d < 2; ++d) {
         if (!(which == 0 || which == d + 1))
             continue;
-        locked[d] = dimmed;
         const int panel = panelOSN[d];
         dimList(panel, ALL_3, dimmed);
         dimList(panel, ALL2_3, dimmed);
@@ -72,7 +75,7 @@ void SetRunLock(int which, int dim)
     }
     // MP's settings and the channel end state belong to both directions: a run of either one
     // would be changed by them.
-    const bool anyLocked = locked[0] || locked[1];
+    const bool anyLocked = directionLocked(0) || directionLocked(1);
     dimList(panelMP, ALL_0, anyLocked);
     for (int panel : panelOSN)
         ui::setDimmed(panel, OSN_KK, anyLocked);
