@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(dirData[1].exchangeMode, 4);
                          EXPECT_FALSE(ui::isVisible(form, OSN_BESKON));
                          EXPECT_EQ(ui::getInt(form, OSN_BESKON), 0);
+                         // Continuous running is never endless: the state says what BESKON does.
+                         EXPECT_EQ(dirData[1].infiniteRun, 0);
                      }},
         ReadbackCase{"SingleModeShowsOnePacketThatCannotBeChanged", DIR_REGISTRATION,
                      READBACK_EXCHANGE,
