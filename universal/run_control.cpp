@@ -113,6 +113,8 @@ void resetRunStates()
 {
     runState[0] = runState[1] = 0;
     forgetPollFailure();
+    // Demo mode refuses the run buttons that would unlock the panels.
+    SetRunLock(0, 0);
 }
 
 bool handlerReportsEvents()

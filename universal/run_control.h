@@ -31,7 +31,7 @@ int ShowRunLamps(int direction);
 // module's state cannot be read.
 void setRunLamps(int direction, std::uint16_t state);
 void showLampsUnknown(int direction);
-// Puts both run states to idle (the bus-error reaction installs it).
+// Puts both run states to idle and unlocks the panels (the bus-error reaction installs it).
 void resetRunStates();
 
 // Whether the driver's event handler reports the events ("Прерывание" = "разрешено"); the

@@ -40,6 +40,9 @@ template <typename Fn, typename... Args> int pollCall(Fn fn, Args... args)
 // The poll could not read direction d (and so not the ones after it on this tick).
 int pollFailed(int d)
 {
+    // A bus error has dropped the module: demo mode shows the lamps as it does.
+    if (demoMode)
+        return -1;
     failing = true;
     for (int k = d; k < 2; ++k)
         showLampsUnknown(k);

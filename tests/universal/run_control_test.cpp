@@ -156,6 +156,12 @@ TEST_F(RunTest, ABusErrorInThePollPutsTheRunsToIdle)
     EXPECT_TRUE(demoMode);
     EXPECT_EQ(runState[0], 0);
     EXPECT_EQ(runState[1], 0);
+    // Demo mode refuses the run buttons: nothing may stay locked.
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1)) << d;
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_LEDost)) << d;
+    }
+    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
     tick();
     EXPECT_EQ(popups().size(), 1u);
 }
