@@ -419,6 +419,25 @@ TEST_P(PolledRunLines, AreTheLinesOfTheHandler)
     EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
 }
 
+TEST_F(RunFaults, APolledRunReportsASupplyFaultOnceInRed)
+{
+    ASSERT_EQ(start("instrument VXI0::24::INSTR slot=3 faults=0x1\n"), 0);
+    clearPopups();
+    configure(16);
+    ASSERT_EQ(ui::testing::press(panelMP, MP_COMMANDBUTTON_2), 0); // "Очистка"
+    ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
+    tick();
+    ASSERT_EQ(ui::testing::press(osn(0), OSN_ZAPUSK2), 0);
+    tick();
+    tick();
+    const std::vector<std::string> lines = messageLines();
+    EXPECT_EQ(
+        std::count(lines.begin(), lines.end(), faultLine("       Неисправен канал питания 1,8 В")),
+        1);
+    EXPECT_THAT(lines, Contains(REG_END));
+    EXPECT_EQ(ui::getInt(osn(0), OSN_ZAPUSK), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Followers, PolledRunLines, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "withHandler" : "polled"; });
 
