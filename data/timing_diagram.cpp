@@ -206,6 +206,8 @@ void drawAxis(int d, int width)
                                                (tick.period - g.view.first) * g.view.pixelsPerPeriod));
         grid.push_back(ui::Rect{TIMING_AXIS_HEIGHT, x, bottom - TIMING_AXIS_HEIGHT, 1});
         marks.push_back(ui::Rect{TIMING_AXIS_HEIGHT - 5, x, 5, 1});
+        if (x + LABEL_SPACING / 2 > width)
+            continue; // a label cut by the edge reads wrong
         ui::canvasDrawText(panel, TD_CANVAS, tick.label, TIMING_FONT,
                            ui::Rect{14, x - LABEL_SPACING / 2, 12, LABEL_SPACING},
                            ui::TextAlign::Centre);
