@@ -577,11 +577,11 @@ constexpr int SRAVN_REPORT = 7;    // "Отчёт о различиях..."
 constexpr int SRAVN_NEXT_DIFF = 8; // "Следующее различие"
 
 // ---- TD: timing diagram of a data panel's direction ------------------------------------
-constexpr int TD_CANVAS = 2;     // channel names, time axis, traces and cursors
-constexpr int TD_FIT = 3;        // "Весь диапазон"
-constexpr int TD_PREV_EDGE = 4;  // "предыдущий фронт"
-constexpr int TD_NEXT_EDGE = 5;  // "следующий фронт"
-constexpr int TD_READOUT = 6;    // the cursors' times, their difference and its inverse
+constexpr int TD_CANVAS = 2;    // channel names, time axis, traces and cursors
+constexpr int TD_FIT = 3;       // "Весь диапазон"
+constexpr int TD_PREV_EDGE = 4; // "предыдущий фронт"
+constexpr int TD_NEXT_EDGE = 5; // "следующий фронт"
+constexpr int TD_READOUT = 6;   // the cursors' times, their difference and its inverse
 constexpr int TD_CLOSE = 7;
 
 // ---- VR: video main panel -------------------------------------------------------------

@@ -14,8 +14,8 @@ bool formingBitDriven(int entry, int channel)
 }
 
 void ForEachDifference(int start, int count, const std::vector<ChannelPair> &pairs,
-                       const std::function<bool(const Mismatch &)> &onDifference,
-                       int progressEvery, const std::function<void()> &onProgress)
+                       const std::function<bool(const Mismatch &)> &onDifference, int progressEvery,
+                       const std::function<void()> &onProgress)
 {
     CompareData(
         start, count, pairs,
@@ -108,7 +108,8 @@ ReportResult WriteDifferenceReport(const std::string &nativePath, int start, int
                                 reg.entryCycle[r], m.pair.forming + 1, m.pair.registration + 1,
                                 m.formingBit, m.registrationBit);
             ++result.differences;
-            PairSummary &s = result.summary[static_cast<std::size_t>(summaryOf[m.pair.forming & 63])];
+            PairSummary &s =
+                result.summary[static_cast<std::size_t>(summaryOf[m.pair.forming & 63])];
             if (s.count++ == 0)
                 s.firstRow = r;
             s.lastRow = r;

@@ -90,8 +90,8 @@ std::int64_t shownPeriods(int d)
 double periodSeconds(int d)
 {
     const DirectionData &dir = dirData[d];
-    const bool known = dir.clockSource == 0 && dir.stepRun == 0 && std::isfinite(dir.period) &&
-                       dir.period > 0;
+    const bool known =
+        dir.clockSource == 0 && dir.stepRun == 0 && std::isfinite(dir.period) && dir.period > 0;
     return known ? dir.period : 0.0;
 }
 
@@ -199,11 +199,11 @@ void drawAxis(int d, int width)
     const double span = plotWidth(d) / g.view.pixelsPerPeriod;
     std::vector<ui::Rect> marks, grid;
     const int bottom = canvasHeight(d);
-    for (const AxisTick &tick :
-         AxisTicks(g.view.first, g.view.first + span, g.view.pixelsPerPeriod, seconds,
-                   LABEL_SPACING)) {
-        const int x = TIMING_NAMES_WIDTH + static_cast<int>(std::floor(
-                                               (tick.period - g.view.first) * g.view.pixelsPerPeriod));
+    for (const AxisTick &tick : AxisTicks(g.view.first, g.view.first + span, g.view.pixelsPerPeriod,
+                                          seconds, LABEL_SPACING)) {
+        const int x =
+            TIMING_NAMES_WIDTH +
+            static_cast<int>(std::floor((tick.period - g.view.first) * g.view.pixelsPerPeriod));
         grid.push_back(ui::Rect{TIMING_AXIS_HEIGHT, x, bottom - TIMING_AXIS_HEIGHT, 1});
         marks.push_back(ui::Rect{TIMING_AXIS_HEIGHT - 5, x, 5, 1});
         if (x + LABEL_SPACING / 2 > width)
@@ -214,10 +214,10 @@ void drawAxis(int d, int width)
     }
     ui::canvasFillRects(panel, TD_CANVAS, grid, GRID_COLOUR);
     ui::canvasFillRects(panel, TD_CANVAS, marks, AXIS_COLOUR);
-    ui::canvasFillRects(panel, TD_CANVAS,
-                        {ui::Rect{TIMING_AXIS_HEIGHT - 1, TIMING_NAMES_WIDTH, 1,
-                                  width - TIMING_NAMES_WIDTH}},
-                        AXIS_COLOUR);
+    ui::canvasFillRects(
+        panel, TD_CANVAS,
+        {ui::Rect{TIMING_AXIS_HEIGHT - 1, TIMING_NAMES_WIDTH, 1, width - TIMING_NAMES_WIDTH}},
+        AXIS_COLOUR);
 }
 
 void drawTraces(int d)
@@ -255,9 +255,11 @@ void drawNames(int d, int width)
     std::vector<ui::Rect> separators;
     for (std::size_t r = 0; r < g.rows.size(); ++r) {
         const int top = TIMING_AXIS_HEIGHT + static_cast<int>(r) * rowHeight;
-        ui::setPenColour(panel, TD_CANVAS, g.rows[r] == g.channel ? CHOSEN_NAME_COLOUR : NAME_COLOUR);
+        ui::setPenColour(panel, TD_CANVAS,
+                         g.rows[r] == g.channel ? CHOSEN_NAME_COLOUR : NAME_COLOUR);
         ui::canvasDrawText(panel, TD_CANVAS, channelName(d, g.rows[r]), TIMING_FONT,
-                           ui::Rect{top, 4, rowHeight, TIMING_NAMES_WIDTH - 8}, ui::TextAlign::Left);
+                           ui::Rect{top, 4, rowHeight, TIMING_NAMES_WIDTH - 8},
+                           ui::TextAlign::Left);
         separators.push_back(ui::Rect{top + rowHeight - 1, 0, 1, width});
     }
     ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
@@ -298,8 +300,8 @@ void clickAt(int d, int k, int y, int x)
         g.channel = g.rows[static_cast<std::size_t>(row)];
     double position = periodAtColumn(g.view, x - TIMING_NAMES_WIDTH);
     if (g.channel >= 0)
-        position = SnapToEdge(g.image, g.channel, position,
-                              TIMING_SNAP_PIXELS / g.view.pixelsPerPeriod);
+        position =
+            SnapToEdge(g.image, g.channel, position, TIMING_SNAP_PIXELS / g.view.pixelsPerPeriod);
     placeCursor(d, k, position);
     DrawTimingDiagram(d);
 }
@@ -440,7 +442,8 @@ int CollbakTimingCanvas(int panel, int control, int event, void *, int eventData
         }
         return 0;
     case EVENT_LEFT_CLICK_UP: {
-        const bool click = g.pressed && !g.dragged && std::abs(eventData2 - g.pressX) <= TIMING_DRAG_PIXELS;
+        const bool click =
+            g.pressed && !g.dragged && std::abs(eventData2 - g.pressX) <= TIMING_DRAG_PIXELS;
         g.pressed = false;
         if (click)
             clickAt(d, 0, eventData1, eventData2);
@@ -488,7 +491,10 @@ void ShowTimingPeriod(int d, std::int64_t period, int channel)
 TimingDiagramView timingDiagramView(int d)
 {
     const Diagram &g = diagrams[dirOf(d)];
-    return {g.view.first, g.view.pixelsPerPeriod, {g.cursor[0], g.cursor[1]}, g.channel,
+    return {g.view.first,
+            g.view.pixelsPerPeriod,
+            {g.cursor[0], g.cursor[1]},
+            g.channel,
             g.image.periods()};
 }
 

@@ -11,8 +11,8 @@
 constexpr int TIMING_PANEL_WIDTH = 1000;
 constexpr int TIMING_PANEL_HEIGHT = 760;
 constexpr int TIMING_CANVAS_TOP = 42;
-constexpr int TIMING_NAMES_WIDTH = 120;  // the channel names left of the traces
-constexpr int TIMING_AXIS_HEIGHT = 30;   // the caption and the time labels above them
+constexpr int TIMING_NAMES_WIDTH = 120; // the channel names left of the traces
+constexpr int TIMING_AXIS_HEIGHT = 30;  // the caption and the time labels above them
 constexpr int TIMING_RIGHT_MARGIN = 8;
 constexpr int TIMING_BACKGROUND = 0x101010;
 constexpr int TIMING_CURSOR_COLOURS[2] = {0xFFFF00, 0xFF6060};

@@ -11,8 +11,7 @@ std::uint64_t word64(const std::uint32_t *words, std::int64_t period)
 
 } // namespace
 
-void TimingImage::assign(const std::uint32_t *data, const std::uint32_t *mask,
-                         std::int64_t periods)
+void TimingImage::assign(const std::uint32_t *data, const std::uint32_t *mask, std::int64_t periods)
 {
     data_ = data;
     mask_ = mask;

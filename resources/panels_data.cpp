@@ -272,8 +272,8 @@ PanelDef comparison()
 
 PanelDef timingDiagram()
 {
-    PanelDef p = KRU_PANEL(TD, "Временная диаграмма", 60, 40, TIMING_PANEL_HEIGHT,
-                           TIMING_PANEL_WIDTH);
+    PanelDef p =
+        KRU_PANEL(TD, "Временная диаграмма", 60, 40, TIMING_PANEL_HEIGHT, TIMING_PANEL_WIDTH);
     p.closeControl = TD_CLOSE;
     p.controls = {
         KRU_CTRL(CommandButton, TD, FIT, "Весь диапазон")

@@ -217,9 +217,9 @@ int drag(int panel, int control, int y1, int x1, int y2, int x2)
     c->mouseY = y1;
     c->mouseX = x1;
     int result = fireControl(panel, control, EVENT_LEFT_CLICK, y1, x1);
-    for (const auto &[event, y, x] : {std::tuple{EVENT_MOUSE_DRAG, y2, x2},
-                                      std::tuple{EVENT_LEFT_CLICK_UP, y2, x2},
-                                      std::tuple{EVENT_COMMIT, 0, 0}}) {
+    for (const auto &[event, y, x] :
+         {std::tuple{EVENT_MOUSE_DRAG, y2, x2}, std::tuple{EVENT_LEFT_CLICK_UP, y2, x2},
+          std::tuple{EVENT_COMMIT, 0, 0}}) {
         if (!(c = findControl(panel, control)))
             return result;
         if (event != EVENT_COMMIT) {

@@ -79,18 +79,15 @@ TEST_F(DifferenceReport, EveryDrivenDifferenceWithItsPacketCycleAndAPerChannelSu
         notDriven(3, 5);
         const int r = c.offset;
         const std::string expected =
-            std::string(REPORT_HEADER) + "\n" +
-            "2,1,2,1,1," + std::to_string(1 + r) + ",0,1\n" +
-            "6,1,3,2,2," + std::to_string(2 + r) + ",1,0\n" +
-            "7,2,1,1,1," + std::to_string(1 + r) + ",1,0\n" +
-            "8,2,2,1,5," + std::to_string(5 + r) + ",0,1\n" +
-            "\nИтого по каналам\n" + REPORT_SUMMARY_HEADER + "\n" +
-            "1," + std::to_string(1 + r) + ",2,2,7\n" +
-            "2," + std::to_string(2 + r) + ",1,6,6\n" +
-            "5," + std::to_string(5 + r) + ",1,8,8\n" +
+            std::string(REPORT_HEADER) + "\n" + "2,1,2,1,1," + std::to_string(1 + r) + ",0,1\n" +
+            "6,1,3,2,2," + std::to_string(2 + r) + ",1,0\n" + "7,2,1,1,1," + std::to_string(1 + r) +
+            ",1,0\n" + "8,2,2,1,5," + std::to_string(5 + r) + ",0,1\n" + "\nИтого по каналам\n" +
+            REPORT_SUMMARY_HEADER + "\n" + "1," + std::to_string(1 + r) + ",2,2,7\n" + "2," +
+            std::to_string(2 + r) + ",1,6,6\n" + "5," + std::to_string(5 + r) + ",1,8,8\n" +
             "всего различий,4\n";
         EXPECT_EQ(report(std::to_string(r) + ".csv"), expected) << c.what;
-        EXPECT_EQ(popupSummaries().back(), "КРЮ | Отчёт о различиях записан. Различий: 4") << c.what;
+        EXPECT_EQ(popupSummaries().back(), "КРЮ | Отчёт о различиях записан. Различий: 4")
+            << c.what;
     }
 }
 

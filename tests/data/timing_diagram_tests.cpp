@@ -40,7 +40,10 @@ protected:
         menu(d, MENU2_DAN_TIMING);
     }
 
-    static int pixel(int d, int y, int x) { return ui::testing::pixelAt(panelTD[d], TD_CANVAS, y, x); }
+    static int pixel(int d, int y, int x)
+    {
+        return ui::testing::pixelAt(panelTD[d], TD_CANVAS, y, x);
+    }
     // The canvas rows of the high and low level of display row r.
     static int highY(int d, int r) { return timingRowTop(d, r) + 1; }
     static int lowY(int d, int r) { return timingRowTop(d, r) + timingRowHeight(d) - 3; }
@@ -119,7 +122,7 @@ TEST_F(TimingDiagram, TheWheelZoomsAroundThePointerDragPansAndTheWholeRangeComes
     ASSERT_EQ(ui::testing::drag(panelTD[0], TD_CANVAS, 100, 500, 100, 400), 0);
     const TimingDiagramView panned = timingDiagramView(0);
     EXPECT_NEAR(panned.first, zoomed.first + 100 / zoomed.pixelsPerPeriod, 1e-6);
-    EXPECT_TRUE(std::isnan(panned.cursor[0])); // a drag places no cursor
+    EXPECT_TRUE(std::isnan(panned.cursor[0]));              // a drag places no cursor
     ui::testing::wheel(panelTD[0], TD_CANVAS, 100, x, -10); // never out beyond the whole
     EXPECT_NEAR(timingDiagramView(0).pixelsPerPeriod, fit.pixelsPerPeriod, 1e-12);
     ui::testing::wheel(panelTD[0], TD_CANVAS, 100, x, 40); // never in beyond 64 pixels
@@ -190,9 +193,9 @@ TEST_F(TimingDiagram, EdgeStepsOnTheChosenChannel)
         double cursor;
     };
     const Step steps[] = {
-        {TD_NEXT_EDGE, 50}, {TD_NEXT_EDGE, 60},   {TD_NEXT_EDGE, 2500}, {TD_NEXT_EDGE, 2600},
-        {TD_NEXT_EDGE, 2600}, {TD_PREV_EDGE, 2500}, {TD_PREV_EDGE, 60},  {TD_PREV_EDGE, 50},
-        {TD_PREV_EDGE, 50},
+        {TD_NEXT_EDGE, 50},   {TD_NEXT_EDGE, 60},   {TD_NEXT_EDGE, 2500},
+        {TD_NEXT_EDGE, 2600}, {TD_NEXT_EDGE, 2600}, {TD_PREV_EDGE, 2500},
+        {TD_PREV_EDGE, 60},   {TD_PREV_EDGE, 50},   {TD_PREV_EDGE, 50},
     };
     for (const Step &s : steps) {
         ASSERT_EQ(ui::testing::press(panelTD[0], s.control), 0);

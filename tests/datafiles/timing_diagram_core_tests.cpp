@@ -63,8 +63,8 @@ Pixels directDraw(const TimingImage &image, const TimingView &view, int channel)
         const std::int64_t x0 = periodStartColumn(view, p);
         const std::int64_t x1 = std::max(x0, periodStartColumn(view, p + 1) - 1);
         const int y = rowOf(image.levelOf(p, channel));
-        for (std::int64_t x = std::max<std::int64_t>(x0, 0); x <= std::min<std::int64_t>(x1, WIDTH - 1);
-             ++x)
+        for (std::int64_t x = std::max<std::int64_t>(x0, 0);
+             x <= std::min<std::int64_t>(x1, WIDTH - 1); ++x)
             pixels.insert({y, static_cast<int>(x)});
         if (p >= 1 && x0 >= 0 && x0 < WIDTH) {
             const int y0 = rowOf(image.levelOf(p - 1, channel));
@@ -172,11 +172,11 @@ TEST(TimingEdges, NextAndPreviousEdge)
         {"00ZZ11", 1, 2, -1},
         {"00ZZ11", 3, 4, 2},
         {"1111", 0, -1, -1},
-        {longRun('0', 1000, '1', 5), 0, 1000, -1},        // blocks passed over
-        {longRun('0', 1000, '1', 5), 1004, -1, 1000},     // back over blocks
-        {longRun('Z', 640, '0', 640), 10, 640, -1},       // edge on a block boundary
+        {longRun('0', 1000, '1', 5), 0, 1000, -1},    // blocks passed over
+        {longRun('0', 1000, '1', 5), 1004, -1, 1000}, // back over blocks
+        {longRun('Z', 640, '0', 640), 10, 640, -1},   // edge on a block boundary
         {longRun('Z', 640, '0', 640), 1279, -1, 640},
-        {longRun('0', 129, '1', 1), 130, -1, 129},        // the last period
+        {longRun('0', 129, '1', 1), 130, -1, 129}, // the last period
     };
     for (const Case &c : cases) {
         const ChannelImage ch(c.levels);
@@ -209,9 +209,9 @@ TEST(TimingEdges, ACursorSnapsToTheNearestEdgeWithinItsReach)
 TEST(TimingAxis, TimesAndFrequenciesReadInTheirBestUnit)
 {
     const std::pair<double, const char *> times[] = {
-        {1.5, "1,5 с"},        {0.25, "250 мс"},   {12.5e-6, "12,5 мкс"}, {1e-6, "1 мкс"},
-        {100e-9, "100 нс"},    {5e-9, "5 нс"},     {0.0, "0 нс"},         {-2e-3, "-2 мс"},
-        {999.96e-6, "1 мс"},   {3.333e-6, "3,33 мкс"},
+        {1.5, "1,5 с"},      {0.25, "250 мс"},       {12.5e-6, "12,5 мкс"}, {1e-6, "1 мкс"},
+        {100e-9, "100 нс"},  {5e-9, "5 нс"},         {0.0, "0 нс"},         {-2e-3, "-2 мс"},
+        {999.96e-6, "1 мс"}, {3.333e-6, "3,33 мкс"},
     };
     for (const auto &[seconds, text] : times)
         EXPECT_EQ(FormatSeconds(seconds), text) << seconds;
