@@ -146,10 +146,13 @@ int rowHeightOf(int d)
     return std::clamp((canvasHeight(d) - TIMING_AXIS_HEIGHT - 4) / rows, 8, 24);
 }
 
+// A cursor's time, read to a pixel of the view as it is now.
 std::string timeText(int d, double position)
 {
     const double seconds = periodSeconds(d);
-    return seconds > 0 ? FormatSeconds(position * seconds) : FormatPeriods(position);
+    if (seconds <= 0)
+        return FormatPeriods(position);
+    return FormatSecondsTo(position * seconds, seconds / diagrams[d].view.pixelsPerPeriod);
 }
 
 void showReadout(int d)

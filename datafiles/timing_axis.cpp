@@ -1,5 +1,6 @@
 #include "datafiles/timing_axis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,23 +11,19 @@ struct Unit {
     const char *name;
 };
 
-// The value in the largest unit in which it is at least 1, with at most three significant
-// digits, the point as a comma and trailing zeros dropped.
-std::string scaled(double value, const Unit (&units)[5])
+// The largest unit in which magnitude is at least 1 (the smallest when none is).
+const Unit &unitOf(double magnitude, const Unit (&units)[5])
 {
-    if (value == 0 || !std::isfinite(value))
-        return std::string("0 ") + units[3].name;
-    const double magnitude = std::fabs(value);
-    const Unit *unit = &units[4];
-    for (const Unit &u : units) {
-        if (magnitude >= u.scale * 0.9995) {
-            unit = &u;
-            break;
-        }
-    }
-    const double v = value / unit->scale;
-    const double a = std::fabs(v);
-    const int decimals = a >= 99.95 ? 0 : a >= 9.995 ? 1 : 2;
+    for (const Unit &u : units)
+        if (magnitude >= u.scale * 0.9995)
+            return u;
+    return units[4];
+}
+
+// value / unit with the decimals, the point as a comma and trailing zeros dropped.
+std::string inUnit(double value, const Unit &unit, int decimals)
+{
+    const double v = value / unit.scale;
     char text[64];
     std::snprintf(text, sizeof text, "%.*f", decimals, v);
     std::string s = text;
@@ -39,7 +36,20 @@ std::string scaled(double value, const Unit (&units)[5])
     for (char &c : s)
         if (c == '.')
             c = ',';
-    return s + " " + unit->name;
+    if (s == "-0")
+        s = "0";
+    return s + " " + unit.name;
+}
+
+// The value in the largest unit in which it is at least 1, with at most three significant
+// digits.
+std::string scaled(double value, const Unit (&units)[5])
+{
+    if (value == 0 || !std::isfinite(value))
+        return inUnit(0, units[3], 0);
+    const Unit &unit = unitOf(std::fabs(value), units);
+    const double a = std::fabs(value / unit.scale);
+    return inUnit(value, unit, a >= 99.95 ? 0 : a >= 9.995 ? 1 : 2);
 }
 
 constexpr Unit TIME_UNITS[5] = {
@@ -62,6 +72,16 @@ double roundStep(double step)
 std::string FormatSeconds(double seconds)
 {
     return scaled(seconds, TIME_UNITS);
+}
+
+std::string FormatSecondsTo(double seconds, double resolution)
+{
+    if (!(resolution > 0) || !std::isfinite(seconds))
+        return FormatSeconds(seconds);
+    const Unit &unit = unitOf(seconds != 0 ? std::fabs(seconds) : resolution, TIME_UNITS);
+    const int decimals =
+        std::clamp(static_cast<int>(std::ceil(-std::log10(resolution / unit.scale) - 1e-9)), 0, 12);
+    return inUnit(seconds, unit, decimals);
 }
 
 std::string FormatHertz(double hertz)
@@ -114,7 +134,7 @@ std::vector<AxisTick> AxisTicks(double first, double last, double pixelsPerPerio
         if (t > last * unit + step * 1e-9)
             break;
         const double period = t / unit;
-        ticks.push_back({period, timed ? FormatSeconds(t) : periodNumber(period)});
+        ticks.push_back({period, timed ? FormatSecondsTo(t, step) : periodNumber(period)});
     }
     return ticks;
 }

@@ -8,6 +8,10 @@
 
 // A time in seconds, "12,5 мкс" (three significant digits, the decimal comma of the panel).
 std::string FormatSeconds(double seconds);
+// A time read to a resolution (seconds, > 0): the unit by the time's size (by the
+// resolution's for 0), as many decimals as the resolution needs, trailing zeros dropped
+// ("115,0346 мс" to 100 ns).
+std::string FormatSecondsTo(double seconds, double resolution);
 // A frequency in hertz, "80 кГц".
 std::string FormatHertz(double hertz);
 // A count of periods, "1 024,5 пер.".

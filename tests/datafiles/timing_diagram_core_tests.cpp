@@ -219,6 +219,17 @@ TEST(TimingAxis, TimesAndFrequenciesReadInTheirBestUnit)
         {80e3, "80 кГц"}, {1e6, "1 МГц"}, {2.5e9, "2,5 ГГц"}, {50, "50 Гц"}};
     for (const auto &[hertz, text] : frequencies)
         EXPECT_EQ(FormatHertz(hertz), text) << hertz;
+    // Read to a resolution: as many decimals as it needs, whatever the size of the time.
+    struct Resolved {
+        double seconds, resolution;
+        const char *text;
+    };
+    const Resolved resolved[] = {
+        {0.1150346, 100e-9, "115,0346 мс"}, {0.1150346, 1e-3, "115 мс"}, {50e-6, 0.11e-6, "50 мкс"},
+        {80.47e-6, 0.11e-6, "80,5 мкс"},    {0.0, 50e-3, "0 мс"},        {2.6e-9, 1e-9, "3 нс"},
+    };
+    for (const Resolved &r : resolved)
+        EXPECT_EQ(FormatSecondsTo(r.seconds, r.resolution), r.text) << r.seconds;
     EXPECT_EQ(FormatPeriods(2097152), "2 097 152 пер.");
     EXPECT_EQ(FormatPeriods(12.5), "12,5 пер.");
 }
@@ -233,6 +244,12 @@ TEST(TimingAxis, TicksStandAtRoundStepsAndReadablyApart)
     EXPECT_EQ(ticks[1].label, "10 мкс");
     for (std::size_t i = 1; i < ticks.size(); ++i)
         EXPECT_GE((ticks[i].period - ticks[i - 1].period) * 2.0, 80 - 1e-9);
+    // Zoomed in far from the start: the labels still differ from tick to tick.
+    const std::vector<AxisTick> far = AxisTicks(1150345, 1150360, 64.0, 100e-9, 90);
+    ASSERT_GE(far.size(), 2u);
+    EXPECT_EQ(far[0].label, "115,0346 мс");
+    EXPECT_EQ(far[1].label, "115,0348 мс");
+    EXPECT_EQ(AxisTicks(0, 2097152, 900.0 / 2097152, 100e-9, 90)[0].label, "0 мс");
     // Unknown period: whole periods, never less than one apart.
     const std::vector<AxisTick> untimed = AxisTicks(0, 10, 64.0, 0, 80);
     ASSERT_GE(untimed.size(), 2u);
