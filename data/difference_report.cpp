@@ -1,5 +1,6 @@
 #include "data/difference_report.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -78,6 +79,39 @@ private:
     std::FILE *file_;
 };
 
+// The packet, period and cycle (1-based) of registration rows asked for in rising order,
+// from the registration packet table as the comparison walks it (the per-period index is
+// built only when the data panel opens).
+class RowLabels {
+public:
+    struct Label {
+        int packet;
+        std::int64_t period, cycle;
+    };
+    Label of(std::int64_t row)
+    {
+        const DirectionData &reg = dirData[DIR_REGISTRATION];
+        const int packets = std::clamp<int>(reg.packetCount, 0, MAX_PACKETS);
+        while (packet_ < packets && row >= start_ + rowsOf(packet_)) {
+            start_ += rowsOf(packet_);
+            ++packet_;
+        }
+        if (packet_ >= packets || reg.packetPeriods[packet_] == 0)
+            return {0, 0, 0};
+        const std::int64_t within = row - start_, periods = reg.packetPeriods[packet_];
+        return {packet_ + 1, within % periods + 1, within / periods + 1};
+    }
+
+private:
+    static std::int64_t rowsOf(int p)
+    {
+        const DirectionData &reg = dirData[DIR_REGISTRATION];
+        return std::int64_t{reg.packetPeriods[p]} * reg.packetCycles[p];
+    }
+    int packet_ = 0;
+    std::int64_t start_ = 0;
+};
+
 } // namespace
 
 ReportResult WriteDifferenceReport(const std::string &nativePath, int start, int count,
@@ -99,14 +133,14 @@ ReportResult WriteDifferenceReport(const std::string &nativePath, int start, int
     std::setvbuf(file.file(), buffer.get(), _IOFBF, BUFFER);
     LineWriter out(file.file());
     bool ok = out.text(REPORT_HEADER);
-    const DirectionData &reg = dirData[DIR_REGISTRATION];
+    RowLabels labels;
     ForEachDifference(
         start, count, pairs,
         [&](const Mismatch &m) {
             const int r = m.registrationRow;
-            ok = ok && out.line(r + 1, int{reg.entryPacket[r]}, reg.entryPeriod[r],
-                                reg.entryCycle[r], m.pair.forming + 1, m.pair.registration + 1,
-                                m.formingBit, m.registrationBit);
+            const RowLabels::Label label = labels.of(r);
+            ok = ok && out.line(r + 1, label.packet, label.period, label.cycle, m.pair.forming + 1,
+                                m.pair.registration + 1, m.formingBit, m.registrationBit);
             ++result.differences;
             PairSummary &s =
                 result.summary[static_cast<std::size_t>(summaryOf[m.pair.forming & 63])];

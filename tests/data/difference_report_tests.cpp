@@ -64,6 +64,10 @@ TEST_F(DifferenceReport, EveryDrivenDifferenceWithItsPacketCycleAndAPerChannelSu
         // holds each packet once: rows 1-3 and 4-6 both reproduce forming periods 1-3.
         setPackets(DIR_REGISTRATION, {{3, 2}, {2, 1}});
         setPackets(DIR_FORMING, {{3, 1}, {2, 1}});
+        // The registration data panel never opened: its per-period index is not built.
+        std::fill_n(dirData[0].entryPacket, 8, std::uint16_t{0});
+        std::fill_n(dirData[0].entryPeriod, 8, 0u);
+        std::fill_n(dirData[0].entryCycle, 8, 0u);
         enableChannels(DIR_FORMING, c.forming);
         enableChannels(DIR_REGISTRATION, c.registration);
         formed(2, 2); // forming period 3, channel 2 high: rows 3 and 6 must show it
