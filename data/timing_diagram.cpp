@@ -29,6 +29,7 @@ constexpr int GRID_COLOUR = 0x2A2A2A;
 constexpr int NAME_COLOUR = 0xE0E0E0;
 constexpr int CHOSEN_NAME_COLOUR = 0xFFFF00;
 constexpr int LABEL_SPACING = 90; // pixels between time labels at the least
+constexpr double DIFFERENCE_PIXELS_PER_PERIOD = 8;
 constexpr double NOT_PLACED = std::numeric_limits<double>::quiet_NaN();
 
 struct Diagram {
@@ -487,6 +488,8 @@ void ShowTimingPeriod(int d, std::int64_t period, int channel)
     refreshImage(d);
     g.channel = channel;
     placeCursor(d, 0, static_cast<double>(period));
+    // Close enough to see the period and its neighbours, unless the operator is closer.
+    g.view.pixelsPerPeriod = std::max(g.view.pixelsPerPeriod, DIFFERENCE_PIXELS_PER_PERIOD);
     centreOn(d, static_cast<double>(period));
     DrawTimingDiagram(d);
 }

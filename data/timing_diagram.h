@@ -37,7 +37,8 @@ void TimingDiagramImageChanged(int d);
 void TimingDiagramChannelsChanged(int d);
 
 // Brings period entry `period` of channel `channel` (0-based) to the middle of the open
-// diagram of direction d with cursor 1 on it; nothing when the diagram is not shown.
+// diagram of direction d with cursor 1 on it, zoomed in to see the period when the view is
+// coarser; nothing when the diagram is not shown.
 void ShowTimingPeriod(int d, std::int64_t period, int channel);
 
 // The diagram of direction d drawn now from the image as it is.

@@ -140,6 +140,7 @@ TEST_F(DifferenceReport, NextDifferenceMovesTheDataPanelAndTheTimingDiagram)
         const TimingDiagramView view = timingDiagramView(0);
         EXPECT_DOUBLE_EQ(view.cursor[0], s.cursor);
         EXPECT_EQ(view.channel, s.channel);
+        EXPECT_GE(view.pixelsPerPeriod, 8); // the differing period stands out
         const int x = timingColumnOf(0, s.cursor);
         EXPECT_GT(x, TIMING_NAMES_WIDTH);
         EXPECT_LT(x, TIMING_PANEL_WIDTH - 8);
