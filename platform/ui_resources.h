@@ -66,6 +66,7 @@ struct ControlDef {
     double minValue = -2147483648.0, maxValue = 2147483647.0, increment = 1;
     int precision = 0;
     bool hexFormat = false;
+    int hexDigits = 0;       // hexadecimal: digits shown at least, with leading zeros
 
     // common attributes
     bool visible = true;
@@ -116,7 +117,7 @@ struct ControlDef {
     ControlDef &withItems(std::vector<ItemDef> i) { items = std::move(i); return *this; }
     ControlDef &range(double lo, double hi, double inc = 1) { minValue = lo; maxValue = hi; increment = inc; return *this; }
     ControlDef &floating(int digits) { isDouble = true; precision = digits; return *this; }
-    ControlDef &hex() { hexFormat = true; return *this; }
+    ControlDef &hex(int digits = 0) { hexFormat = true; hexDigits = digits; return *this; }
     ControlDef &colours(int text_, int back) { textColour = text_; backColour = back; return *this; }
 };
 

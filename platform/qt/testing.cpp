@@ -1,8 +1,14 @@
 // The test interface: operating controls as the operator would, firing events, reading back
 // what is shown, and a fresh toolkit inside one process.
+#include <QAbstractItemDelegate>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -277,6 +283,34 @@ int pixelAt(int panel, int control, int y, int x)
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return UIE_BAD_ARGUMENT;
     return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+std::string shownText(int panel, int control)
+{
+    Control *c;
+    if (lookUpControl(panel, control, &c) || !c->widget)
+        return {};
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(c->widget.data()))
+        return us(spin->text());
+    if (auto *edit = qobject_cast<QLineEdit *>(c->widget.data()))
+        return us(edit->text());
+    if (auto *label = qobject_cast<QLabel *>(c->widget.data()))
+        return us(label->text());
+    return {};
+}
+
+std::string shownCellText(int panel, int control, int column, int row)
+{
+    Control *c;
+    if (lookUpControl(panel, control, &c))
+        return {};
+    auto *table = qobject_cast<QTableWidget *>(c->widget.data());
+    QTableWidgetItem *item = table ? table->item(row - 1, column - 1) : nullptr;
+    if (!item)
+        return {};
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegate());
+    const QVariant value = item->data(Qt::DisplayRole);
+    return us(delegate ? delegate->displayText(value, table->locale()) : value.toString());
 }
 
 std::vector<int> visiblePanels()

@@ -29,6 +29,12 @@ class QTimer;
 
 namespace ui::qt {
 
+// The face of a toggle button that is on: its fill, and the dark and light edges of its
+// sunken bevel.
+constexpr int TOGGLE_ON_COLOUR = 0x1F5FAF;
+constexpr int TOGGLE_ON_SHADOW = 0x0B2A55;
+constexpr int TOGGLE_ON_LIGHT = 0x7FA7DF;
+
 struct Item {
     std::string label; // as given (a list line may start with the colour escape)
     int value = 0;
@@ -64,6 +70,7 @@ struct Control {
     double minValue = 0, maxValue = 0, increment = 1;
     int precision = 0;
     bool hex = false;
+    int hexDigits = 0; // shown at least, with leading zeros
     bool isDouble = false;
 
     // list box
