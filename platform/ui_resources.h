@@ -80,6 +80,12 @@ struct ControlDef {
     // list box
     bool checkMarks = false;
     int visibleLines = 0;    // 0: from the height
+    // Each item wraps into as many display lines as its text needs (no horizontal scrolling);
+    // the item keeps its text, shown whole as its tooltip.
+    bool wrapLines = false;
+    // The control widens with its panel when the operator widens the window, keeping its
+    // right margin; it never narrows below its own width.
+    bool stretchRight = false;
     // Lines in the fixed-pitch font, so that columns formatted with field widths line up;
     // the caption, in the same font, stands over the lines' text as their column header.
     bool fixedPitch = false;
