@@ -115,6 +115,8 @@ int pixelAt(int panel, int control, int y, int x);
 // the text of a table cell as its view draws it.
 std::string shownText(int panel, int control);
 std::string shownCellText(int panel, int control, int column, int row);
+// Whether a ring shows its current item's text whole in its face, as drawn now.
+bool ringTextFits(int panel, int control);
 // Handles of the panels shown now, top-level and child, in load order.
 std::vector<int> visiblePanels();
 int controlIdByName(int panel, const std::string &name); // -1 when absent

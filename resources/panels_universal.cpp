@@ -211,7 +211,7 @@ PanelDef workPanel()
             .on(UI_CALLBACK(RejimObmenaCallback)),
         KRU_CTRL(Ring, OSN, KK, "Состояния каналов по\nзавершению формирования")
             .at(208, 8)
-            .size(20, 160)
+            .size(20, 176) // the longer choice shown whole, short of the ring beside it
             .withItems({{"последнее состояние", 0}, {"Z-состояние", 1}})
             .on(UI_CALLBACK(CollbackKanal22)),
 

@@ -3,10 +3,13 @@
 #include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
@@ -297,6 +300,23 @@ std::string shownText(int panel, int control)
     if (auto *label = qobject_cast<QLabel *>(c->widget.data()))
         return us(label->text());
     return {};
+}
+
+bool ringTextFits(int panel, int control)
+{
+    Control *c;
+    if (lookUpControl(panel, control, &c))
+        return false;
+    auto *combo = qobject_cast<QComboBox *>(c->widget.data());
+    if (!combo)
+        return false;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.currentText = combo->currentText();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return combo->fontMetrics().horizontalAdvance(combo->currentText()) <= field.width();
 }
 
 std::string shownCellText(int panel, int control, int column, int row)

@@ -67,6 +67,22 @@ TEST_F(UniversalTest, AChannelThatIsOnIsToldFromOneThatIsOffAtAGlance)
     EXPECT_EQ(ui::testing::pixelAt(osn, OSN_KANAL_1 + 4, 4, 4), off);
 }
 
+TEST_F(UniversalTest, EveryRingOfTheWorkPanelsShowsItsChoiceWhole)
+{
+    startUniversal();
+    ui::displayPanel(panelMP);
+    for (const int osn : {panelOSN[0], panelOSN[1]})
+        for (const int control : ui::testing::controlIds(osn)) {
+            if (ui::controlKind(osn, control) != CtrlKind::Ring || !ui::isVisible(osn, control))
+                continue;
+            for (int i = 0; i < ui::itemCount(osn, control); ++i) {
+                ui::setCurrentIndex(osn, control, i);
+                EXPECT_TRUE(ui::testing::ringTextFits(osn, control))
+                    << ui::label(osn, control) << ": " << ui::itemLabel(osn, control, i);
+            }
+        }
+}
+
 TEST_F(UniversalTest, SixteenthChannelCompletesItsGroupAndAnyOneBreaksIt)
 {
     startUniversal();
