@@ -25,6 +25,7 @@ class QLabel;
 class QMenuBar;
 class QAction;
 class QMenu;
+class QMessageBox;
 class QTimer;
 
 namespace ui::qt {
@@ -237,6 +238,8 @@ void applyPendingScrolls();
 // Keeps the first visible lines of the list boxes of a panel and its children over its
 // showing, which lays the lists out anew.
 void keepListScrolls(int panel);
+// Widens a message box so that the window's title is shown whole.
+void fitTitle(QMessageBox &box);
 QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);
