@@ -129,6 +129,19 @@ void printVideoMessage(const std::string &text)
     scrollVideoMessages();
 }
 
+std::string periodCountText(long count)
+{
+    const long tens = count % 100, units = count % 10;
+    const char *noun = "периодов";
+    if (tens < 11 || tens > 14) {
+        if (units == 1)
+            noun = "период";
+        else if (units >= 2 && units <= 4)
+            noun = "периода";
+    }
+    return std::to_string(count) + " " + noun;
+}
+
 std::string faultLine(const std::string &text)
 {
     std::snprintf(msgText, sizeof msgText, "\033fg%06X%s", faultColour, text.c_str());

@@ -38,6 +38,9 @@ void scrollVideoMessages(); // VR LIST
 void printMessage(const std::string &text);
 void printVideoMessage(const std::string &text);
 
+// "N периодов" with the noun in the form its number takes ("1 период", "3 периода").
+std::string periodCountText(long count);
+
 // A text in the fault colour ("\033fgFF0000" + text).
 std::string faultLine(const std::string &text);
 

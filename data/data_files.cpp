@@ -9,6 +9,7 @@
 
 #include "core/app_state.h"
 #include "core/kru_uir.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
@@ -32,6 +33,13 @@ void showBadData(const LoadOutcome &outcome)
     char text[128];
     std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
     ui::messagePopup(KRU_TITLE, text);
+}
+
+// The file's own name, without its folders.
+std::string fileNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
@@ -63,8 +71,11 @@ void D_Save(int, int, void *, int panel)
         progress.step(PROGRESS_STEP);
     }) && writer.commit();
     progress.step(1.0);
-    if (!written)
+    if (!written) {
         ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+        return;
+    }
+    printMessage("       Сохранено в файл " + fileNameOf(path) + ": " + periodCountText(entries));
 }
 
 void D_Open(int, int, void *, int panel)

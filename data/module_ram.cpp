@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/app_state.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
@@ -25,15 +26,17 @@ int directionOfToolbar(int panel)
     return panel == ozuToolbarPanel[DIR_REGISTRATION] ? DIR_REGISTRATION : DIR_FORMING;
 }
 
-void runTransfer(int (*transfer)(int), int direction)
+int runTransfer(int (*transfer)(int), int direction)
 {
     WaitCursor busy;
     if (panelHINT > 0)
         ui::hidePanel(panelHINT);
     // Let the screen catch up before the interface blocks for the transfer.
     ui::processSystemEvents();
-    transfer(direction);
+    return transfer(direction);
 }
+
+const char *const RAM_NAMES[2] = {"регистрации", "формирования"};
 
 } // namespace
 
@@ -97,6 +100,9 @@ int CollbakWriteOZU(int panel, int, int event, void *, int, int)
     if (direction == DIR_REGISTRATION &&
         ui::confirmPopup(PANEL_TITLE, CONFIRM_REGISTRATION_WRITE) != POPUP_YES)
         return 0;
-    runTransfer(OZU_WriteDir, direction);
+    // The operator sees the write done in the message list; in demo mode nothing was written.
+    if (runTransfer(OZU_WriteDir, direction) == 0 && !demoMode)
+        printMessage(std::string("       Записано в ОЗУ ") + RAM_NAMES[direction] + ": " +
+                     periodCountText(TransferPeriods(direction)));
     return 0;
 }

@@ -82,7 +82,9 @@ VcdExport vcdExportOf(int d)
     what.channels = displayOrderChannels(d);
     what.names = vcdWireNames(d, what.channels);
     what.periods = savedEntries(d);
-    what.withMask = d == DIR_FORMING && formNoMask == 0;
+    // The data text file's rule: a forming channel whose mask bit is 0 is not driven, with
+    // the mask shown or not.
+    what.withMask = d == DIR_FORMING;
     const DirectionData &dir = dirData[d];
     // Periods of known length only from the internal generator running freely.
     if (dir.clockSource == 1)

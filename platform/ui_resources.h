@@ -66,6 +66,7 @@ struct ControlDef {
     double minValue = -2147483648.0, maxValue = 2147483647.0, increment = 1;
     int precision = 0;
     bool hexFormat = false;
+    int hexDigits = 0;       // hexadecimal: digits shown at least, with leading zeros
 
     // common attributes
     bool visible = true;
@@ -79,6 +80,12 @@ struct ControlDef {
     // list box
     bool checkMarks = false;
     int visibleLines = 0;    // 0: from the height
+    // Each item wraps into as many display lines as its text needs (no horizontal scrolling);
+    // the item keeps its text, shown whole as its tooltip.
+    bool wrapLines = false;
+    // The control widens with its panel when the operator widens the window, keeping its
+    // right margin; it never narrows below its own width.
+    bool stretchRight = false;
     // Lines in the fixed-pitch font, so that columns formatted with field widths line up;
     // the caption, in the same font, stands over the lines' text as their column header.
     bool fixedPitch = false;
@@ -116,7 +123,7 @@ struct ControlDef {
     ControlDef &withItems(std::vector<ItemDef> i) { items = std::move(i); return *this; }
     ControlDef &range(double lo, double hi, double inc = 1) { minValue = lo; maxValue = hi; increment = inc; return *this; }
     ControlDef &floating(int digits) { isDouble = true; precision = digits; return *this; }
-    ControlDef &hex() { hexFormat = true; return *this; }
+    ControlDef &hex(int digits = 0) { hexFormat = true; hexDigits = digits; return *this; }
     ControlDef &colours(int text_, int back) { textColour = text_; backColour = back; return *this; }
 };
 

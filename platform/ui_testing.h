@@ -116,6 +116,12 @@ void setUnscriptedPopupHandler(std::function<int(const PopupRecord &)> handler);
 bool grabPanel(int panel, const std::string &pngPath);
 // The colour 0xRRGGBB of one pixel of a control as drawn now (canvas, table, lamp).
 int pixelAt(int panel, int control, int y, int x);
+// The text a control shows now, as the operator reads it (numeric, string, text message), and
+// the text of a table cell as its view draws it.
+std::string shownText(int panel, int control);
+std::string shownCellText(int panel, int control, int column, int row);
+// Whether a ring shows its current item's text whole in its face, as drawn now.
+bool ringTextFits(int panel, int control);
 // Handles of the panels shown now, top-level and child, in load order.
 std::vector<int> visiblePanels();
 int controlIdByName(int panel, const std::string &name); // -1 when absent

@@ -150,8 +150,3 @@ const RegisterField *registerOfButton(int control)
             return &r;
     return nullptr;
 }
-
-uint32_t fieldLimit(const RegisterField &r)
-{
-    return r.fieldMax | r.readMask;
-}

@@ -33,6 +33,3 @@ struct RegisterField {
 std::span<const RegisterField> registerFields();
 // The field whose write button is control, or nullptr.
 const RegisterField *registerOfButton(int control);
-// The upper limit of the field: what the operator may enter, widened to what a read can show,
-// so that a value read is never shown cut to the field's range.
-uint32_t fieldLimit(const RegisterField &r);

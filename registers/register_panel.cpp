@@ -1,5 +1,6 @@
 #include "registers/register_panel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/app_state.h"
@@ -52,6 +53,21 @@ int writeField(int panel, const RegisterField &r)
     return 0;
 }
 
+// A value read is shown whole, even where the register holds more than the operator may enter.
+void showRead(int panel, const RegisterField &r, uint32_t value)
+{
+    ui::setLimits(panel, r.field, 0, static_cast<double>(std::max(r.fieldMax, value)));
+    ui::setInt(panel, r.field, static_cast<int>(value));
+}
+
+const RegisterField *fieldOf(int control)
+{
+    for (const RegisterField &r : registerFields())
+        if (r.field == control)
+            return &r;
+    return nullptr;
+}
+
 int writeButtonOf(int panel, int control, uint16_t space)
 {
     const RegisterField *r = registerOfButton(control);
@@ -90,7 +106,7 @@ int CollbakRegister(int panel, int, int event, void *, int, int)
             }
         }
         const uint32_t value = (r.readWidth == 16 ? work16 : work32) & r.readMask;
-        ui::setInt(panel, r.field, static_cast<int>(value));
+        showRead(panel, r, value);
         ui::setAttr(panel, r.field, ui::Attr::TextColour, REGISTER_CURRENT_COLOUR);
     }
     return 0;
@@ -108,4 +124,15 @@ int CollbakRegisterSave(int panel, int control, int event, void *, int, int)
     if (event != EVENT_COMMIT)
         return 0;
     return writeButtonOf(panel, control, VI_A24_SPACE);
+}
+
+int CollbakRegisterField(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const RegisterField *r = fieldOf(control);
+    if (r == nullptr)
+        return 0;
+    ui::setLimits(panel, control, 0, static_cast<double>(r->fieldMax)); // cuts what is wider
+    return 0;
 }

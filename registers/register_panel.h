@@ -17,6 +17,10 @@ int CollbakRegister(int panel, int control, int event, void *callbackData, int e
 // W_1..W_9: writes the field of the button to its interface-part register (A16, 16 bits).
 int CollbakRegisterSave1(int panel, int control, int event, void *callbackData, int eventData1,
                          int eventData2);
+// Every writable field: what the operator enters is cut to the field's maximum (a value read
+// wider than that is shown as read until the operator changes it).
+int CollbakRegisterField(int panel, int control, int event, void *callbackData, int eventData1,
+                         int eventData2);
 // R_n, RR_n, RRR_n: writes the field of the button to its controller register (A24).
 int CollbakRegisterSave(int panel, int control, int event, void *callbackData, int eventData1,
                         int eventData2);

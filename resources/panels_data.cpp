@@ -169,7 +169,7 @@ ControlDef hexWord(int id, const char *name, const char *label, int top, int lef
         .at(top, left)
         .size(20, 100)
         .range(0, 4294967295.0)
-        .hex()
+        .hex(8)
         .withValue(0);
 }
 

@@ -117,7 +117,7 @@ PanelDef mainPanel()
             .on(UI_CALLBACK(CollbakKolZapusk)),
 
         // operator messages
-        KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225),
+        messageList(KRU_CTRL(ListBox, MP, LIST, "Сообщения оператору").at(96, 910).size(290, 225)),
         KRU_CTRL(CommandButton, MP, COMMANDBUTTON_2, "Очистка")
             .at(392, 910)
             .size(24, 105)

@@ -44,13 +44,15 @@ void addField(std::vector<ControlDef> &controls, const RegisterField &r)
     ControlDef field = control(CtrlKind::Numeric, r.field, r.name, r.name);
     field.at(at.top, at.left)
         .size(FIELD_HEIGHT, width)
-        .range(0, static_cast<double>(fieldLimit(r)))
+        .range(0, static_cast<double>(r.fieldMax))
         .hex();
     // Until a refresh has read it, a readable field's zero is no reading of the module.
     if (r.readWidth != 0)
         field.colours(REGISTER_NOT_CURRENT_COLOUR, -1);
     if (r.writeButton == 0)
         field.indicator();
+    else
+        field.on(UI_CALLBACK(CollbakRegisterField));
     controls.push_back(field);
     if (r.writeButton == 0)
         return;

@@ -17,7 +17,7 @@ namespace {
 void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
 {
     constexpr int bitWidth = 14, spacerWidth = 4, digitWidth = 22, digitSpacer = 6;
-    constexpr int bitTableWidth = 64 * bitWidth + 16 * spacerWidth + bitWidth + 2;
+    constexpr int bitTableWidth = 64 * bitWidth + 16 * spacerWidth + 2; // the spare cell hidden
     constexpr int digitTableWidth = 16 * digitWidth + 17 * digitSpacer + 2;
     const int frame = mask ? EKR_DECORATION_2 : EKR_DECORATION;
     const int text = mask ? EKR_TEXTMSG_2 : EKR_TEXTMSG;
@@ -211,7 +211,7 @@ PanelDef workPanel()
             .on(UI_CALLBACK(RejimObmenaCallback)),
         KRU_CTRL(Ring, OSN, KK, "Состояния каналов по\nзавершению формирования")
             .at(208, 8)
-            .size(20, 160)
+            .size(20, 176) // the longer choice shown whole, short of the ring beside it
             .withItems({{"последнее состояние", 0}, {"Z-состояние", 1}})
             .on(UI_CALLBACK(CollbackKanal22)),
 

@@ -233,7 +233,7 @@ PanelDef videoMain()
             .on(UI_CALLBACK(EventCallback)),
 
         // operator messages
-        KRU_CTRL(ListBox, VR, LIST, "Сообщения оператору").at(132, 780).size(290, 225),
+        messageList(KRU_CTRL(ListBox, VR, LIST, "Сообщения оператору").at(132, 780).size(290, 225)),
         KRU_CTRL(CommandButton, VR, COMMANDBUTTON_5, "Очистка")
             .at(428, 780)
             .size(24, 105)

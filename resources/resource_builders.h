@@ -81,6 +81,14 @@ inline ControlDef tableOf(ControlDef c, int rows, int columns, ui::CellType cell
     return c;
 }
 
+// An operator message list: every line readable whole, and wider with a wider panel.
+inline ControlDef messageList(ControlDef c)
+{
+    c.wrapLines = true;
+    c.stretchRight = true;
+    return c;
+}
+
 inline ControlDef withTreeMarks(ControlDef c)
 {
     c.treeMarks = true;

@@ -103,8 +103,10 @@ void prepareSyncPanel(int slot)
             ui::setCellDimmed(panel, table, column, 1, !digit);
         }
     }
-    // The spare cell, where the active cell waits between clicks, shows no bit.
+    // The spare cell, where the active cell waits between clicks, is not shown: beside
+    // channel 1 it would read as a 65th bit.
     for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
+        ui::setColumnWidth(panel, table, SYNC_SPARE_COLUMN, 0);
         ui::setCellColours(panel, table, SYNC_SPARE_COLUMN, 1, COLOUR_LIGHT_GRAY,
                            COLOUR_LIGHT_GRAY);
         ui::setActiveCell(panel, table, SYNC_SPARE_COLUMN, 1);

@@ -151,7 +151,7 @@ void showAttributes(Control &c)
         spin->setDecimals(c.isDouble && !c.hex ? std::clamp(c.precision, 0, 15) : 0);
         spin->setRange(c.minValue, c.maxValue);
         spin->setSingleStep(c.increment);
-        spin->setHex(c.hex);
+        spin->setHex(c.hex, c.hexDigits);
     } else if (auto *slider = qobject_cast<QAbstractSlider *>(c.widget)) {
         slider->setRange(toInt(c.minValue), toInt(c.maxValue));
         slider->setSingleStep(std::max(1, toInt(c.increment)));

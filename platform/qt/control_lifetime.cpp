@@ -56,6 +56,7 @@ void buildControl(Panel &p, Control &c)
     c.increment = d.increment;
     c.precision = d.precision;
     c.hex = d.hexFormat;
+    c.hexDigits = d.hexDigits;
     c.checkMarks = d.checkMarks;
     c.interval = d.interval;
     c.enabled = d.enabled;
@@ -172,6 +173,7 @@ int duplicateCtrl(int srcPanel, int srcControl, int dstPanel, const std::string 
     c.increment = src->increment;
     c.precision = src->precision;
     c.hex = src->hex;
+    c.hexDigits = src->hexDigits;
     c.value = state.value;
     c.text = c.kind == CtrlKind::TextMessage ? newLabel : state.text;
     c.items = state.items;

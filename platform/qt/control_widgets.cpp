@@ -22,9 +22,10 @@
 
 namespace ui::qt {
 
-void NumericBox::setHex(bool on)
+void NumericBox::setHex(bool on, int digits)
 {
     hex_ = on;
+    digits_ = digits;
     setValue(value()); // redraw the text in the new base
     lineEdit()->setText(textFromValue(value()));
 }
@@ -32,7 +33,9 @@ void NumericBox::setHex(bool on)
 QString NumericBox::textFromValue(double v) const
 {
     if (hex_)
-        return QString::number(static_cast<qlonglong>(std::llround(v)), 16).toUpper();
+        return QString::number(static_cast<qlonglong>(std::llround(v)), 16)
+            .toUpper()
+            .rightJustified(digits_, QLatin1Char('0'));
     return QDoubleSpinBox::textFromValue(v);
 }
 
@@ -60,6 +63,38 @@ QValidator::State NumericBox::validate(QString &text, int &pos) const
 }
 
 namespace {
+
+// A toggle button that is on stands out at a glance, even in a strip of 64: pressed in, in
+// the on colour, with light text.
+class ToggleFace : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        if (!isChecked() || !isEnabled()) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QRect r = rect().adjusted(0, 0, -1, -1);
+        painter.fillRect(r, toQColor(TOGGLE_ON_COLOUR));
+        // The sunken bevel: dark above and left, light below and right.
+        painter.setPen(toQColor(TOGGLE_ON_SHADOW));
+        painter.drawLine(r.topLeft(), r.topRight());
+        painter.drawLine(r.topLeft(), r.bottomLeft());
+        painter.drawLine(r.topLeft() + QPoint(1, 1), r.topRight() + QPoint(-1, 1));
+        painter.drawLine(r.topLeft() + QPoint(1, 1), r.bottomLeft() + QPoint(1, -1));
+        painter.setPen(toQColor(TOGGLE_ON_LIGHT));
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+        painter.drawLine(r.topRight(), r.bottomRight());
+        painter.setPen(toQColor(COLOUR_WHITE));
+        painter.setFont(font());
+        // Pressed in: the text moves down and right by a pixel.
+        painter.drawText(r.adjusted(2, 2, 1, 1), Qt::AlignCenter, text());
+    }
+};
 
 class LampWidget : public QWidget {
 public:
@@ -140,7 +175,8 @@ QWidget *buildControlWidget(Panel &p, Control &c)
     }
     case CtrlKind::ToggleButton:
     case CtrlKind::BinarySwitch: {
-        auto *b = new QPushButton(parent);
+        auto *b =
+            c.kind == CtrlKind::ToggleButton ? new ToggleFace(parent) : new QPushButton(parent);
         b->setCheckable(true);
         QObject::connect(b, &QPushButton::clicked, b, [panel, id](bool on) {
             Control *t = findControl(panel, id);

@@ -13,7 +13,7 @@ namespace ui::qt {
 class NumericBox : public QDoubleSpinBox {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
-    void setHex(bool on);
+    void setHex(bool on, int digits = 0); // digits: shown at least, with leading zeros
 
 protected:
     QString textFromValue(double v) const override;
@@ -22,6 +22,7 @@ protected:
 
 private:
     bool hex_ = false;
+    int digits_ = 0;
 };
 
 // The widget of the control's kind on the panel's client area, wired to report operator

@@ -23,7 +23,8 @@ public:
         const qlonglong v = value.toLongLong(&ok);
         if (!ok || value.typeId() == QMetaType::QString)
             return QStyledItemDelegate::displayText(value, locale);
-        return QString::number(v, 16).toUpper();
+        // Cells hold 32-bit words: a word with its top bit set is no negative number.
+        return QString::number(static_cast<quint32>(v), 16).toUpper();
     }
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
@@ -43,7 +44,8 @@ public:
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         static_cast<QLineEdit *>(editor)->setText(
-            QString::number(index.data(Qt::EditRole).toLongLong(), 16).toUpper());
+            QString::number(static_cast<quint32>(index.data(Qt::EditRole).toLongLong()), 16)
+                .toUpper());
     }
     void setModelData(QWidget *editor, QAbstractItemModel *model,
                       const QModelIndex &index) const override

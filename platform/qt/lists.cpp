@@ -20,6 +20,7 @@ void applyItem(QListWidgetItem *row, const Item &item, bool checkMarks)
     std::string shown;
     const int colour = lineColour(item.label, &shown);
     row->setText(qs(shown));
+    row->setToolTip(qs(shown));
     if (colour >= 0)
         row->setForeground(toQColor(colour));
     else
@@ -93,6 +94,12 @@ void applyPendingScrolls()
         QSignalBlocker block(list->verticalScrollBar());
         list->doItemsLayout();
         list->verticalScrollBar()->setValue(c->firstVisible);
+        // Lines that wrap are taller than one: where the newest line was to be in view, it
+        // is brought in whole.
+        const int count = list->count();
+        if (c->def.wrapLines && count > 0 && c->firstVisible > 0 &&
+            c->firstVisible + listVisibleLines(*c) >= count)
+            list->scrollToItem(list->item(count - 1), QAbstractItemView::PositionAtBottom);
         c->firstVisible = list->verticalScrollBar()->value(); // as far as the list can scroll
     }
 }
@@ -163,7 +170,14 @@ QWidget *buildListBox(Control &c, QWidget *parent)
     auto *list = new QListWidget(parent);
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setUniformItemSizes(true);
+    if (c.def.wrapLines) {
+        list->setWordWrap(true);
+        list->setTextElideMode(Qt::ElideNone);
+        list->setResizeMode(QListView::Adjust);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        list->setUniformItemSizes(true);
+    }
     const int panel = c.panel, id = c.id;
     QObject::connect(list, &QListWidget::currentRowChanged, list, [panel, id](int row) {
         Control *t = findControl(panel, id);

@@ -14,6 +14,8 @@ namespace ui::qt {
 
 namespace {
 
+void stretchControls(Panel &p);
+
 // The panel widget: a window for a top-level panel, an embedded widget for a child panel.
 class PanelWindow : public QWidget {
 public:
@@ -120,6 +122,26 @@ void applyPanelBackColour(Panel &p)
     p.client->setAutoFillBackground(true);
 }
 
+// Controls that follow the panel's right edge take the width the operator gave the window.
+void stretchControls(Panel &p)
+{
+    const PanelDef *def = findPanelDef(p.resourceFile, p.resourceId);
+    if (!def)
+        return;
+    for (auto &[id, c] : p.controls) {
+        if (!c->def.stretchRight)
+            continue;
+        const int margin = def->width - (c->def.left + c->def.width);
+        const int width = std::max(c->def.width, p.width - c->left - margin);
+        if (width == c->width)
+            continue;
+        c->width = width;
+        placeControl(*c);
+        if (c->kind == CtrlKind::ListBox)
+            keepListScrolls(p.handle); // the wrapped lines are laid out again
+    }
+}
+
 // Geometry set by the system is not an operator's resize or move.
 struct ProgrammaticGeometry {
     explicit ProgrammaticGeometry(Panel &p) : panel(p), before(p.programmaticGeometry)
@@ -144,7 +166,8 @@ void keepControlsInside(Panel &p)
     for (const auto &[id, c] : p.controls) {
         if (!c->visible || !c->widget)
             continue;
-        right = std::max(right, c->left + c->width);
+        // A control that follows the right edge does not hold the window wide.
+        right = std::max(right, c->left + (c->def.stretchRight ? c->def.width : c->width));
         bottom = std::max(bottom, c->top + c->height);
     }
     for (const auto &[handle, child] : rt().panels) {
@@ -198,6 +221,7 @@ void layoutPanel(Panel &p)
         p.menuWidget->setGeometry(0, titleH, p.width, menuH);
     const int deco = titleH + menuH;
     p.client->setGeometry(0, deco, p.width, p.height);
+    stretchControls(p);
     keepControlsInside(p);
     if (p.parent != 0)
         p.window->setGeometry(p.left, p.top - titleH, p.width, p.height + deco);

@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 #include <cstdio>
 #include <cstdlib>
@@ -167,6 +169,21 @@ void resetPopups()
 
 } // namespace ui::qt
 
+namespace ui::qt {
+
+void fitTitle(QMessageBox &box)
+{
+    // The window manager draws the title in about the dialog's font, beside its icon and
+    // its buttons; a text box alone would make the window narrower than its title.
+    constexpr int titleBarExtras = 160;
+    const int width = box.fontMetrics().horizontalAdvance(box.windowTitle()) + titleBarExtras;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace ui::qt
+
 namespace ui {
 
 using namespace ui::qt;
@@ -183,6 +200,7 @@ int messagePopup(const std::string &title, const std::string &text)
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
     QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, dialogParent());
+    fitTitle(box);
     box.exec();
     return 0;
 }
@@ -221,6 +239,7 @@ int genericMessagePopup(const std::string &title, const std::string &text,
         box.setEscapeButton(buttons[escape - 1]);
     if (valid(activeButton))
         buttons[activeButton - 1]->setFocus();
+    fitTitle(box);
     box.exec();
     for (int i = 0; i < 3; ++i)
         if (buttons[i] && box.clickedButton() == buttons[i])
@@ -242,6 +261,7 @@ int confirmPopup(const std::string &title, const std::string &text)
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
+    fitTitle(box);
     box.exec();
     return box.clickedButton() == yes ? POPUP_YES : POPUP_NO;
 }

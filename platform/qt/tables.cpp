@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -82,11 +83,19 @@ bool parseInto(QTableWidgetItem *item, const std::string &text, bool hex = false
 {
     switch (typeOf(item)) {
     case CellType::Integer: {
-        int v = 0;
         const char *end = text.data() + text.size();
-        // Hexadecimal tables take hexadecimal digits, as their cells show them.
-        const int base = hex ? 16 : 10;
-        auto [ptr, ec] = std::from_chars(text.data(), end, v, base);
+        if (hex) {
+            // Hexadecimal tables take 32-bit words in hexadecimal digits, as their cells
+            // show them; the cell keeps the word's bits.
+            std::uint32_t word = 0;
+            auto [ptr, ec] = std::from_chars(text.data(), end, word, 16);
+            if (ec != std::errc() || ptr != end || text.empty())
+                return false;
+            item->setData(Qt::EditRole, static_cast<int>(word));
+            return true;
+        }
+        int v = 0;
+        auto [ptr, ec] = std::from_chars(text.data(), end, v, 10);
         if (ec != std::errc() || ptr != end || text.empty())
             return false;
         item->setData(Qt::EditRole, v);

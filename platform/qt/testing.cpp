@@ -1,8 +1,17 @@
 // The test interface: operating controls as the operator would, firing events, reading back
 // what is shown, and a fresh toolkit inside one process.
+#include <QAbstractItemDelegate>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -314,6 +323,51 @@ int pixelAt(int panel, int control, int y, int x)
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return UIE_BAD_ARGUMENT;
     return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+std::string shownText(int panel, int control)
+{
+    Control *c;
+    if (lookUpControl(panel, control, &c) || !c->widget)
+        return {};
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(c->widget.data()))
+        return us(spin->text());
+    if (auto *edit = qobject_cast<QLineEdit *>(c->widget.data()))
+        return us(edit->text());
+    if (auto *label = qobject_cast<QLabel *>(c->widget.data()))
+        return us(label->text());
+    return {};
+}
+
+bool ringTextFits(int panel, int control)
+{
+    Control *c;
+    if (lookUpControl(panel, control, &c))
+        return false;
+    auto *combo = qobject_cast<QComboBox *>(c->widget.data());
+    if (!combo)
+        return false;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.currentText = combo->currentText();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return combo->fontMetrics().horizontalAdvance(combo->currentText()) <= field.width();
+}
+
+std::string shownCellText(int panel, int control, int column, int row)
+{
+    Control *c;
+    if (lookUpControl(panel, control, &c))
+        return {};
+    auto *table = qobject_cast<QTableWidget *>(c->widget.data());
+    QTableWidgetItem *item = table ? table->item(row - 1, column - 1) : nullptr;
+    if (!item)
+        return {};
+    const auto *delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegate());
+    const QVariant value = item->data(Qt::DisplayRole);
+    return us(delegate ? delegate->displayText(value, table->locale()) : value.toString());
 }
 
 std::vector<int> visiblePanels()

@@ -25,9 +25,16 @@ class QLabel;
 class QMenuBar;
 class QAction;
 class QMenu;
+class QMessageBox;
 class QTimer;
 
 namespace ui::qt {
+
+// The face of a toggle button that is on: its fill, and the dark and light edges of its
+// sunken bevel.
+constexpr int TOGGLE_ON_COLOUR = 0x1F5FAF;
+constexpr int TOGGLE_ON_SHADOW = 0x0B2A55;
+constexpr int TOGGLE_ON_LIGHT = 0x7FA7DF;
 
 struct Item {
     std::string label; // as given (a list line may start with the colour escape)
@@ -64,6 +71,7 @@ struct Control {
     double minValue = 0, maxValue = 0, increment = 1;
     int precision = 0;
     bool hex = false;
+    int hexDigits = 0; // shown at least, with leading zeros
     bool isDouble = false;
 
     // list box
@@ -230,6 +238,8 @@ void applyPendingScrolls();
 // Keeps the first visible lines of the list boxes of a panel and its children over its
 // showing, which lays the lists out anew.
 void keepListScrolls(int panel);
+// Widens a message box so that the window's title is shown whole.
+void fitTitle(QMessageBox &box);
 QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);

@@ -67,6 +67,21 @@ TEST_F(DataEditing, EditingPanelShowsTheFieldsOfItsDirection)
     EXPECT_TRUE(ui::testing::grabPanel(panelRED[0], screenshotDirectory() + "/red.png"));
 }
 
+TEST_F(DataEditing, TheWordFieldsShowEightHexadecimalDigits)
+{
+    menu(DIR_FORMING, MENU2_DAN_DAN);
+    const int red = panelRED[1];
+    for (const int field : {RED_DAN_1, RED_DAN_2, RED_MAS_1, RED_MAS_2})
+        EXPECT_EQ(ui::testing::shownText(red, field), "00000000") << field;
+    const std::pair<std::uint32_t, const char *> typed[] = {
+        {0xA5u, "000000A5"}, {0xDEADBEEFu, "DEADBEEF"}, {0xFFFFFFFFu, "FFFFFFFF"}};
+    for (const auto &[value, shown] : typed) {
+        ASSERT_EQ(ui::testing::operate(red, RED_DAN_2, static_cast<int>(value)), 0);
+        EXPECT_EQ(ui::testing::shownText(red, RED_DAN_2), shown);
+        EXPECT_EQ(static_cast<std::uint32_t>(ui::getInt(red, RED_DAN_2)), value);
+    }
+}
+
 TEST_F(DataEditing, DataForChannelsSetsEveryOtherChannelInTheSelectedPeriodsOfEveryCycle)
 {
     formNoMask = 1;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,48 @@ TEST_F(VcdCommands, SigrokDemoCaptureGoesInAndOutOfTheFormingPanelUnchanged)
     ASSERT_GT(original.changes.size(), 100u);
     EXPECT_EQ(back.end, original.end);
     EXPECT_EQ(back.changes, original.changes);
+}
+
+TEST_F(VcdCommands, TheVcdAndTheDataTextFileTellTheSameChannelsAsNotDriven)
+{
+    const std::initializer_list<int> channels = {1, 2, 3, 4, 5, 6, 7, 8};
+    enableChannels(DIR_FORMING, channels);
+    for (const int n : channels)
+        std::snprintf(dirData[1].channelName[n - 1], CHANNEL_NAME_SIZE, "c%d", n);
+    dirData[1].clockSource = 0;
+    dirData[1].period = 1e-6;
+    setPackets(DIR_FORMING, {{3, 1}});
+    for (const int noMask : {1, 0}) {
+        SCOPED_TRACE(noMask ? "без маски" : "с маской");
+        formNoMask = noMask;
+        openDataPanel(DIR_FORMING);
+        menu(DIR_FORMING, MENU2_DAN_DAN_01);
+        const std::string tag = std::to_string(noMask);
+        answerPath(file("fill" + tag + ".txt"));
+        menu(DIR_FORMING, MENU2_FILE_SAVE);
+        answerPath(file("fill" + tag + ".vcd"));
+        menu(DIR_FORMING, MENU2_FILE_VCD_EXPORT);
+        // The first period of the text file, channel by channel, as the VCD has it at #0.
+        std::istringstream text(read("fill" + tag + ".txt"));
+        std::string names, first;
+        std::getline(text, names);
+        std::getline(text, first);
+        std::erase(first, ',');
+        std::vector<std::string> columns;
+        std::istringstream header(names);
+        for (std::string name; std::getline(header, name, ',');)
+            columns.push_back(name);
+        ASSERT_EQ(first.size(), channels.size());
+        ASSERT_EQ(columns.size(), channels.size()) << names;
+        EXPECT_NE(first.find('Z'), std::string::npos) << first;
+        const Changes vcd = changesOf(read("fill" + tag + ".vcd"));
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            const char inText = first[i];
+            const char inVcd = inText == 'Z' ? 'z' : inText;
+            EXPECT_EQ(vcd.changes.count({0, columns[i], inVcd}), 1u)
+                << columns[i] << " is " << inText << " in the text file";
+        }
+    }
 }
 
 TEST_F(VcdCommands, LostChangesAreToldAfterTheImport)

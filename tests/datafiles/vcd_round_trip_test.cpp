@@ -2,7 +2,9 @@
 // periods, the time base, the wire names and their codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -68,7 +70,7 @@ TEST_P(VcdRoundTrip, FormingImageComesBackBitForBit)
         enabled |= std::uint64_t{1} << n;
     std::vector<std::uint64_t> data, mask;
     for (int e = 0; e < c.periods; ++e) {
-        const std::uint64_t m = c.withMask ? word64(formMask, e) : ~std::uint64_t{0};
+        const std::uint64_t m = word64(formMask, e); // shown or not, the mask travels
         data.push_back(word64(dirData[1].data, e) & m & enabled);
         mask.push_back(m & enabled);
     }
@@ -233,6 +235,7 @@ TEST_F(VcdFile, TheWholeRamAtTheLongestPeriodKeepsItsTimestampsWhole)
     dirData[1].clockSource = 0;
     dirData[1].period = 0.08388608;
     dataLines[1] = MAX_PERIODS;
+    std::fill(std::begin(formMask), std::end(formMask), 0xFFFFFFFFu); // every channel driven
     for (int e = 0; e < MAX_PERIODS; ++e)
         setWord64(dirData[1].data, e, e == MAX_PERIODS - 1 ? 1 : 0);
     ASSERT_TRUE(exportImage(DIR_FORMING, path("long.vcd")));

@@ -1,6 +1,7 @@
 // The help window: a local HTML document shown beside the panels, its links followed, a
 // missing document refused with nothing shown.
 #include <QApplication>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -65,6 +66,13 @@ TEST_F(HelpTest, ShowsTheDocumentWithItsTitleAndFollowsItsLinks)
     QTest::keyClick(browser, Qt::Key_Return);
     EXPECT_EQ(fs::path(ui::testing::shownHelpDocument()), fs::path(page));
     EXPECT_NE(ui::testing::shownHelpText().find("Универсальный"), std::string::npos);
+
+    // However it was left, the window comes back whole on the screen.
+    browser->move(-500, 5000);
+    ASSERT_EQ(ui::showHelpDocument(index), 0);
+    const QRect screen = browser->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(browser->frameGeometry()))
+        << browser->frameGeometry().x() << "," << browser->frameGeometry().y();
 
     // Asked again, the same window comes back at the document asked for.
     ASSERT_EQ(ui::showHelpDocument(index), 0);

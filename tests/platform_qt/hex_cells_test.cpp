@@ -42,6 +42,11 @@ TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
     const QModelIndex index = widget->model()->index(1, 1);
     auto *delegate = static_cast<QStyledItemDelegate *>(widget->itemDelegate());
     EXPECT_EQ(delegate->displayText(index.data(), QLocale()), QStringLiteral("ABCD"));
+    // Words with the top bit set are shown unsigned, as typed.
+    ui::setCellInt(p, 2, 1, 2, static_cast<int>(0xDEADBEEFu));
+    EXPECT_EQ(ui::testing::shownCellText(p, 2, 1, 2), "DEADBEEF");
+    EXPECT_EQ(ui::testing::editCell(p, 2, 2, 1, "FFFFFFFF"), 0);
+    EXPECT_EQ(ui::testing::shownCellText(p, 2, 2, 1), "FFFFFFFF");
 }
 
 } // namespace

@@ -44,6 +44,81 @@ TEST_F(ListTest, ColourEscapeLinesAreDrawnInTheirColourWithoutTheEscape)
     EXPECT_EQ(list->item(0)->foreground().color(), QColor(0, 0, 255));
 }
 
+// A message list of 225 pixels on a panel the operator can widen, as the main panels have it.
+int loadMessageList()
+{
+    ResourceFile file;
+    file.name = "messages.uir";
+    PanelDef panel;
+    panel.id = 1;
+    panel.name = "MSG";
+    panel.width = 400;
+    panel.height = 300;
+    ControlDef list;
+    list.id = 2;
+    list.kind = CtrlKind::ListBox;
+    list.name = "LIST";
+    list.top = 20;
+    list.left = 160;
+    list.width = 225;
+    list.height = 200;
+    list.wrapLines = true;
+    list.stretchRight = true;
+    panel.controls.push_back(list);
+    file.panels.push_back(panel);
+    ui::registerResourceFile(file);
+    const int p = ui::loadPanel(0, "messages.uir", 1);
+    ui::displayPanel(p);
+    return p;
+}
+
+TEST_F(ListTest, AMessageListShowsEveryLineWholeAndWidensWithItsPanel)
+{
+    const int p = loadMessageList();
+    auto *list = qobject_cast<QListWidget *>(ui::qt::findControl(p, 2)->widget.data());
+    const std::string lines[] = {
+        "Слово состояния событий регистрации: 1F",
+        "       Окончание заданного количества пакетов регристрации",
+        "       РАБОТА (было событие запуска, идет регистрация /формирование)",
+        "короткая",
+        "\033fgFF0000       Неисправно ОЗУ формирования",
+    };
+    for (const std::string &line : lines)
+        ui::insertItem(p, 2, -1, line, 0);
+    const auto check = [&](const char *when) {
+        SCOPED_TRACE(when);
+        list->doItemsLayout();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "no horizontal scrolling";
+        const int width = list->viewport()->width();
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem *item = list->item(i);
+            const QRect shown = list->visualItemRect(item);
+            // The whole text, wrapped at the list's width, fits the row it is given.
+            const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, width - 8, 10000),
+                                                                  Qt::TextWordWrap, item->text());
+            EXPECT_LE(shown.right(), width) << i;
+            EXPECT_GE(shown.height(), needed.height()) << i;
+            EXPECT_EQ(item->toolTip(), item->text()) << i;
+        }
+        // The item keeps its text.
+        EXPECT_EQ(ui::itemLabel(p, 2, 0), lines[0]);
+    };
+    check("as built");
+    EXPECT_GT(list->visualItemRect(list->item(2)).height(),
+              list->visualItemRect(list->item(3)).height())
+        << "a line longer than the list wraps";
+    // The operator widens the window by 300 pixels: the list takes them.
+    ASSERT_EQ(ui::testing::resizePanel(p, 300, 700), 0);
+    EXPECT_EQ(ui::getAttrInt(p, 2, ui::Attr::Width), 525);
+    check("widened");
+    EXPECT_EQ(list->visualItemRect(list->item(2)).height(),
+              list->visualItemRect(list->item(3)).height())
+        << "wide enough for the line on one";
+    // Narrowed again, it keeps its own width at least.
+    ASSERT_EQ(ui::testing::resizePanel(p, 300, 300), 0);
+    EXPECT_EQ(ui::getAttrInt(p, 2, ui::Attr::Width), 225);
+}
+
 TEST_F(ListTest, CurrentItemFollowsInsertsAndDeletes)
 {
     const int p = loadMain();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/files.h"
+#include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
 
 namespace kru_test {
@@ -246,6 +247,18 @@ TEST(RealPopups, FileDialogStartsInTheNativeFolderAndAnswersInOperatorForm)
     whenModal([](QWidget *modal) { qobject_cast<QFileDialog *>(modal)->reject(); });
     EXPECT_EQ(ui::fileSelectPopup(folder, "", "*.kru", "Загрузить", FileDialogMode::Load, path),
               FILE_CANCELLED);
+}
+
+using MessageBoxTitle = Toolkit;
+
+TEST_F(MessageBoxTitle, APopupIsWideEnoughForItsTitle)
+{
+    const QString title = QStringLiteral("Управляющая панель инструмента КРЮ");
+    QMessageBox box(QMessageBox::NoIcon, title, QStringLiteral("Ошибка!"), QMessageBox::Ok);
+    ui::qt::fitTitle(box);
+    box.show();
+    EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(title) + 100);
+    box.hide();
 }
 
 } // namespace

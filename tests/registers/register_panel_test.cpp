@@ -311,6 +311,41 @@ TEST_F(RegisterPanel, FieldsTheRefreshDoesNotReadKeepWhatTheOperatorEntered)
         EXPECT_EQ(ui::getInt(panelPR, control), value) << control;
 }
 
+TEST_F(RegisterPanel, AFieldTakesAtMostItsMaximumYetShowsAWiderReadingAsRead)
+{
+    startAndOpen();
+    // Every writable field, typed one past its maximum (all ones where the maximum is the
+    // whole word), holds its maximum.
+    for (const Reg &r : registers()) {
+        if (r.button == 0)
+            continue;
+        SCOPED_TRACE(r.name);
+        const uint32_t typed = r.max == ALL ? ALL : (r.max << 1) | 1u;
+        ASSERT_EQ(ui::testing::operate(panelPR, r.field, static_cast<int>(typed)), 0);
+        EXPECT_EQ(shown(r), r.max);
+    }
+    // What is typed there is written so.
+    clearJournal();
+    ASSERT_EQ(ui::testing::press(panelPR, PR_R_11), 0);
+    EXPECT_EQ(inModule(registers()[11 + 10]), 0x1u);
+}
+
+TEST_F(RegisterPanel, AReadingWiderThanItsFieldIsShownAsReadAndTypingCutsItAgain)
+{
+    // In demo mode every field shows its read mask: Rg11_KR, read 16 bits wide into a field
+    // of one bit, shows all sixteen.
+    answer(1);
+    startAndOpen("instrument VXI0::0::INSTR slot=0 model=0x0FF\n");
+    ASSERT_EQ(demoMode, 1);
+    EXPECT_EQ(refresh(), 0);
+    EXPECT_EQ(ui::getInt(panelPR, PR_Rg11_KR), 0xFFFF);
+    EXPECT_EQ(ui::testing::shownText(panelPR, PR_Rg11_KR), "FFFF");
+    for (const int typed : {0xFFFF, 0x5}) {
+        ASSERT_EQ(ui::testing::operate(panelPR, PR_Rg11_KR, typed), 0);
+        EXPECT_EQ(ui::getInt(panelPR, PR_Rg11_KR), 0x1) << typed;
+    }
+}
+
 TEST_F(RegisterPanel, InDemoModeTheRefreshReadsNothingAndEveryFieldShowsItsMask)
 {
     answer(1);

@@ -144,6 +144,7 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"OpenPanelReg", &OpenPanelReg},
         {"CollbakRegister", &CollbakRegister},
         {"CollbakRegisterSave1", &CollbakRegisterSave1},
+        {"CollbakRegisterField", &CollbakRegisterField},
         {"CollbakRegisterSave", &CollbakRegisterSave},
         {"EkranButtonCallback", &EkranButtonCallback},
         {"SostCallback", &SostCallback},

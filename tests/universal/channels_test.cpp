@@ -2,6 +2,9 @@
 // strips' buttons, with the mask the module receives.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "platform/ui.h"
@@ -22,6 +25,62 @@ std::string channelCall(const std::string &handle, int direction, const char *wo
 int channelButton(int n)
 {
     return OSN_KANAL_1 + n - 1;
+}
+
+// WCAG's relative luminance of a colour 0xRRGGBB.
+double luminance(int rgb)
+{
+    const auto channel = [](int c) {
+        const double v = c / 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel((rgb >> 16) & 0xFF) + 0.7152 * channel((rgb >> 8) & 0xFF) +
+           0.0722 * channel(rgb & 0xFF);
+}
+
+double contrast(int a, int b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(UniversalTest, AChannelThatIsOnIsToldFromOneThatIsOffAtAGlance)
+{
+    startUniversal();
+    const int osn = panelOSN[0];
+    ui::displayPanel(panelMP);
+    ASSERT_EQ(ui::testing::toggle(osn, OSN_KANAL_1 + 4), 0); // channel 5 on
+    ASSERT_EQ(ui::getInt(osn, OSN_KANAL_1 + 5), 0);          // channel 6 off
+    processEvents();
+    const int height = ui::getAttrInt(osn, OSN_KANAL_1, ui::Attr::Height);
+    // The faces away from the number, as drawn.
+    const int on = ui::testing::pixelAt(osn, OSN_KANAL_1 + 4, 4, 4);
+    const int off = ui::testing::pixelAt(osn, OSN_KANAL_1 + 5, 4, 4);
+    EXPECT_GE(contrast(on, off), 3.0) << std::hex << on << " against " << off;
+    // Pressed in: its upper edge is darker than its lower edge.
+    const int top = ui::testing::pixelAt(osn, OSN_KANAL_1 + 4, 0, 10);
+    const int bottom = ui::testing::pixelAt(osn, OSN_KANAL_1 + 4, height - 1, 10);
+    EXPECT_LT(luminance(top), luminance(bottom));
+    // Turned off again, it looks as the others.
+    ASSERT_EQ(ui::testing::toggle(osn, OSN_KANAL_1 + 4), 0);
+    processEvents();
+    EXPECT_EQ(ui::testing::pixelAt(osn, OSN_KANAL_1 + 4, 4, 4), off);
+}
+
+TEST_F(UniversalTest, EveryRingOfTheWorkPanelsShowsItsChoiceWhole)
+{
+    startUniversal();
+    ui::displayPanel(panelMP);
+    for (const int osn : {panelOSN[0], panelOSN[1]})
+        for (const int control : ui::testing::controlIds(osn)) {
+            if (ui::controlKind(osn, control) != CtrlKind::Ring || !ui::isVisible(osn, control))
+                continue;
+            for (int i = 0; i < ui::itemCount(osn, control); ++i) {
+                ui::setCurrentIndex(osn, control, i);
+                EXPECT_TRUE(ui::testing::ringTextFits(osn, control))
+                    << ui::label(osn, control) << ": " << ui::itemLabel(osn, control, i);
+            }
+        }
 }
 
 TEST_F(UniversalTest, SixteenthChannelCompletesItsGroupAndAnyOneBreaksIt)

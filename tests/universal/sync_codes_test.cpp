@@ -58,6 +58,27 @@ TEST_F(UniversalTest, LeftmostBitCellIsChannelSixtyFour)
     EXPECT_EQ(moduleState().direction[0].startCode[1], 0u);
 }
 
+TEST_F(UniversalTest, NoCellStandsBesideChannelOneWhereTheActiveCellWaits)
+{
+    startUniversal();
+    const int ekr = panelEKR[0];
+    ui::displayPanel(ekr);
+    ASSERT_EQ(ui::testing::clickCell(ekr, EKR_TABLE_1, 80, 1), 0); // channel 1, then the spare
+    processEvents();
+    // Across the cell row, from channel 1's cell to the table's right edge, the picture is
+    // channel 1's cell (its "1" on white, the mask bit set) and the frame: no other cell.
+    const int width = ui::getAttrInt(ekr, EKR_TABLE_1, ui::Attr::Width);
+    const int height = ui::getAttrInt(ekr, EKR_TABLE_1, ui::Attr::Height);
+    const int y = height - 12; // inside the one row of cells, under the header
+    int whiteRun = 0;
+    for (int x = width - 12; x < width - 2; ++x) {
+        const int colour = ui::testing::pixelAt(ekr, EKR_TABLE_1, y, x);
+        EXPECT_NE(colour, COLOUR_LIGHT_GRAY) << "x " << x;
+        whiteRun += colour == 0xFFFFFF ? 1 : 0;
+    }
+    EXPECT_GE(whiteRun, 3) << "channel 1's cell reaches the right edge";
+}
+
 TEST_F(UniversalTest, BitColumnsMapToTheirBitsAndSpacersToNone)
 {
     startUniversal();
