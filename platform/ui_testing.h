@@ -21,15 +21,15 @@ bool testMode();
 // callback's result (0 when there is none) or a negative UIE_* code; a dimmed, hidden or
 // indicator-mode control cannot be operated (UIE_BAD_ARGUMENT).
 
-int press(int panel, int control);                            // command button
-int toggle(int panel, int control);                           // toggle button, check box, switch
-int operate(int panel, int control, int value);               // numeric, ring value, switch
-int operate(int panel, int control, double value);            // floating numeric, slide
+int press(int panel, int control);                       // command button
+int toggle(int panel, int control);                      // toggle button, check box, switch
+int operate(int panel, int control, int value);          // numeric, ring value, switch
+int operate(int panel, int control, double value);       // floating numeric, slide
 int operate(int panel, int control, const std::string &text); // string
-int chooseIndex(int panel, int control, int index);           // ring, list box, radio group
-int markItem(int panel, int control, int index);              // list box check mark click
-int clickTreeMark(int panel, int control, int index);         // tree check mark click
-int selectTreeItem(int panel, int control, int index);        // tree: click on the item
+int chooseIndex(int panel, int control, int index);      // ring, list box, radio group
+int markItem(int panel, int control, int index);         // list box check mark click
+int clickTreeMark(int panel, int control, int index);    // tree check mark click
+int selectTreeItem(int panel, int control, int index);   // tree: click on the item
 int expandTreeItem(int panel, int control, int index, bool expand);
 // Table: make the cell active, type a value and commit it.
 int editCell(int panel, int control, int column, int row, const std::string &text);
@@ -81,8 +81,8 @@ struct PopupRecord {
     std::string defaultDirectory;     // file and folder selection
     std::string pattern;
     FileDialogMode mode = FileDialogMode::Load;
-    int answer = 0;   // what the popup returned
-    std::string path; // file/folder/prompt answer
+    int answer = 0;                   // what the popup returned
+    std::string path;                 // file/folder/prompt answer
 };
 
 // Queues the answer of the next popup: a button (message: any value; generic 1..3;
