@@ -379,15 +379,11 @@ void waitForEvents(int milliseconds)
     if (pendingDeferred() > 0)
         return;
     QAbstractEventDispatcher *events = dispatcher.load();
-    // A steady beat ends the wait when nothing else does: it is armed once, not on every
-    // pass, so that waiting costs nothing but the wake-up.
-    static QTimer *beat = nullptr;
-    if (!beat) {
-        beat = new QTimer(QCoreApplication::instance());
-        beat->setTimerType(Qt::PreciseTimer);
-    }
-    if (beat->interval() != milliseconds || !beat->isActive())
-        beat->start(milliseconds);
+    // The timer ends the wait when nothing else does.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(milliseconds);
     events->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
