@@ -228,12 +228,17 @@ int StartProgram(int argc, char **argv)
     return 0;
 }
 
+void RunEventLoopPass()
+{
+    ui::processSystemEvents();
+    // Input ends the wait at once; with none the loop still comes round every 50 ms.
+    ui::waitForEvents(50);
+}
+
 void RunEventLoop()
 {
-    while (!quitFlag) {
-        ui::processSystemEvents();
-        ui::sleepMs(50);
-    }
+    while (!quitFlag)
+        RunEventLoopPass();
 }
 
 int KruMain(int argc, char **argv)

@@ -16,7 +16,10 @@ void InstallLayerSeams();
 // Start-up steps up to the event loop: 0, or -1 when the user interface cannot start or a
 // checked panel cannot be loaded. The panel resources must be registered first.
 int StartProgram(int argc, char **argv);
-// The event loop: process events, sleep 50 ms, until the quit flag is set.
+// One pass of the event loop: everything pending is handled and shown, then it waits for
+// input, at most 50 ms.
+void RunEventLoopPass();
+// The event loop: passes until the quit flag is set.
 void RunEventLoop();
 // The whole program as main runs it.
 int KruMain(int argc, char **argv);

@@ -5,16 +5,21 @@
 // Each drawing is shown (the redraw pass) inside the measurement.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "app/startup.h"
 #include "bench/ratio_reporter.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/data_editing.h"
 #include "data/data_views.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "platform/ui.h"
+#include "platform/ui_testing.h"
 #include "resources/kru_resources.h"
 
 namespace {
@@ -82,6 +87,76 @@ void BM_VisibleRowsRedraw(benchmark::State &state)
 }
 BENCHMARK(BM_VisibleRowsRedraw)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
+// What the operator does to a data panel with the full RAM, each shown inside the measure.
+void BM_OpenDataPanelFullImage(benchmark::State &state)
+{
+    openRegistration(MAX_PERIODS);
+    for (auto _ : state) {
+        CollbakDan(panelOSN[0], OSN_COMMANDBUTTON, EVENT_COMMIT, nullptr, 0, 0);
+        ui::processDrawEvents();
+    }
+}
+BENCHMARK(BM_OpenDataPanelFullImage)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+void BM_ResizeFullImage(benchmark::State &state)
+{
+    openRegistration(MAX_PERIODS);
+    const int width = ui::panelWidth(panelDAN[0]), height = ui::panelHeight(panelDAN[0]);
+    bool taller = true;
+    for (auto _ : state) {
+        ui::testing::resizePanel(panelDAN[0], height + (taller ? 5 * ROW_HEIGHT : 0), width);
+        ui::processDrawEvents();
+        taller = !taller;
+    }
+}
+BENCHMARK(BM_ResizeFullImage)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+void BM_FillFullImage(benchmark::State &state)
+{
+    openRegistration(MAX_PERIODS);
+    bool ones = true;
+    for (auto _ : state) {
+        MenuCallback2(0, ones ? MENU2_DAN_DAN_1 : MENU2_DAN_DAN_01, nullptr, panelDAN[0]);
+        ui::processDrawEvents();
+        ones = !ones;
+    }
+}
+BENCHMARK(BM_FillFullImage)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+void BM_ChannelOrderFullImage(benchmark::State &state)
+{
+    openRegistration(MAX_PERIODS);
+    bool ascending = true;
+    for (auto _ : state) {
+        MenuCallback2(0, ascending ? MENU2_KANAL_KANAL1_64 : MENU2_KANAL_KANAL64_1, nullptr,
+                      panelDAN[0]);
+        ui::processDrawEvents();
+        ascending = !ascending;
+    }
+}
+BENCHMARK(BM_ChannelOrderFullImage)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
+// Each operation beside the redraw of a 1,024-period image's visible rows, and in ms.
+void printOperations(const RatioReporter &reporter)
+{
+    const std::pair<const char *, const char *> operations[] = {
+        {"BM_OpenDataPanelFullImage", "opening a data panel"},
+        {"BM_ResizeFullImage", "a resize"},
+        {"BM_FillFullImage", "a fill"},
+        {"BM_ChannelOrderFullImage", "a change of channel order"},
+    };
+    for (const auto &[name, text] : operations) {
+        const auto it = reporter.times.find(name);
+        if (it == reporter.times.end())
+            continue;
+        const std::string what = std::string(text) + " (2,097,152 periods) / grid redraw (1,024)";
+        reporter.printRatio(name, "BM_GridRedraw1024", what.c_str(), 2.0);
+        const double ms = it->second / 1000; // the benchmarks report in microseconds
+        std::printf("%s with 2,097,152 periods: %.2f ms (at most 15)%s\n", text, ms,
+                    ms <= 15 ? "" : "  ** above the goal **");
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -100,5 +175,6 @@ int main(int argc, char **argv)
                         "grid redraw with 2,097,152 periods / with 1,024", 1.2);
     reporter.printRatio("BM_ClickRedraw", "BM_VisibleRowsRedraw",
                         "one click's redraw / a redraw of the visible rows", 0.2);
+    printOperations(reporter);
     return 0;
 }

@@ -40,12 +40,25 @@ const char *const RAM_NAMES[2] = {"регистрации", "формирова�
 
 } // namespace
 
+namespace {
+
+// Zeroes the words that are not zero yet. Memory never written since the start reads as
+// zeros without being given pages, so the clear at the start costs neither time nor memory.
+void clearWords(std::uint32_t *first, std::uint32_t *last)
+{
+    for (std::uint32_t *word = first; word != last; ++word)
+        if (*word != 0)
+            *word = 0;
+}
+
+} // namespace
+
 int OZU_Clear()
 {
     std::fill(std::begin(formMask), std::end(formMask), 0xFFFFFFFFu);
-    std::fill(std::begin(dirData[DIR_REGISTRATION].data), std::end(dirData[DIR_REGISTRATION].data),
-              0u);
-    std::fill(std::begin(dirData[DIR_FORMING].data), std::end(dirData[DIR_FORMING].data), 0u);
+    clearWords(std::begin(dirData[DIR_REGISTRATION].data),
+               std::end(dirData[DIR_REGISTRATION].data));
+    clearWords(std::begin(dirData[DIR_FORMING].data), std::end(dirData[DIR_FORMING].data));
     if (demoMode)
         return 0;
     // The same count for both RAMs: the forming count, never fewer than 20 periods.

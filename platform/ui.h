@@ -140,8 +140,11 @@ namespace ui {
 // panels are loaded from them.
 bool initRuntime(int argc, char **argv);
 void registerResourceFile(ResourceFile file);
-// Runs every pending event, timer tick and deferred call, then returns.
+// Runs every pending event, timer tick and deferred call, shows what they drew, then returns.
 void processSystemEvents();
+// Waits until an event or a deferred call arrives, at most milliseconds; what arrives while
+// it waits is handled (input included), the rest by the next processSystemEvents.
+void waitForEvents(int milliseconds);
 // Thread-safe: queues fn(data) to run on the user-interface thread between callbacks.
 void postDeferred(DeferredCallback fn, void *data);
 // Ends the user interface: every panel is hidden, timers stop, no further events come.

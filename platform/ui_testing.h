@@ -127,6 +127,10 @@ std::vector<int> visiblePanels();
 int controlIdByName(int panel, const std::string &name); // -1 when absent
 std::vector<int> controlIds(int panel);
 int deferredCallsPending();
+// The native widget of a control and the native window of a panel (QWidget * on Qt), for
+// measuring tools that hand them input as the window system would; null when absent.
+void *controlWidget(int panel, int control);
+void *panelWindow(int panel);
 // Timer controls with their panel, enabled state and interval.
 struct TimerInfo {
     int panel;

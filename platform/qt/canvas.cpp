@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <map>
+#include <string>
+#include <tuple>
+
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -79,6 +83,71 @@ QRect toQRect(const Rect &r)
     return QRect(r.left, r.top, r.width, r.height);
 }
 
+// Short texts in a cell (a bit grid's "0" and "1") are shaped once per font, colour, cell
+// size and alignment, then copied: shaping the same glyph thousands of times per redraw is
+// most of a grid's cost.
+struct GlyphKey {
+    std::string font;
+    QString text;
+    int colour, width, height, flags;
+    bool operator<(const GlyphKey &o) const
+    {
+        return std::tie(font, text, colour, width, height, flags) <
+               std::tie(o.font, o.text, o.colour, o.width, o.height, o.flags);
+    }
+};
+
+constexpr int GLYPH_TEXT_MAX = 4;
+constexpr std::size_t GLYPH_CACHE_MAX = 512;
+
+std::map<GlyphKey, QImage> &glyphCache()
+{
+    static std::map<GlyphKey, QImage> cache;
+    return cache;
+}
+
+const QImage &glyph(const GlyphKey &key, const QFont &font)
+{
+    std::map<GlyphKey, QImage> &cache = glyphCache();
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() >= GLYPH_CACHE_MAX)
+        cache.clear();
+    QImage image(key.width, key.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(toQColor(key.colour));
+    painter.drawText(image.rect(), key.flags, key.text);
+    painter.end();
+    return cache.emplace(key, std::move(image)).first->second;
+}
+
+// Lays a pre-shaped glyph over the image at its place ("source over"), clipped to it.
+void blendGlyph(QImage &target, QPoint at, const QImage &glyph)
+{
+    const QRect area = QRect(at, glyph.size()) & target.rect();
+    if (area.isEmpty())
+        return;
+    const bool opaque = target.format() == QImage::Format_RGB32;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *src = reinterpret_cast<const QRgb *>(glyph.constScanLine(y - at.y()));
+        auto *dst = reinterpret_cast<QRgb *>(target.scanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb s = src[x - at.x()];
+            const int alpha = qAlpha(s);
+            if (alpha == 0)
+                continue;
+            const QRgb d = dst[x];
+            const int keep = 255 - alpha;
+            const auto mix = [keep](int sc, int dc) { return sc + (dc * keep + 127) / 255; };
+            dst[x] = qRgba(mix(qRed(s), qRed(d)), mix(qGreen(s), qGreen(d)),
+                           mix(qBlue(s), qBlue(d)), opaque ? 255 : mix(alpha, qAlpha(d)));
+        }
+    }
+}
+
 } // namespace
 
 QWidget *buildCanvas(Control &c, QWidget *parent)
@@ -141,6 +210,7 @@ int createMetaFont(const std::string &name, const std::string &baseFont, int poi
     font.setUnderline(underline);
     font.setStrikeOut(strikeout);
     rt().fonts[name] = MetaFont{font};
+    glyphCache().clear(); // glyphs shaped in the font's former look
     return 0;
 }
 
@@ -265,18 +335,25 @@ int canvasDrawText(int panel, int control, const std::string &text, const std::s
     const QFont *f = findFont(font);
     if (!f)
         return UIE_BAD_ARGUMENT;
-    QPainter painter(&c->image);
-    painter.setFont(*f);
-    painter.setPen(toQColor(c->penColour));
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     flags |= align == TextAlign::Left    ? Qt::AlignLeft
              : align == TextAlign::Right ? Qt::AlignRight
                                          : Qt::AlignHCenter;
+    const bool cell = rect.width > 0 && rect.height > 0;
     QRect r = toQRect(rect);
-    if (rect.width <= 0 || rect.height <= 0)
+    if (!cell)
         r = QRect(rect.left, rect.top, c->image.width() - rect.left, QFontMetrics(*f).height());
-    painter.drawText(r, flags, qs(text));
-    painter.end();
+    const QString shown = qs(text);
+    if (cell && shown.size() <= GLYPH_TEXT_MAX) {
+        blendGlyph(c->image, r.topLeft(),
+                   glyph(GlyphKey{font, shown, c->penColour, r.width(), r.height(), flags}, *f));
+    } else {
+        QPainter painter(&c->image);
+        painter.setFont(*f);
+        painter.setPen(toQColor(c->penColour));
+        painter.drawText(r, flags, shown);
+        painter.end();
+    }
     drawn(*c, r);
     return 0;
 }

@@ -1,21 +1,29 @@
 // Run time of the toolkit: the application object, the event pass, deferred calls, the
 // busy cursor and the end of the user interface.
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 #if defined(__linux__)
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -38,6 +46,8 @@ struct DeferredCall {
 };
 std::mutex deferredMutex;
 std::deque<DeferredCall> deferredQueue;
+// The user-interface thread's dispatcher, woken by deferred calls posted from other threads.
+std::atomic<QAbstractEventDispatcher *> dispatcher{nullptr};
 
 #if defined(__linux__)
 bool unset(const char *name)
@@ -71,7 +81,43 @@ bool platformStarts(int argc, char **argv)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether Qt can start here; if not, says why on stderr.
+// Whether an X server listens on the local display named by DISPLAY (":N", ":N.S",
+// "unix:N"); nullopt when DISPLAY names another host, which only Qt itself can tell.
+std::optional<bool> localXServerAnswers(const char *display)
+{
+    std::string name = display ? display : "";
+    if (name.rfind("unix", 0) == 0)
+        name.erase(0, 4);
+    if (name.empty() || name[0] != ':')
+        return std::nullopt;
+    int number = 0;
+    const char *digits = name.c_str() + 1;
+    const auto [end, error] = std::from_chars(digits, name.c_str() + name.size(), number);
+    if (error != std::errc() || end == digits || (*end != '\0' && *end != '.'))
+        return std::nullopt;
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    // The server listens in the abstract namespace, on the socket file, or both.
+    for (const bool abstract : {true, false}) {
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return std::nullopt;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::size_t offset = abstract ? 1 : 0;
+        std::memcpy(address.sun_path + offset, path.c_str(), path.size());
+        const auto length =
+            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
+        const bool connected =
+            connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0;
+        close(fd);
+        if (connected)
+            return true;
+    }
+    return false;
+}
+
+// Whether Qt can start here; if not, says why on stderr. A local X display is asked
+// directly; any other platform is tried in a child process.
 bool displayUsable(int argc, char **argv)
 {
     const char *platform = std::getenv("QT_QPA_PLATFORM");
@@ -81,7 +127,12 @@ bool displayUsable(int argc, char **argv)
     }
     if (platform && std::strcmp(platform, "offscreen") == 0)
         return true;
-    if (platformStarts(argc, argv))
+    const bool x11 = (unset("QT_QPA_PLATFORM") && unset("WAYLAND_DISPLAY")) ||
+                     (platform && std::strcmp(platform, "xcb") == 0);
+    std::optional<bool> answers;
+    if (x11)
+        answers = localXServerAnswers(std::getenv("DISPLAY"));
+    if (answers ? *answers : platformStarts(argc, argv))
         return true;
     if (!unset("QT_QPA_PLATFORM")) {
         std::fprintf(stderr,
@@ -265,6 +316,7 @@ bool initRuntime(int argc, char **argv)
         return false;
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(applicationFont());
+    dispatcher = QAbstractEventDispatcher::instance();
     rt().initialised = true;
     rt().quit = false;
     return true;
@@ -311,14 +363,40 @@ void processSystemEvents()
         if (call.fn)
             call.fn(call.data);
     }
+    // What the pass's callbacks and deferred calls drew reaches the screen now, not after the
+    // wait that follows the pass.
+    processDrawEvents();
+}
+
+void waitForEvents(int milliseconds)
+{
+    if (milliseconds <= 0)
+        return;
+    if (!rt().initialised || rt().quit) {
+        sleepMs(milliseconds);
+        return;
+    }
+    if (pendingDeferred() > 0)
+        return;
+    QAbstractEventDispatcher *events = dispatcher.load();
+    // The timer ends the wait when nothing else does.
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.setTimerType(Qt::PreciseTimer);
+    limit.start(milliseconds);
+    events->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void postDeferred(DeferredCallback fn, void *data)
 {
     if (!fn)
         return;
-    std::lock_guard lock(deferredMutex);
-    deferredQueue.push_back({fn, data});
+    {
+        std::lock_guard lock(deferredMutex);
+        deferredQueue.push_back({fn, data});
+    }
+    if (QAbstractEventDispatcher *events = dispatcher.load())
+        events->wakeUp();
 }
 
 void quitUserInterface()

@@ -3,7 +3,9 @@
 // right (the system reads the edited cell as the one left of the active cell).
 #include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QPainter>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <charconv>
@@ -145,6 +147,27 @@ void moveRightAfterCommit(QTableWidget *table, int row, int column)
         table->setCurrentCell(row, column);
 }
 
+// A cell that shows only its colour (a bit grid's colour table under its characters) is
+// filled directly; the style's full item drawing, for thousands of such cells a redraw, is
+// kept for cells with text, the active cell and the selection.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        const bool plain = !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus));
+        if (plain && index.data(Qt::DisplayRole).toString().isEmpty()) {
+            const QVariant back = index.data(Qt::BackgroundRole);
+            if (back.canConvert<QBrush>())
+                painter->fillRect(option.rect, back.value<QBrush>());
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+};
+
 } // namespace
 
 QWidget *buildTable(Control &c, QWidget *parent)
@@ -161,6 +184,7 @@ QWidget *buildTable(Control &c, QWidget *parent)
         table->setHorizontalHeaderItem(static_cast<int>(i),
                                        new QTableWidgetItem(qs(c.def.columnLabels[i])));
     fillCells(table, static_cast<CellType>(c.def.cellType));
+    table->setItemDelegate(new CellDelegate(table));
     if (c.def.hexFormat)
         useHexCells(table);
     table->setCurrentCell(0, 0);

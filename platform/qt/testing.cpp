@@ -298,6 +298,18 @@ int fireEvent(int panel, int control, int event, int eventData1, int eventData2)
     return fireControl(panel, control, event, eventData1, eventData2);
 }
 
+void *controlWidget(int panel, int control)
+{
+    Control *c = findControl(panel, control);
+    return c ? c->widget.data() : nullptr;
+}
+
+void *panelWindow(int panel)
+{
+    Panel *p = findPanel(panel);
+    return p ? p->window.data() : nullptr;
+}
+
 bool grabPanel(int panel, const std::string &pngPath)
 {
     Panel *p = findPanel(panel);

@@ -1,31 +1,40 @@
 #include "platform/sim/module_model.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 #include "platform/visa.h"
 
 namespace sim {
 
+void Ram::allocate()
+{
+    if (words_)
+        return;
+    words_.reset(static_cast<uint32_t *>(std::calloc(KRUDRV_RAM_WORDS, sizeof(uint32_t))));
+    if (!words_)
+        throw std::bad_alloc();
+}
+
 void Ram::read(uint32_t firstWord, uint32_t words, uint32_t *to) const
 {
-    if (words_.empty())
+    if (!words_)
         std::fill(to, to + words, 0u);
     else
-        std::copy_n(words_.begin() + firstWord, words, to);
+        std::copy_n(words_.get() + firstWord, words, to);
 }
 
 void Ram::write(uint32_t firstWord, uint32_t words, const uint32_t *from)
 {
-    if (words_.empty())
-        words_.assign(KRUDRV_RAM_WORDS, 0u);
-    std::copy_n(from, words, words_.begin() + firstWord);
+    allocate();
+    std::copy_n(from, words, words_.get() + firstWord);
 }
 
 std::span<uint32_t> Ram::words()
 {
-    if (words_.empty())
-        words_.assign(KRUDRV_RAM_WORDS, 0u);
-    return words_;
+    allocate();
+    return {words_.get(), KRUDRV_RAM_WORDS};
 }
 
 namespace {

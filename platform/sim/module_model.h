@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -98,7 +100,13 @@ public:
     std::span<uint32_t> words();
 
 private:
-    std::vector<uint32_t> words_;
+    void allocate();
+    struct Free {
+        void operator()(uint32_t *words) const { std::free(words); }
+    };
+    // From calloc: the pages of the 16 MiB no transfer has written stay unmapped zeros, as
+    // neither time nor memory is spent on the RAM a run never reaches.
+    std::unique_ptr<uint32_t[], Free> words_;
 };
 
 // The module's registers: A16 interface part and the A24 controllers.

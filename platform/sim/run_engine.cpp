@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include "platform/driver.h"
@@ -567,31 +570,85 @@ bool active(const Module &m)
     return false;
 }
 
-// On the real clock the runs go on while the program makes no call.
+// Whether any module on the bus has a run or a frame side that time moves on.
+bool anyRunMoving(const Simulator &s)
+{
+    for (const Instrument &instrument : s.instruments) {
+        const Module &m = *instrument.module;
+        if (m.personality == Personality::Universal && active(m))
+            return true;
+        if (m.personality == Personality::Video &&
+            (m.frames.output.running || m.frames.reception.running))
+            return true;
+    }
+    return false;
+}
+
+// On the real clock the runs go on while the program makes no call. The thread brings them
+// up to time once per step while one moves, and sleeps until woken while none does.
 class Ticker {
 public:
+    static constexpr std::chrono::milliseconds STEP{25};
+
     ~Ticker()
     {
-        stop_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
         if (thread_.joinable())
             thread_.join();
     }
+    // Called under the simulator's lock when a run starts.
     void ensureRunning(Simulator &s)
     {
-        if (thread_.joinable())
-            return;
-        thread_ = std::thread([this, &s] {
-            while (!stop_) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-                std::lock_guard lock(s.mutex);
-                if (!s.virtualClock)
-                    advanceRuns(s);
-            }
-        });
+        {
+            std::lock_guard lock(mutex_);
+            kicked_ = true;
+        }
+        wake_.notify_all();
+        if (!thread_.joinable())
+            thread_ = std::thread([this, &s] { run(s); });
     }
+    int wakeUps() const { return wakeUps_; }
 
 private:
-    std::atomic<bool> stop_{false};
+    void run(Simulator &s)
+    {
+        auto deadline = std::chrono::steady_clock::now();
+        for (;;) {
+            bool moving = false;
+            {
+                std::lock_guard lock(s.mutex);
+                if (!s.virtualClock) {
+                    advanceRuns(s);
+                    moving = anyRunMoving(s);
+                }
+            }
+            std::unique_lock lock(mutex_);
+            const auto woken = [this] { return stop_ || kicked_; };
+            if (moving) {
+                deadline += STEP;
+                if (deadline < std::chrono::steady_clock::now())
+                    deadline = std::chrono::steady_clock::now() + STEP;
+                wake_.wait_until(lock, deadline, woken);
+            } else {
+                wake_.wait(lock, woken);
+                deadline = std::chrono::steady_clock::now();
+            }
+            if (stop_)
+                return;
+            kicked_ = false;
+            ++wakeUps_;
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    bool kicked_ = false;
+    std::atomic<int> wakeUps_{0};
     std::thread thread_;
 };
 
@@ -621,6 +678,11 @@ void advanceRuns(Simulator &s)
         else if (m.personality == Personality::Video)
             advanceFrames(s, m, now);
     }
+}
+
+int tickerWakeUps()
+{
+    return ticker().wakeUps();
 }
 
 void keepRunsTicking(Simulator &s)

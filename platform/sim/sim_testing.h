@@ -104,4 +104,7 @@ void raiseEvents(const std::string &resource, uint16_t regEvents, uint16_t formE
 // Waits until the simulator's thread has made every handler call posted so far.
 void waitHandlersIdle();
 
+// How many times the thread that keeps real-clock runs up to time has woken so far.
+int tickerWakeUps();
+
 } // namespace sim

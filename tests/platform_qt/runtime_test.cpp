@@ -35,6 +35,38 @@ TEST_F(RuntimeTest, ADeferredCallFromAnotherThreadRunsOnTheUiThreadInTheEventPas
     EXPECT_EQ(ui::testing::deferredCallsPending(), 0);
 }
 
+// The main loop's wait ends when a driver thread posts a deferred call, long before its
+// limit; the call itself waits for the next pass.
+TEST_F(RuntimeTest, ADeferredCallFromAnotherThreadEndsTheWait)
+{
+    uiThread = std::this_thread::get_id();
+    order.clear();
+    static char work[] = "deferred";
+    ui::processSystemEvents();
+    const auto start = std::chrono::steady_clock::now();
+    std::thread driver([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ui::postDeferred(deferredWork, work);
+    });
+    ui::waitForEvents(60'000);
+    driver.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(order.empty());
+    ui::processSystemEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"deferred"}));
+}
+
+TEST_F(RuntimeTest, TheWaitReturnsAtOnceWhileADeferredCallIsPending)
+{
+    static char work[] = "deferred";
+    order.clear();
+    uiThread = std::this_thread::get_id();
+    ui::postDeferred(deferredWork, work);
+    ui::waitForEvents(60'000); // would hang the test if it waited
+    ui::processSystemEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"deferred"}));
+}
+
 int postingCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)

@@ -442,6 +442,32 @@ TEST_F(RunsWithHandler, OnTheRealClockTheHandlerHearsOfTheEndWithoutAnyCall)
     EXPECT_TRUE(ended);
 }
 
+// Once nothing moves, the thread that keeps the runs up to time sleeps until a run starts.
+TEST_F(RunsWithHandler, OnTheRealClockNothingWakesOnceTheRunHasEnded)
+{
+    sim::resetSimulator();
+    sim::useDefaultBus();
+    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0); // the real clock
+    configure({10}, {1});
+    ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
+    ASSERT_EQ(krudrv_trigger(handle, REG), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+    {
+        std::unique_lock lock(record.mutex);
+        ASSERT_TRUE(record.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const auto &call : record.calls)
+                if (call[0] & 0x08)
+                    return true;
+            return false;
+        }));
+    }
+    // The thread may make one more pass to find the run idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const int woken = sim::tickerWakeUps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(sim::tickerWakeUps(), woken);
+}
+
 TEST(RunDescription, TheRunKeysOfAnInstrumentAreChecked)
 {
     struct Case {

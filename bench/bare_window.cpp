@@ -1,0 +1,18 @@
+// The yardstick of the program's start: a bare Qt window, started, shown and painted once,
+// then the process ends. kru_bench_startup times it beside the panel's own start.
+#include <QApplication>
+#include <QWidget>
+#include <QWindow>
+
+int main(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    while (!window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    return 0;
+}

@@ -1,0 +1,119 @@
+// How quiet the panel is while it waits, on the real clock:
+//   the simulator's thread during a forming run that never ends: its wake-ups per second
+//   beside the limit of 50;
+//   the panel's main loop with nothing to do: its CPU time over the time waited, beside the
+//   limit of 0.2 %.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/startup.h"
+#include "core/app_state.h"
+#include "core/panels.h"
+#include "platform/driver.h"
+#include "platform/sim/sim_testing.h"
+#include "platform/ui.h"
+#include "resources/kru_resources.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int programArgc = 1;
+char programName[] = "kru_bench_idle";
+char *programArgv[] = {programName, nullptr};
+
+constexpr double WAKE_LIMIT = 50; // per second
+constexpr double CPU_LIMIT_PERCENT = 0.2;
+constexpr auto SPAN = std::chrono::seconds(3);
+
+struct Figure {
+    std::string what;
+    double measured, limit;
+    const char *unit;
+};
+std::vector<Figure> figures;
+
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The main loop for the span; the process's CPU time over it in percent.
+double loopCpuPercent()
+{
+    const double cpu0 = processCpuSeconds();
+    const auto t0 = Clock::now();
+    while (Clock::now() - t0 < SPAN)
+        RunEventLoopPass();
+    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    return 100 * (processCpuSeconds() - cpu0) / wall;
+}
+
+void BM_SimulatorWakeUpsDuringRun(benchmark::State &state)
+{
+    const int32_t h = instrumentHandle;
+    const uint32_t all[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+    const uint32_t periods[1] = {1024}, cycles[1] = {1};
+    krudrv_config_channel(h, 2, all, all, 0);
+    krudrv_set_mode(h, 2, 2, 1, 0);
+    krudrv_config_mode(h, 2, 1, periods, cycles);
+    krudrv_synhro_gener(h, 2, 0, 1, 0, 1e-6);
+    krudrv_synhro_trigger(h, 2, 0);
+    krudrv_trigger(h, 2);
+    krudrv_trigger_imm(h, 2);
+    for (auto _ : state) {
+        const int wakes0 = sim::tickerWakeUps();
+        const auto t0 = Clock::now();
+        // The panel waits as the operator would, without a driver call.
+        std::this_thread::sleep_for(SPAN);
+        const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+        const double rate = (sim::tickerWakeUps() - wakes0) / seconds;
+        state.counters["wakeups_per_s"] = rate;
+        figures.push_back({"simulator thread during a run", rate, WAKE_LIMIT, "wake-ups/s"});
+    }
+    krudrv_stop(h, 2);
+}
+BENCHMARK(BM_SimulatorWakeUpsDuringRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PanelIdleCpu(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double percent = loopCpuPercent();
+        state.counters["cpu_percent"] = percent;
+        figures.push_back({"panel idle", percent, CPU_LIMIT_PERCENT, "% CPU"});
+    }
+}
+BENCHMARK(BM_PanelIdleCpu)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    sim::resetSimulator();
+    sim::useDefaultBus();
+    ui::registerResourceFile(kruUir());
+    if (StartProgram(programArgc, programArgv) != 0 || instrumentHandle == 0)
+        return 1;
+    for (int i = 0; i < 5; ++i)
+        RunEventLoopPass();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    for (const Figure &f : figures)
+        std::printf("%s: %.3f %s (at most %.2f, ratio %.3f)%s\n", f.what.c_str(), f.measured,
+                    f.unit, f.limit, f.measured / f.limit,
+                    f.measured <= f.limit ? "" : "  ** above the goal **");
+    return 0;
+}
