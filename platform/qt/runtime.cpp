@@ -20,6 +20,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -265,6 +266,7 @@ bool initRuntime(int argc, char **argv)
         return false;
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(applicationFont());
+    loadQtTranslations(); // without them the standard dialogs speak English
     rt().initialised = true;
     rt().quit = false;
     return true;

@@ -1,5 +1,6 @@
 // The test interface: operating controls as the operator would, firing events, reading back
 // what is shown, and a fresh toolkit inside one process.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -277,6 +278,13 @@ int pixelAt(int panel, int control, int y, int x)
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return UIE_BAD_ARGUMENT;
     return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
+}
+
+std::string shownText(int panel, int control)
+{
+    Control *c = findControl(panel, control);
+    auto *button = c ? qobject_cast<QAbstractButton *>(c->widget.data()) : nullptr;
+    return button ? us(button->text()) : std::string();
 }
 
 std::vector<int> visiblePanels()

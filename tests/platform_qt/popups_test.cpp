@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <filesystem>
@@ -119,6 +120,50 @@ TEST_F(PopupTest, AnUnscriptedPopupAbortsTheTest)
 {
     EXPECT_DEATH(ui::messagePopup("Управляющая панель инструмента КРЮ", "Инструмент не найден."),
                  "Unscripted message popup");
+}
+
+// The standard dialogs speak Russian (Qt's own translations), and the detail view's size and
+// type columns are as wide as what they show.
+TEST(RealPopups, FileDialogSpeaksRussianWithReadableColumns)
+{
+    initRealRuntime();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "kru_russian_dialog";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "configuration_of_the_day.kru") << std::string(123456, 'x');
+    std::vector<std::string> buttons;
+    bool columnsFit = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (auto *button : dialog->findChildren<QAbstractButton *>())
+            if (!button->text().isEmpty())
+                buttons.push_back(button->text().toStdString());
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        columnsFit = QTest::qWaitFor(
+            [view] {
+                const QModelIndex file = view->model()->index(0, 0, view->rootIndex());
+                if (!file.isValid())
+                    return false;
+                for (int column : {1, 2}) {
+                    const QString text = file.siblingAtColumn(column).data().toString();
+                    if (text.isEmpty() ||
+                        view->columnWidth(column) < view->fontMetrics().horizontalAdvance(text))
+                        return false;
+                }
+                return true;
+            },
+            5000);
+        dialog->reject();
+    });
+    std::string path;
+    ui::fileSelectPopup(files::operatorPath(dir.string()), "", "*.kru", "Загрузить",
+                        FileDialogMode::Load, path);
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Отмена"), buttons.end())
+        << ::testing::PrintToString(buttons);
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "Cancel"), buttons.end());
+    EXPECT_TRUE(columnsFit);
 }
 
 } // namespace
@@ -246,6 +291,46 @@ TEST(RealPopups, FileDialogStartsInTheNativeFolderAndAnswersInOperatorForm)
     whenModal([](QWidget *modal) { qobject_cast<QFileDialog *>(modal)->reject(); });
     EXPECT_EQ(ui::fileSelectPopup(folder, "", "*.kru", "Загрузить", FileDialogMode::Load, path),
               FILE_CANCELLED);
+}
+
+// The standard dialogs speak Russian (Qt's own translations), and the detail view's size and
+// type columns are as wide as what they show.
+TEST(RealPopups, FileDialogSpeaksRussianWithReadableColumns)
+{
+    initRealRuntime();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "kru_russian_dialog";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "configuration_of_the_day.kru") << std::string(123456, 'x');
+    std::vector<std::string> buttons;
+    bool columnsFit = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (auto *button : dialog->findChildren<QAbstractButton *>())
+            if (!button->text().isEmpty())
+                buttons.push_back(button->text().toStdString());
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        columnsFit = QTest::qWaitFor(
+            [view] {
+                if (view->model()->rowCount(view->rootIndex()) == 0)
+                    return false;
+                for (int column : {1, 2})
+                    if (view->columnWidth(column) < view->sizeHintForColumn(column))
+                        return false;
+                return true;
+            },
+            5000);
+        dialog->reject();
+    });
+    std::string path;
+    ui::fileSelectPopup(files::operatorPath(dir.string()), "", "*.kru", "Загрузить",
+                        FileDialogMode::Load, path);
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Отмена"), buttons.end())
+        << ::testing::PrintToString(buttons);
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "Cancel"), buttons.end());
+    EXPECT_TRUE(columnsFit);
 }
 
 } // namespace

@@ -85,6 +85,13 @@ TEST_F(FrameReception, ThreeFramesReceivedAndSavedByTimerAndByHandler)
         EXPECT_EQ(receptionDone, 1);
         // The newly written files are listed in the reception file tree.
         EXPECT_GE(ui::treeItemCount(panelPRM, PRM_TREE22), 4);
+        // Both finished jobs left their lines in the video message list.
+        std::vector<std::string> lines;
+        for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+            lines.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+        EXPECT_THAT(lines, Contains("       Приём закончен, принято кадров: 3"));
+        EXPECT_THAT(lines, Contains("       Записано в файлы кадров: 3 (c:\\)"));
+        ui::testing::press(panelVR, VR_COMMANDBUTTON_5);
     }
 }
 
