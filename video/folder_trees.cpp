@@ -132,6 +132,7 @@ void addFile(TreeRef t, const std::string &folder, const std::string &name)
     const std::string full = folder + name;
     addChild(t, 0, name, full);
     SetFileColumns(t.panel, t.control, full, ui::treeItemCount(t.panel, t.control) - 1);
+    ui::setTreeItemCollapsed(t.panel, t.control, 0, false); // the files in view
 }
 
 void deleteChildren(TreeRef t, int item)
