@@ -363,6 +363,9 @@ std::string typedFolder(std::string text)
     if (!drive)
         return {};
     text[0] = static_cast<char>(text[0] == 'C' || text[0] == 'c' ? 'c' : 'd');
+    for (char &c : text)
+        if (c == '/')
+            c = '\\';
     if (text.size() == 2)
         text += '\\';
     const std::string folder = withSeparator(text);
