@@ -18,10 +18,17 @@ std::string operatorPath(const std::string &nativePath);
 // What a drive root stands for, for the operator ("домашняя папка /home/op" for "c:\"):
 // drive is 'c' or 'd'.
 std::string driveMeaning(char drive);
-// The directory of the running program, in operator form, ending with "\".
+// The directory of the program's own files (timing tables, help, sample frames), in operator
+// form, ending with "\": the running program's directory when they sit beside it (the build
+// folder), else the installed share folder (see programFilesFolder).
 std::string programDirectory();
 // The same directory in native form, ending with "/".
 std::string programDirectoryNative();
+// The lookup rule behind both, for a program in the native folder programFolder: that folder
+// when it holds the timing table kru_m_1.tbl, else programFolder/../share/kru-panel/ when
+// that folder exists (the program installed in <prefix>/bin), else programFolder itself.
+// Native form, ending with "/".
+std::string programFilesFolder(const std::string &programFolder);
 
 // What a folder listing knows of one entry.
 enum class EntryKind {

@@ -19,14 +19,23 @@ namespace {
 void usage(std::FILE *to)
 {
     std::fputs(
-        "usage: kru_vcd export DATA.txt -o OUT.vcd [--period SECONDS]\n"
-        "       kru_vcd import IN.vcd -o DATA.txt [--period SECONDS]\n"
-        "export: a data text file (registration \"H\"/\"L\", or forming \"1\"/\"0\"/\"Z\") as a\n"
-        "  VCD file, one wire per column; SECONDS is the generator period (without it every\n"
-        "  period is one time unit).\n"
-        "import: a VCD file as a forming data text file, sampled every SECONDS from time 0\n"
-        "  (without it, once per time unit of the file); wires become columns, \"x\" and \"z\"\n"
-        "  become \"Z\".\n",
+        "Usage: kru_vcd export DATA.txt -o OUT.vcd [--period SECONDS]\n"
+        "  or:  kru_vcd import IN.vcd -o DATA.txt [--period SECONDS]\n"
+        "Converts the panel's data text files to and from VCD (value change dump) files.\n"
+        "\n"
+        "  export              a data text file (registration \"H\"/\"L\", or forming\n"
+        "                      \"1\"/\"0\"/\"Z\") as a VCD file, one wire per column\n"
+        "  import              a VCD file as a forming data text file, sampled every SECONDS\n"
+        "                      from time 0; wires become columns, \"x\" and \"z\" become \"Z\"\n"
+        "\n"
+        "Options:\n"
+        "  -o FILE             the file to write\n"
+        "  --period SECONDS    the generator period; without it every period is one time\n"
+        "                      unit of the file\n"
+        "  -h, --help          this text\n"
+        "  --version           the program's version\n"
+        "\n"
+        "One line per file; the exit status is 0 only when the file was converted.\n",
         to);
 }
 
@@ -170,6 +179,10 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("kru_vcd %s\n", KRU_VERSION);
             return 0;
         }
         if (arg == "-o" || arg == "--period") {

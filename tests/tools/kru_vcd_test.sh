@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$vcd" --help >"$work/help" || fail "--help exits non-zero"
-grep -q "usage: kru_vcd export" "$work/help" || fail "--help prints no usage"
+grep -qi "usage: kru_vcd export" "$work/help" || fail "--help prints no usage"
 "$vcd" export "$work/x.txt" >"$work/out" 2>&1
 [ $? -eq 2 ] || fail "a missing -o is not a usage error"
 "$vcd" export "$work/x.txt" -o "$work/x.vcd" --period fast >"$work/out" 2>&1
