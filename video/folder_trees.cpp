@@ -561,7 +561,7 @@ int FolderPathCallback(int panel, int control, int event, void *, int, int)
                                           "папка) или d:\\папка\\ (d:\\ — корень файловой "
                                           "системы).");
         // The field shows again the folder the chooser lists.
-        const TreeRef files = panel == panelCREATE         ? createFiles()
+        const TreeRef files = panel == panelCREATE       ? createFiles()
                               : panel == panelCREATE2[1] ? receptionFiles()
                                                          : outputFiles();
         ui::setText(panel, control,

@@ -293,11 +293,11 @@ int directorySelectPopup(const std::string &defaultDirectory, const std::string 
     }
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
-    const auto dialog = makeFileDialog(
-        dialogParent(), qs(title),
-        qs(files::nativePath(defaultDirectory.empty() ? files::programDirectory()
-                                                      : defaultDirectory)),
-        QString(), FileDialogMode::Load, true);
+    const auto dialog =
+        makeFileDialog(dialogParent(), qs(title),
+                       qs(files::nativePath(defaultDirectory.empty() ? files::programDirectory()
+                                                                     : defaultDirectory)),
+                       QString(), FileDialogMode::Load, true);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return 0;
     const QString chosen = dialog->selectedFiles().front();

@@ -49,8 +49,7 @@ int needed(QTreeWidget *tree, QTreeWidgetItem *item, const QStyleOptionViewItem 
 {
     const QModelIndex index = tree->indexFromItem(item, column);
     const int indent =
-        column == 0 ? tree->indentation() * (depthOf(item) + (tree->rootIsDecorated() ? 1 : 0))
-                    : 0;
+        column == 0 ? tree->indentation() * (depthOf(item) + (tree->rootIsDecorated() ? 1 : 0)) : 0;
     return indent + tree->itemDelegate()->sizeHint(option, index).width();
 }
 
@@ -73,7 +72,8 @@ void fitColumnsLater(QTreeWidget *tree)
     if (!tree || !fitsColumns(tree) || tree->property(FitPendingProperty).toBool())
         return;
     tree->setProperty(FitPendingProperty, true);
-    QMetaObject::invokeMethod(tree, [tree] { fitColumns(tree); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        tree, [tree] { fitColumns(tree); }, Qt::QueuedConnection);
 }
 
 void fitColumns(QTreeWidget *tree)
@@ -102,8 +102,7 @@ void fitColumns(QTreeWidget *tree)
     // Room for a vertical scroll bar is kept, so that a long list does not push the last
     // column out of view.
     const int room = tree->maximumViewportSize().width() -
-                     tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) -
-                     others;
+                     tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) - others;
     tree->setColumnWidth(0, std::max(room, wholeLabels));
 }
 

@@ -689,8 +689,8 @@ bool treeCellShownWhole(int panel, int control, int index, int column)
         return false;
     if (column == 0)
         return at.widget->columnWidth(0) >= labelWidthNeeded(at.widget, index);
-    const int margin = at.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr,
-                                                       at.widget) + 1;
+    const int margin =
+        at.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, at.widget) + 1;
     return at.widget->columnWidth(column) >=
            at.widget->fontMetrics().horizontalAdvance(at.item->text(column)) + 2 * margin;
 }

@@ -10,8 +10,8 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
-#include "tests/video/video_fixture.h"
 #include "platform/files.h"
+#include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_names.h"
 
@@ -301,8 +301,8 @@ TEST_F(FolderTrees, ChoosersOpenInTheLastFolderAndTakeATypedOne)
     processEvents();
     EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
     EXPECT_EQ(ui::getText(chooser, CREATE2_PATH), "c:\\sub\\");
-    EXPECT_FALSE(ui::isTreeItemCollapsed(chooser, CREATE2_TREE,
-                                         itemLabelled(chooser, CREATE2_TREE, "sub")));
+    EXPECT_FALSE(
+        ui::isTreeItemCollapsed(chooser, CREATE2_TREE, itemLabelled(chooser, CREATE2_TREE, "sub")));
 
     ui::testing::operate(chooser, CREATE2_PATH, "c:\\");
     EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10"));

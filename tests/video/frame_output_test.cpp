@@ -168,7 +168,8 @@ TEST_F(FrameOutput, TickedFilesAreTheSelectionThatLoads)
     EXPECT_FALSE(ui::isTreeItemMarked(panelWYD, WYD_TREE22, 1)) << "the tick follows the highlight";
     ui::testing::clickTreeMark(panelWYD, WYD_TREE22, 1);
     ui::testing::selectTreeItem(panelWYD, WYD_TREE22, 3); // a click on the row ticks it too
-    EXPECT_TRUE(ui::isTreeItemSelected(panelWYD, WYD_TREE22, 1)) << "the highlight follows the tick";
+    EXPECT_TRUE(ui::isTreeItemSelected(panelWYD, WYD_TREE22, 1))
+        << "the highlight follows the tick";
     EXPECT_THAT(ui::markedTreeItems(panelWYD, WYD_TREE22), ElementsAre(1, 3));
     EXPECT_EQ(ui::testing::shownText(panelWYD, WYD_ZAPUSK22), "Выполнить");
     clearJournal();
@@ -190,10 +191,9 @@ TEST_F(FrameOutput, TickedFilesAreTheSelectionThatLoads)
             ++counts[rgb];
             seen.push_back(rgb);
         }
-    const int face =
-        std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
-            return a.second < b.second;
-        })->first;
+    const int face = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                         return a.second < b.second;
+                     })->first;
     double best = 1.0;
     for (int rgb : seen)
         best = std::max(best, contrastRatio(face, rgb));
