@@ -56,6 +56,7 @@ void showConverted(const std::string &folder, const std::string &lastName)
         SetFileColumns(panelCREATE, CREATE_TREE23, folder + entry.name,
                        ui::treeItemCount(panelCREATE, CREATE_TREE23) - 1);
     }
+    ui::setTreeItemCollapsed(panelCREATE, CREATE_TREE23, 0, false); // the new files in view
 }
 
 } // namespace

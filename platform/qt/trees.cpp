@@ -216,6 +216,7 @@ QWidget *buildTree(Control &c, QWidget *parent)
         tree->setHeaderHidden(true);
     else
         tree->setHeaderLabels(labels);
+    fitColumnsLater(tree); // an empty tree's headings readable too
     const int panel = c.panel, id = c.id;
     QObject::connect(tree, &QTreeWidget::itemChanged, tree,
                      [panel, id, tree](QTreeWidgetItem *item, int column) {

@@ -97,6 +97,7 @@ TEST_F(FolderTrees, TheOutputChooserListsFoldersAndOutputFramesAndTheTreeTheSubM
         EXPECT_TRUE(ui::isTreeItemCollapsed(chooser, CREATE2_TREE, item)) << f;
     }
     EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10"));
+    EXPECT_FALSE(ui::isTreeItemCollapsed(panelWYD, WYD_TREE22, 0)) << "the files in view";
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 1), "4");
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 2), "05.03.2009  14:07:09");
 
