@@ -300,10 +300,20 @@ TEST_F(FrameOutput, EachDriverCallOfTheSequenceFailingInTurn)
         sim::injectFault(call, KRUDRV_ERROR_FLAG, 1);
         clearPopups();
         clearJournal();
+        ui::testing::press(panelVR, VR_COMMANDBUTTON_5);
         answer(1);
         ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
         sim::clearFaults();
         EXPECT_EQ(popups().size(), 1u);
+        // A job cut short leaves no line that says it was done; a load that ended before the
+        // failing start did say so.
+        std::vector<std::string> lines;
+        for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+            lines.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+        const bool loaded =
+            std::string(call) == "krudrv_mReset_status" || std::string(call) == "krudrv_mStart";
+        EXPECT_EQ(lines, loaded ? std::vector<std::string>{"       Записано в модуль кадров: 3"}
+                                : std::vector<std::string>{});
         EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
         EXPECT_EQ(outputPolling, 0);
         const auto sent = calls();

@@ -241,11 +241,20 @@ TEST_F(FrameReception, EachDriverCallFailingInTurn)
         clearPopups();
         clearJournal();
         sim::injectFault(c.call, KRUDRV_ERROR_FLAG, c.use);
+        ui::testing::press(panelVR, VR_COMMANDBUTTON_5);
         answer(1);
         ui::testing::toggle(panelPRM, PRM_ZAPUSK22);
         sim::clearFaults();
         EXPECT_EQ(popups().size(), 1u);
         EXPECT_EQ(readCalls().size(), c.reads);
+        // Only a save that ran to its end says what it wrote, the failed frame left out.
+        std::vector<std::string> saved;
+        for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+            if (ui::itemLabel(panelVR, VR_LIST, i).find("Записано в файлы") != std::string::npos)
+                saved.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+        EXPECT_EQ(saved, c.reads
+                             ? std::vector<std::string>{"       Записано в файлы кадров: 2 (c:\\)"}
+                             : std::vector<std::string>{});
         EXPECT_EQ(ui::getInt(panelPRM, PRM_ZAPUSK22), 0);
         EXPECT_EQ(receptionPolling, 0);
         run(std::chrono::seconds(8));
