@@ -13,8 +13,12 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
+#include "platform/file_reading.h"
 
 namespace {
+
+// A file with no period converts to nothing: it is refused like bad input.
+constexpr const char *NO_PERIODS = "В файле нет ни одного периода данных";
 
 void usage(std::FILE *to)
 {
@@ -42,14 +46,13 @@ void usage(std::FILE *to)
 // The number of names in the header line of a data text file (at most 64).
 int headerColumns(const std::string &path)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    const files::ReadFile file = files::openRegularFile(path);
     if (!file)
         return 0;
     int columns = 1, c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n' && c != '\r')
+    while ((c = std::fgetc(file.get())) != EOF && c != '\n' && c != '\r')
         if (c == ',')
             ++columns;
-    std::fclose(file);
     return std::min(columns, CHANNELS);
 }
 
@@ -103,6 +106,10 @@ int exportFile(const std::string &input, const std::string &output, double perio
         std::printf("%s: %s\n", input.c_str(), loadText(outcome.status).c_str());
         return 1;
     }
+    if (outcome.lines == 0) {
+        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
+        return 1;
+    }
     VcdExport what;
     what.direction = d;
     for (int n = 0; n < columns; ++n)
@@ -136,6 +143,10 @@ int importFile(const std::string &input, const std::string &output, double perio
     const std::string message = vcdMessage(result);
     if (result.status != VcdReadStatus::Ok) {
         std::printf("%s: %s\n", input.c_str(), message.c_str());
+        return 1;
+    }
+    if (result.periods == 0) {
+        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
         return 1;
     }
     DirectionData &forming = dirData[DIR_FORMING];
