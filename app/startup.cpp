@@ -52,6 +52,8 @@ PlacedControl placeTemplate(int templateCtrl, int toolbar, const char *placehold
     ui::toolbarItemPanelCtrl(toolbar, placeholder, &panel, &control);
     const int left = ui::getAttrInt(panel, control, ui::Attr::Left);
     const int copy = ui::duplicateCtrl(panelIMAGES, templateCtrl, panel, "", 1, left);
+    // The copy has no caption: it names itself as the item does, by its tooltip.
+    ui::setAttr(panel, copy, ui::Attr::ToolTip, std::string(placeholder));
     return {panel, copy};
 }
 

@@ -61,10 +61,12 @@ constexpr int CREATE_TREE22 = 4;
 constexpr int CREATE_TREE23 = 5;
 constexpr int CREATE_TREE = 6;     // folder tree
 constexpr int CREATE_CHECKBOX = 7; // "Создание дополнительных файлов"
+constexpr int CREATE_PATH = 8;     // the folder tree's folder, typed or pasted by the operator
 
 // ---- CREATE2: folder chooser ----------------------------------------------------------
 constexpr int CREATE2_TREE = 2;
 constexpr int CREATE2_CLOSE = 3;
+constexpr int CREATE2_PATH = 4; // the chooser's folder, typed or pasted by the operator
 
 // ---- DAN: data panel (its scroll bars are created by code) ----------------------------
 

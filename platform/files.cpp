@@ -54,6 +54,17 @@ std::string nativePath(const std::string &operatorPath)
 #endif
 }
 
+std::string driveMeaning(char drive)
+{
+#ifdef _WIN32
+    return std::string("диск ") + static_cast<char>(std::toupper(drive)) + ":";
+#else
+    if (drive == 'c' || drive == 'C')
+        return "домашняя папка " + withoutTrailingSlash(homeDirectory());
+    return "корень файловой системы /";
+#endif
+}
+
 std::string operatorPath(const std::string &nativePath)
 {
 #ifdef _WIN32

@@ -15,6 +15,9 @@ namespace files {
 std::string nativePath(const std::string &operatorPath);
 // Native form -> operator form ("c:\..." under the home directory, else "d:\...").
 std::string operatorPath(const std::string &nativePath);
+// What a drive root stands for, for the operator ("домашняя папка /home/op" for "c:\"):
+// drive is 'c' or 'd'.
+std::string driveMeaning(char drive);
 // The directory of the program's own files (timing tables, help, sample frames), in operator
 // form, ending with "\": the running program's directory when they sit beside it (the build
 // folder), else the installed share folder (see programFilesFolder).

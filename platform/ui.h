@@ -233,6 +233,7 @@ enum class Attr {
     FirstVisibleLine, // list box, text box: top line index
     CallbackData, // not settable through setAttr; see setCallback
     PageSize,     // scroll bar: visible part (its thumb length)
+    ToolTip,      // text shown while the pointer rests on the control (text)
 };
 
 enum class CtrlMode { Normal = 0, Indicator = 1, Hot = 2, Validate = 3 };

@@ -98,6 +98,8 @@ struct ControlDef {
 
     // tree
     bool treeMarks = false;  // items carry check marks
+    bool tickSelects = false; // with marks: an item's mark is its selection, both ways (file
+                              // trees: the operator's tick and the highlight are one thing)
 
     // timer
     double interval = 1.0;
@@ -173,6 +175,7 @@ struct ToolbarItemDef {
     NamedCallback<CtrlCallback> callback; // command buttons only
     int picture = 0;         // picture control of the picture panel it shows (0: none)
     int width = 0;           // 0: the toolkit's width for its kind
+    std::string toolTip;     // empty: the description
 };
 
 // A toolbar and the panel that carries it: ui::loadToolbar loads the host panel into the

@@ -31,6 +31,9 @@ int markItem(int panel, int control, int index);         // list box check mark 
 int clickTreeMark(int panel, int control, int index);    // tree check mark click
 int selectTreeItem(int panel, int control, int index);   // tree: click on the item
 int expandTreeItem(int panel, int control, int index, bool expand);
+// Whether a tree cell's text is shown whole (its column is wide enough), and its tooltip.
+bool treeCellShownWhole(int panel, int control, int index, int column);
+std::string treeCellToolTip(int panel, int control, int index, int column);
 // Table: make the cell active, type a value and commit it.
 int editCell(int panel, int control, int column, int row, const std::string &text);
 int clickCell(int panel, int control, int column, int row);
@@ -39,7 +42,10 @@ int clickCell(int panel, int control, int column, int row);
 //   clickTreeMark   the item becomes active; EVENT_MARK_STATE_CHANGE (new state, index), then
 //                   EVENT_COMMIT (0, index)
 //   selectTreeItem  the item becomes active and the only selected one;
-//                   EVENT_SELECTION_CHANGE (1, index)
+//                   EVENT_SELECTION_CHANGE (1, index); on a tree whose ticks are its
+//                   selection (tickSelects) a click on the row is its tick: as clickTreeMark
+//   clickTreeMark on a tree whose ticks are its selection: the item's selection follows its
+//                   mark, and EVENT_SELECTION_CHANGE (new state, index) comes first
 //   expandTreeItem  EVENT_EXPAND or EVENT_COLLAPSE (0, index)
 //   editCell        EVENT_ACTIVE_CELL_CHANGE (row, column) when the cell was not active,
 //                   EVENT_KEYPRESS (first character), then the value is stored, the active
@@ -116,7 +122,8 @@ void setUnscriptedPopupHandler(std::function<int(const PopupRecord &)> handler);
 bool grabPanel(int panel, const std::string &pngPath);
 // The colour 0xRRGGBB of one pixel of a control as drawn now (canvas, table, lamp).
 int pixelAt(int panel, int control, int y, int x);
-// The text a control shows now, as the operator reads it (numeric, string, text message), and
+// The text a control shows now, as the operator reads it (numeric, string, text message, the
+// face of a button, toggle or switch), and
 // the text of a table cell as its view draws it.
 std::string shownText(int panel, int control);
 std::string shownCellText(int panel, int control, int column, int row);

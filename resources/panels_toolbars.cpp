@@ -1,6 +1,7 @@
 // The toolbar hosts and the never-shown panel IMAGES that holds the toolbar pictures, the test
 // tree's result marks and the control templates copied into toolbars; the toolbars
 // themselves, each with its host's place and its items.
+#include "platform/files.h"
 #include "resources/callbacks.h"
 #include "resources/resource_builders.h"
 #include "resources/test_mark_pictures.h"
@@ -124,10 +125,14 @@ ToolbarDef withBackground(ToolbarDef t, int picture)
 }
 
 // The drives of the folder toolbars and of CREATE.
+// Each drive button tells what its root stands for on this machine.
 std::vector<ToolbarItemDef> drives()
 {
-    return {button("Диск С:", UI_CALLBACK(ActiveDiskC), IMAGES_MM_39), separator(),
-            button("Диск D:", UI_CALLBACK(ActiveDiskD), IMAGES_MM_40), separator()};
+    ToolbarItemDef c = button("Диск С:", UI_CALLBACK(ActiveDiskC), IMAGES_MM_39);
+    c.toolTip = "Диск С: — c:\\ — " + files::driveMeaning('c');
+    ToolbarItemDef d = button("Диск D:", UI_CALLBACK(ActiveDiskD), IMAGES_MM_40);
+    d.toolTip = "Диск D: — d:\\ — " + files::driveMeaning('d');
+    return {c, separator(), d, separator()};
 }
 
 // The folder strip beside the frame lists of WYD and PRM.

@@ -19,6 +19,13 @@ ControlDef fileColumns(ControlDef c)
     return c;
 }
 
+// The folder a chooser shows; the operator types or pastes another and presses Enter.
+ControlDef folderPath(ControlDef c)
+{
+    return c.withLabel("Папка (введите или вставьте путь и нажмите Enter)")
+        .on(UI_CALLBACK(FolderPathCallback));
+}
+
 ControlDef timer(ControlDef c, double seconds)
 {
     c.interval = seconds;
@@ -42,13 +49,14 @@ void runControls(std::vector<ControlDef> &controls, const char *step1, const cha
     using kru_resources::control;
     // Below the folder toolbar (top 22, left 154, 99 high) and above PRM's frame-number
     // toolbar (top 405).
-    controls.push_back(withTreeMarks(fileColumns(control(CtrlKind::Tree, TREE22, "TREE22")))
+    controls.push_back(withTickSelection(fileColumns(control(CtrlKind::Tree, TREE22, "TREE22")))
                            .at(126, 8)
                            .size(270, 500)
                            .on(UI_CALLBACK(CollbakTree22)));
     controls.push_back(control(CtrlKind::ToggleButton, ZAPUSK22, "ZAPUSK22", "Выполнить")
                            .at(80, 520)
                            .size(30, 240)
+                           .withItems({{"Выполнить", 0}, {"Остановить", 1}})
                            .on(start));
     controls.push_back(control(CtrlKind::CheckBox, STEP1, "RADIOBUTTON1", step1)
                            .at(120, 520)
@@ -92,10 +100,10 @@ PanelDef frameFiles()
 {
     // The toolbar with the "Режим" and "Тип" rings is built across the top by code.
     PanelDef p =
-        KRU_PANEL(CREATE, "  Создание файлов для записи в ОЗУ модуля  ", 60, 120, 470, 760);
+        KRU_PANEL(CREATE, "  Создание файлов для записи в ОЗУ модуля  ", 60, 120, 514, 760);
     p.closeControl = CREATE_CLOSE;
     p.controls = {
-        withTreeMarks(fileColumns(KRU_CTRL(Tree, CREATE, TREE22).at(30, 252).size(380, 250)))
+        withTickSelection(fileColumns(KRU_CTRL(Tree, CREATE, TREE22).at(30, 252).size(380, 250)))
             .on(UI_CALLBACK(CollbakTree22)),
         fileColumns(KRU_CTRL(Tree, CREATE, TREE23).at(30, 508).size(380, 246))
             .on(UI_CALLBACK(CollbakTree23)),
@@ -109,17 +117,19 @@ PanelDef frameFiles()
             .at(430, 300)
             .size(20, 250)
             .withValue(1),
+        folderPath(KRU_CTRL(String, CREATE, PATH).at(484, 6).size(22, 748)),
     };
     return p;
 }
 
 PanelDef folderChooser()
 {
-    PanelDef p = KRU_PANEL(CREATE2, " Выбор папки", 80, 140, 420, 760);
+    PanelDef p = KRU_PANEL(CREATE2, " Выбор папки", 80, 140, 440, 760);
     p.closeControl = CREATE2_CLOSE;
     p.controls = {
         KRU_CTRL(Tree, CREATE2, TREE).at(26, 4).size(350, 752).on(UI_CALLBACK(CollbakTreeNP333)),
         closeButton(KRU_CTRL(CommandButton, CREATE2, CLOSE, "Закрыть").at(386, 670)),
+        folderPath(KRU_CTRL(String, CREATE2, PATH).at(410, 4).size(22, 650)),
     };
     return p;
 }

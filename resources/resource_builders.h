@@ -95,6 +95,14 @@ inline ControlDef withTreeMarks(ControlDef c)
     return c;
 }
 
+// A file tree's tick boxes: ticking a file selects it, selecting it ticks it.
+inline ControlDef withTickSelection(ControlDef c)
+{
+    c.treeMarks = true;
+    c.tickSelects = true;
+    return c;
+}
+
 inline ControlDef lampColours(ControlDef c, int on, int off)
 {
     c.backColour = on;

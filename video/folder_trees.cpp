@@ -72,6 +72,24 @@ std::string diskRoot()
     return activeDisk == 1 ? "d:\\" : "c:\\";
 }
 
+int pathFieldOf(int chooserPanel)
+{
+    return chooserPanel == panelCREATE ? CREATE_PATH : CREATE2_PATH;
+}
+
+// A chooser's folder field shows the folder its file tree lists; it also keeps it for the
+// session, so that the chooser opens there again.
+void rememberFolder(TreeRef chooser, const std::string &folder)
+{
+    if (chooser.panel > 0)
+        ui::setText(chooser.panel, pathFieldOf(chooser.panel), folder);
+}
+
+std::string rememberedFolder(TreeRef chooser)
+{
+    return ui::getText(chooser.panel, pathFieldOf(chooser.panel));
+}
+
 std::string withSeparator(std::string folder)
 {
     if (folder.empty() || folder.back() != '\\')
@@ -114,6 +132,7 @@ void addFile(TreeRef t, const std::string &folder, const std::string &name)
     const std::string full = folder + name;
     addChild(t, 0, name, full);
     SetFileColumns(t.panel, t.control, full, ui::treeItemCount(t.panel, t.control) - 1);
+    ui::setTreeItemCollapsed(t.panel, t.control, 0, false); // the files in view
 }
 
 void deleteChildren(TreeRef t, int item)
@@ -205,6 +224,7 @@ void fillFromRoot(TreeRef chooser, TreeRef fileTree,
     listInto(root, {chooser, 0, true, chooserFile, fileTree, treeFile});
     addPlaceholders(chooser);
     ui::setTreeItemCollapsed(chooser.panel, chooser.control, 0, false);
+    rememberFolder(chooser, root);
 }
 
 void expandFolder(TreeRef chooser, TreeRef fileTree, const std::string &path, int item,
@@ -219,6 +239,7 @@ void expandFolder(TreeRef chooser, TreeRef fileTree, const std::string &path, in
     startListing();
     const std::string folder = path.empty() ? path : path.substr(0, path.size() - 1);
     resetTree(fileTree, folder);
+    rememberFolder(chooser, withSeparator(folder));
     const int found =
         listInto(folder, {chooser, item, unreadableIsFolder, chooserFile, fileTree, treeFile});
     ui::setTreeItemCollapsed(chooser.panel, chooser.control, item, false);
@@ -270,6 +291,85 @@ void setDestination(const std::string &folder)
 {
     Rebuild guard;
     resetTree(receptionFiles(), withSeparator(folder));
+    rememberFolder(receptionChooser(), withSeparator(folder));
+}
+
+// The parts of a folder below its drive root ("c:\a\b\" -> "a", "b").
+std::vector<std::string> partsBelowRoot(const std::string &folder)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t i = 3; i < folder.size(); ++i) {
+        if (folder[i] == '\\') {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        } else {
+            part += folder[i];
+        }
+    }
+    if (!part.empty())
+        parts.push_back(part);
+    return parts;
+}
+
+// Fills the chooser from the root of the folder's drive and opens the folders down to it, as
+// the operator's expands would; a part that is no longer there ends the walk above it.
+void openChooserAt(TreeRef chooser, const std::string &folder)
+{
+    activeDisk = folder.starts_with("d:") || folder.starts_with("D:") ? 1 : 0;
+    if (chooser.panel == panelCREATE)
+        FillCreateTrees();
+    else if (chooser.panel == panelCREATE2[1])
+        FillReceptionTrees();
+    else
+        FillOutputTrees();
+    int item = 0;
+    for (const std::string &part : partsBelowRoot(folder)) {
+        int next = -1;
+        for (int child : ui::treeChildren(chooser.panel, chooser.control, item))
+            if (ui::treeCellText(chooser.panel, chooser.control, child, 0) == part &&
+                !ui::treeChildren(chooser.panel, chooser.control, child).empty())
+                next = child;
+        if (next < 0)
+            break;
+        item = next;
+        CollbakTreeNP333(chooser.panel, chooser.control, EVENT_EXPAND, nullptr, 0, item);
+    }
+    ui::setActiveTreeItem(chooser.panel, chooser.control, item);
+}
+
+std::string typedFolder(std::string text);
+
+// Where a chooser opens: its last folder, else the root of the current drive.
+void openChooser(TreeRef chooser)
+{
+    const std::string last = typedFolder(rememberedFolder(chooser));
+    openChooserAt(chooser, last.empty() ? diskRoot() : last);
+}
+
+// A folder the operator typed or pasted, in the operator's form ("c:\...", "d:\...") or
+// the file system's ("/..."), ending with "\"; empty when it names no folder.
+std::string typedFolder(std::string text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    while (!text.empty() && text.front() == ' ')
+        text.erase(text.begin());
+    if (text.starts_with("/"))
+        text = files::operatorPath(text);
+    const bool drive = text.size() >= 2 && text[1] == ':' &&
+                       (text[0] == 'c' || text[0] == 'C' || text[0] == 'd' || text[0] == 'D');
+    if (!drive)
+        return {};
+    text[0] = static_cast<char>(text[0] == 'C' || text[0] == 'c' ? 'c' : 'd');
+    for (char &c : text)
+        if (c == '/')
+            c = '\\';
+    if (text.size() == 2)
+        text += '\\';
+    const std::string folder = withSeparator(text);
+    return files::entryOf(folder).kind == files::EntryKind::Directory ? folder : std::string();
 }
 
 } // namespace
@@ -357,6 +457,7 @@ int CollbakTreeNP333(int panel, int control, int event, void *, int, int item)
         else if (!create) {
             Rebuild guard;
             resetTree(outputFiles(), folder);
+            rememberFolder(outputChooser(), folder);
         }
     } else if (event == EVENT_SELECTION_CHANGE && reception) {
         const int active = ui::activeTreeItem(panel, control);
@@ -434,10 +535,7 @@ int OpenFolderChooser(int, int, int event, void *, int, int)
     const bool output = programMode == PROGRAM_VIDEO_OUTPUT;
     ui::displayPanel(panelCREATE2[output ? 0 : 1]);
     createActiveTree = CREATE_TREE22;
-    if (output)
-        FillOutputTrees();
-    else
-        FillReceptionTrees();
+    openChooser(output ? outputChooser() : receptionChooser());
     return 0;
 }
 
@@ -447,7 +545,35 @@ void CallbackCreateFile(int, int, void *, int)
     hideChoosers();
     createMode = ui::getInt(createModeRing.panel, createModeRing.control);
     createActiveTree = CREATE_TREE22;
-    FillCreateTrees();
+    openChooser(createFolders());
+}
+
+int FolderPathCallback(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const std::string text = ui::getText(panel, control);
+    const std::string folder = typedFolder(text);
+    const TreeRef chooser = panel == panelCREATE ? createFolders() : TreeRef{panel, CREATE2_TREE};
+    if (folder.empty()) {
+        ui::messagePopup(PANEL_TITLE, "Папка не найдена: " + text +
+                                          "\nВведите путь вида c:\\папка\\ (c:\\ — домашняя "
+                                          "папка) или d:\\папка\\ (d:\\ — корень файловой "
+                                          "системы).");
+        // The field shows again the folder the chooser lists.
+        const TreeRef files = panel == panelCREATE       ? createFiles()
+                              : panel == panelCREATE2[1] ? receptionFiles()
+                                                         : outputFiles();
+        ui::setText(panel, control,
+                    ui::treeItemCount(files.panel, files.control) > 0
+                        ? withSeparator(ui::treeCellText(files.panel, files.control, 0, 0))
+                        : std::string());
+        return 0;
+    }
+    if (panel == panelCREATE)
+        createActiveTree = CREATE_TREE22;
+    openChooserAt(chooser, folder);
+    return 0;
 }
 
 void RefreshOutputFiles()

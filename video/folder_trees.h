@@ -28,6 +28,9 @@ int CollbakTree23(int panel, int control, int event, void *callbackData, int eve
                   int eventData2);
 int CreateNeuFolder(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);
+// Enter in a chooser's folder field: the chooser opens at the typed or pasted folder.
+int FolderPathCallback(int panel, int control, int event, void *callbackData, int eventData1,
+                       int eventData2);
 int CreateNeuFolder2(int panel, int control, int event, void *callbackData, int eventData1,
                      int eventData2);
 void CallbackCreateFile(int menuBar, int menuItem, void *callbackData, int panel);

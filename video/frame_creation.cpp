@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/kru_uir.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "framefiles/frame_file.h"
 #include "platform/files.h"
@@ -55,6 +56,7 @@ void showConverted(const std::string &folder, const std::string &lastName)
         SetFileColumns(panelCREATE, CREATE_TREE23, folder + entry.name,
                        ui::treeItemCount(panelCREATE, CREATE_TREE23) - 1);
     }
+    ui::setTreeItemCollapsed(panelCREATE, CREATE_TREE23, 0, false); // the new files in view
 }
 
 } // namespace
@@ -88,15 +90,21 @@ int CollbakCreateFile(int, int, int event, void *, int, int)
     const std::string folder = withSeparator(ui::treeCellText(panelCREATE, CREATE_TREE22, 0, 0));
     lastStatus = 0;
     std::string lastConverted;
+    int converted = 0;
     for (int item : ui::treeChildren(panelCREATE, CREATE_TREE22, 0)) {
         if (!ui::isTreeItemMarked(panelCREATE, CREATE_TREE22, item))
             continue;
         const std::string name = ui::treeCellText(panelCREATE, CREATE_TREE22, item, 0);
         lastStatus = rrrrrrrrrrrr(folder + name);
-        if (lastStatus == 0)
+        if (lastStatus == 0) {
             lastConverted = name;
+            ++converted;
+        }
     }
-    if (!lastConverted.empty())
+    if (!lastConverted.empty()) {
         showConverted(folder, nameOf(lastConverted));
+        printVideoMessage("       Создано файлов для записи в ОЗУ: " + std::to_string(converted) +
+                          " (" + folder + ")");
+    }
     return 0;
 }

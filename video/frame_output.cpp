@@ -49,6 +49,17 @@ const VideoSide output{.panel = &panelWYD,
                        .frameRunning = &outputFrameRunning,
                        .lampsWhenStopping = false};
 
+// The lines a finished job leaves in the video message list.
+void loadedLine(int frames)
+{
+    printVideoMessage(formatText("       Записано в модуль кадров: %d", frames));
+}
+
+void outputEndedLine()
+{
+    printVideoMessage(formatText("       Выдача закончена, выдано кадров: %d", videoFrameNumber));
+}
+
 int stopSteps()
 {
     sideStopSteps(output, StopOutputIndicators, STOPPED_TEXT);
@@ -157,6 +168,7 @@ void outputEvents(void *data)
         ui::processSystemEvents();
         framePause(500);
         StopOutputIndicators();
+        outputEndedLine();
         return;
     }
     if (events & FRAME_END) {
@@ -262,6 +274,7 @@ int LoadFramesWYD()
     ui::setInt(panelWYD, WYD_KADR, outputFrameCount);
     ui::processSystemEvents();
     SEND_OR_FAIL(krudrv_mConfig_modeKF, static_cast<uint32_t>(outputFrameCount));
+    loadedLine(outputFrameCount);
     ui::processSystemEvents();
     framePause(500);
     ClearOutputIndicators();
@@ -314,6 +327,7 @@ int CollbakTimerWYD(int, int, int event, void *, int, int)
             ui::processSystemEvents();
             framePause(500);
             StopOutputIndicators();
+            outputEndedLine();
             return 0;
         }
         if (events & FRAME_END) {

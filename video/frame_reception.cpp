@@ -87,6 +87,8 @@ int noFolder()
 // The end of a reception (last frame or full memory), from the timer or the handler.
 void receptionEnded(uint16_t events)
 {
+    // The driver's count of the frames in the module's memory, before the shown number moves.
+    printVideoMessage(formatText("       Приём закончен, принято кадров: %d", videoFrameNumber));
     framePause(500);
     ++videoFrameNumber;
     ui::setText(panelPRM, PRM_NumTekKADR, formatText("%d-й кадр\n", videoFrameNumber));
@@ -401,6 +403,8 @@ int SaveFramesPRM()
             return stopped();
     }
     reportReadFailures(failures, count);
+    printVideoMessage(formatText("       Записано в файлы кадров: %d (%s)", count - failures.count,
+                                 folder.c_str()));
     ClearReceptionIndicators();
     return SEQUENCE_DONE;
 }

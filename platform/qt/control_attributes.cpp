@@ -125,6 +125,7 @@ int setAttr(int panel, int control, Attr attr, double value)
     case Attr::VisibleLines:
     case Attr::CallbackData:
     case Attr::Label:
+    case Attr::ToolTip:
         return UIE_BAD_ARGUMENT;
     }
     showAttributes(*c);
@@ -141,6 +142,11 @@ int setAttr(int panel, int control, Attr attr, const std::string &value)
     Control *c;
     if (int rc = lookUpControl(panel, control, &c))
         return rc;
+    if (attr == Attr::ToolTip) {
+        c->toolTip = value;
+        showAttributes(*c);
+        return 0;
+    }
     if (attr != Attr::Label)
         return UIE_BAD_ARGUMENT;
     c->label = value;
@@ -228,6 +234,7 @@ int getAttrInt(int panel, int control, Attr attr)
     case Attr::PageSize:
         return c->pageSize;
     case Attr::Label:
+    case Attr::ToolTip:
         return 0;
     }
     return 0;
@@ -240,6 +247,8 @@ std::string getAttrText(int panel, int control, Attr attr)
         return {};
     if (attr == Attr::Label)
         return c->label;
+    if (attr == Attr::ToolTip)
+        return c->widget ? us(c->widget->toolTip()) : std::string();
     return std::to_string(getAttrInt(panel, control, attr));
 }
 

@@ -15,6 +15,8 @@
 #include <QSlider>
 #include <QTableWidget>
 
+#include <cmath>
+
 #include "platform/qt/controls_private.h"
 
 namespace ui::qt {
@@ -23,13 +25,43 @@ namespace {
 
 constexpr int captionHeight = 16;
 
+// Relative luminance of an sRGB colour, and the contrast ratio of two (1 to 21).
+double luminance(const QColor &colour)
+{
+    auto linear = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// A button's text on the colour the program gives the button: where the text colour would
+// hardly stand out from it (black on dark blue), white or black, whichever reads better.
+QColor readableButtonText(const Control &c, const QColor &text)
+{
+    const bool button = c.kind == CtrlKind::CommandButton || c.kind == CtrlKind::ToggleButton;
+    if (!button || c.backColour < 0)
+        return text;
+    const QColor back = toQColor(c.backColour);
+    if (contrast(text, back) >= 4.5)
+        return text;
+    return contrast(Qt::white, back) >= contrast(Qt::black, back) ? QColor(Qt::white)
+                                                                  : QColor(Qt::black);
+}
+
 void applyColours(Control &c)
 {
     QWidget *w = c.widget;
     if (!w)
         return;
     QPalette palette = w->palette();
-    const QColor text = toQColor(c.textColour);
+    const QColor text = readableButtonText(c, toQColor(c.textColour));
     // Live controls only: a dimmed control keeps the style's dimmed text, so that it looks
     // dimmed.
     for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
@@ -142,6 +174,8 @@ void showAttributes(Control &c)
     applyMode(c);
     c.widget->setEnabled(!c.dimmed);
     c.widget->setVisible(c.visible);
+    if (!c.toolTip.empty())
+        c.widget->setToolTip(qs(c.toolTip));
     if (c.caption) {
         c.caption->setEnabled(!c.dimmed);
         c.caption->setVisible(c.visible && !c.label.empty());

@@ -17,6 +17,7 @@
 #include <variant>
 
 #include "platform/files.h"
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -287,10 +288,11 @@ int fileSelectPopup(const std::string &defaultDirectory, const std::string &defa
         files::nativePath(defaultDirectory.empty() ? files::programDirectory() : defaultDirectory));
     if (!defaultFile.empty())
         start = QDir(start).filePath(qs(defaultFile));
-    const QString chosen =
-        mode == FileDialogMode::Save
-            ? QFileDialog::getSaveFileName(dialogParent(), qs(title), start, filterOf(pattern))
-            : QFileDialog::getOpenFileName(dialogParent(), qs(title), start, filterOf(pattern));
+    const auto dialog =
+        makeFileDialog(dialogParent(), qs(title), start, filterOf(pattern), mode, false);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return FILE_CANCELLED;
+    const QString chosen = dialog->selectedFiles().front();
     if (chosen.isEmpty())
         return FILE_CANCELLED;
     path = files::operatorPath(us(chosen));
@@ -311,10 +313,14 @@ int directorySelectPopup(const std::string &defaultDirectory, const std::string 
     }
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
-    const QString chosen = QFileDialog::getExistingDirectory(
-        dialogParent(), qs(title),
-        qs(files::nativePath(defaultDirectory.empty() ? files::programDirectory()
-                                                      : defaultDirectory)));
+    const auto dialog =
+        makeFileDialog(dialogParent(), qs(title),
+                       qs(files::nativePath(defaultDirectory.empty() ? files::programDirectory()
+                                                                     : defaultDirectory)),
+                       QString(), FileDialogMode::Load, true);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return 0;
+    const QString chosen = dialog->selectedFiles().front();
     if (chosen.isEmpty())
         return 0;
     path = files::operatorPath(us(chosen));

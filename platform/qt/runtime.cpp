@@ -28,6 +28,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/qt/file_dialogs.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -316,6 +317,7 @@ bool initRuntime(int argc, char **argv)
         return false;
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(applicationFont());
+    loadQtTranslations(); // without them the standard dialogs speak English
     dispatcher = QAbstractEventDispatcher::instance();
     rt().initialised = true;
     rt().quit = false;

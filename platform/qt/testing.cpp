@@ -1,5 +1,6 @@
 // The test interface: operating controls as the operator would, firing events, reading back
 // what is shown, and a fresh toolkit inside one process.
+#include <QAbstractButton>
 #include <QAbstractItemDelegate>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -348,6 +349,8 @@ std::string shownText(int panel, int control)
         return us(edit->text());
     if (auto *label = qobject_cast<QLabel *>(c->widget.data()))
         return us(label->text());
+    if (auto *button = qobject_cast<QAbstractButton *>(c->widget.data()))
+        return us(button->text());
     return {};
 }
 

@@ -176,8 +176,10 @@ int toolbarInsertItem(int toolbar, int position, int itemType, bool active,
         frame->setFrameShape(itemType == TOOLBAR_SEPARATOR ? QFrame::VLine : QFrame::NoFrame);
         frame->raise();
     }
+    // Every item but a separator names itself when the pointer rests on it.
+    if (itemType != TOOLBAR_SEPARATOR)
+        c.toolTip = description;
     if (auto *button = qobject_cast<QPushButton *>(c.widget.data())) {
-        button->setToolTip(qs(description));
         button->setText(qs(description));
         button->setFlat(!tb->systemColourLook);
     }
@@ -337,6 +339,11 @@ int loadToolbar(int parentPanel, const std::string &file, int toolbarId, int pic
             toolbarSetItemImage(toolbar, index, getCtrlBitmap(picturePanel, item.picture));
         if (item.width > 0)
             toolbarSetItemWidth(toolbar, index, item.width);
+        if (!item.toolTip.empty())
+            if (Control *c = findControl(host, findToolbar(toolbar)->items[index - 1].control)) {
+                c->toolTip = item.toolTip;
+                showAttributes(*c);
+            }
     }
     if (pictures && def->background != 0)
         toolbarSetBackground(toolbar, getCtrlBitmap(picturePanel, def->background));

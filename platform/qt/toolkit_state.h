@@ -54,6 +54,7 @@ struct Control {
     void *callbackData = nullptr;
 
     std::string label;
+    std::string toolTip; // empty: none set through the toolkit
     bool visible = true;
     bool dimmed = false;
     CtrlMode mode = CtrlMode::Normal;

@@ -3,9 +3,11 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "platform/qt/item_spot.h"
+#include "platform/qt/tree_columns.h"
 
 namespace ui::qt {
 
@@ -146,15 +148,50 @@ template <typename Test> std::vector<int> treeItemsWhere(int panel, int control,
     return indices;
 }
 
+const char *const TickSelectsProperty = "kruTickSelects";
+
+// Whether the tree's marks are its selection (ControlDef::tickSelects).
+bool ticksSelect(const QTreeWidget *tree)
+{
+    return tree && tree->property(TickSelectsProperty).toBool();
+}
+
 void setMark(QTreeWidgetItem *item, bool marked)
 {
     item->setCheckState(0, marked ? Qt::Checked : Qt::Unchecked);
     item->setData(0, MarkRole, marked);
+    if (ticksSelect(item->treeWidget()) && item->isSelected() != marked) {
+        QSignalBlocker block(item->treeWidget());
+        item->setSelected(marked);
+    }
 }
 
 bool marked(const QTreeWidgetItem *item)
 {
     return item->data(0, Qt::CheckStateRole).isValid() && item->checkState(0) == Qt::Checked;
+}
+
+// On a tree whose marks are its selection, the marks follow the selection the operator made;
+// each item whose mark changed gets the events of a mark click, in display order.
+void marksFollowSelection(int panel, int id, QTreeWidget *tree)
+{
+    std::vector<std::pair<int, bool>> changed;
+    const std::vector<QTreeWidgetItem *> items = flatten(tree);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const bool selected = items[i]->isSelected();
+        if (marked(items[i]) == selected)
+            continue;
+        QSignalBlocker block(tree);
+        setMark(items[i], selected);
+        changed.emplace_back(static_cast<int>(i), selected);
+    }
+    for (const auto &[index, now] : changed) {
+        if (!findControl(panel, id))
+            return;
+        fireControl(panel, id, EVENT_MARK_STATE_CHANGE, now ? 1 : 0, index);
+        if (findControl(panel, id))
+            fireControl(panel, id, EVENT_COMMIT, 0, index);
+    }
 }
 
 } // namespace
@@ -163,8 +200,13 @@ QWidget *buildTree(Control &c, QWidget *parent)
 {
     auto *tree = new QTreeWidget(parent);
     new TreeIndex(tree);
-    tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A click on a ticked tree's row (its box included) ticks or unticks that row alone.
+    tree->setSelectionMode(c.def.treeMarks && c.def.tickSelects
+                               ? QAbstractItemView::MultiSelection
+                               : QAbstractItemView::ExtendedSelection);
+    tree->setProperty(TickSelectsProperty, c.def.treeMarks && c.def.tickSelects);
     tree->setUniformRowHeights(true);
+    prepareColumnFit(tree);
     const int columns = std::max<int>(1, static_cast<int>(c.def.columnLabels.size()));
     tree->setColumnCount(columns);
     QStringList labels;
@@ -174,6 +216,7 @@ QWidget *buildTree(Control &c, QWidget *parent)
         tree->setHeaderHidden(true);
     else
         tree->setHeaderLabels(labels);
+    fitColumnsLater(tree); // an empty tree's headings readable too
     const int panel = c.panel, id = c.id;
     QObject::connect(tree, &QTreeWidget::itemChanged, tree,
                      [panel, id, tree](QTreeWidgetItem *item, int column) {
@@ -196,6 +239,8 @@ QWidget *buildTree(Control &c, QWidget *parent)
         QTreeWidgetItem *current = tree->currentItem();
         fireControl(panel, id, EVENT_SELECTION_CHANGE, current && current->isSelected() ? 1 : 0,
                     indexOf(tree, current));
+        if (ticksSelect(tree) && findControl(panel, id))
+            marksFollowSelection(panel, id, tree);
     });
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree,
                      [panel, id, tree](QTreeWidgetItem *item) {
@@ -295,8 +340,13 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
     item->setData(0, TagRole, qs(tag));
     item->setData(0, ValueRole, value);
     item->setData(0, ImageRole, -1);
+    item->setToolTip(0, qs(text));
     if (spot.control->def.treeMarks)
         setMark(item, false);
+    // The box is drawn from the mark; a click on it goes to the selection, which the mark
+    // follows.
+    if (ticksSelect(tree))
+        item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     QTreeWidgetItem *before = nullptr;
     if (at > 0)
         before = lastDescendant(parent ? parent->child(at - 1) : tree->topLevelItem(at - 1));
@@ -307,6 +357,7 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
     else
         tree->insertTopLevelItem(at, item);
     indexFor(tree)->inserted(item, before);
+    fitColumnsLater(tree);
     return indexOf(tree, item);
 }
 
@@ -316,6 +367,7 @@ int deleteTreeItem(int panel, int control, int index)
                       [](QTreeWidget *tree, QTreeWidgetItem *item) {
                           indexFor(tree)->removing(item);
                           delete item;
+                          fitColumnsLater(tree);
                       });
 }
 
@@ -327,6 +379,7 @@ int clearTree(int panel, int control)
     QSignalBlocker block(at.widget);
     at.widget->clear();
     indexFor(at.widget)->cleared();
+    fitColumnsLater(at.widget);
     at.control->firstVisible = 0;
     return 0;
 }
@@ -401,6 +454,9 @@ int setTreeCellText(int panel, int control, int index, int column, const std::st
     if (column >= at.widget->columnCount())
         at.widget->setColumnCount(column + 1);
     at.item->setText(column, qs(text));
+    if (column == 0)
+        at.item->setToolTip(0, qs(text));
+    fitColumnsLater(at.widget);
     return 0;
 }
 
@@ -415,6 +471,7 @@ int setTreeColumnLabel(int panel, int control, int column, const std::string &te
         at.widget->setColumnCount(column + 1);
     at.widget->headerItem()->setText(column, qs(text));
     at.widget->setHeaderHidden(false);
+    fitColumnsLater(at.widget);
     return 0;
 }
 
@@ -483,9 +540,12 @@ std::vector<int> markedTreeItems(int panel, int control)
 
 int setTreeItemSelected(int panel, int control, int index, bool selected)
 {
-    return changeItem(
-        findTreeItem(panel, control, index),
-        [selected](QTreeWidget *, QTreeWidgetItem *item) { item->setSelected(selected); });
+    return changeItem(findTreeItem(panel, control, index),
+                      [selected](QTreeWidget *tree, QTreeWidgetItem *item) {
+                          item->setSelected(selected);
+                          if (ticksSelect(tree))
+                              setMark(item, selected);
+                      });
 }
 
 bool isTreeItemSelected(int panel, int control, int index)
@@ -597,6 +657,12 @@ int clickTreeMark(int panel, int control, int index)
         setMark(at.item, now);
         at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::NoUpdate);
     }
+    // On a ticked tree the click changed the selection first, as the widget's does.
+    if (ticksSelect(at.widget)) {
+        fireControl(panel, control, EVENT_SELECTION_CHANGE, now ? 1 : 0, index);
+        if (!findControl(panel, control))
+            return 0;
+    }
     fireControl(panel, control, EVENT_MARK_STATE_CHANGE, now ? 1 : 0, index);
     if (!findControl(panel, control))
         return 0;
@@ -608,11 +674,32 @@ int selectTreeItem(int panel, int control, int index)
     const TreeSpot at = operableTreeItem(panel, control, index);
     if (at.error)
         return at.error;
+    if (ticksSelect(at.widget))
+        return clickTreeMark(panel, control, index); // the row's click is its tick
     {
         QSignalBlocker block(at.widget);
         at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::ClearAndSelect);
     }
     return fireControl(panel, control, EVENT_SELECTION_CHANGE, 1, index);
+}
+
+bool treeCellShownWhole(int panel, int control, int index, int column)
+{
+    const TreeSpot at = findTreeItem(panel, control, index);
+    if (at.error || column < 0 || column >= at.widget->columnCount())
+        return false;
+    if (column == 0)
+        return at.widget->columnWidth(0) >= labelWidthNeeded(at.widget, index);
+    const int margin =
+        at.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, at.widget) + 1;
+    return at.widget->columnWidth(column) >=
+           at.widget->fontMetrics().horizontalAdvance(at.item->text(column)) + 2 * margin;
+}
+
+std::string treeCellToolTip(int panel, int control, int index, int column)
+{
+    const TreeSpot at = findTreeItem(panel, control, index);
+    return at.error ? std::string() : us(at.item->toolTip(column));
 }
 
 int expandTreeItem(int panel, int control, int index, bool expand)

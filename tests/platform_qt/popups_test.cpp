@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <filesystem>
@@ -259,6 +260,50 @@ TEST_F(MessageBoxTitle, APopupIsWideEnoughForItsTitle)
     box.show();
     EXPECT_GE(box.width(), box.fontMetrics().horizontalAdvance(title) + 100);
     box.hide();
+}
+
+// The standard dialogs speak Russian (Qt's own translations), and the detail view's size and
+// type columns are as wide as what they show.
+TEST(RealPopups, FileDialogSpeaksRussianWithReadableColumns)
+{
+    initRealRuntime();
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "kru_russian_dialog";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "configuration_of_the_day.kru") << std::string(123456, 'x');
+    std::vector<std::string> buttons;
+    bool columnsFit = false;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        ASSERT_NE(dialog, nullptr);
+        for (auto *button : dialog->findChildren<QAbstractButton *>())
+            if (!button->text().isEmpty())
+                buttons.push_back(button->text().toStdString());
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        columnsFit = QTest::qWaitFor(
+            [view] {
+                const QModelIndex file = view->model()->index(0, 0, view->rootIndex());
+                if (!file.isValid())
+                    return false;
+                for (int column : {1, 2}) {
+                    const QString text = file.siblingAtColumn(column).data().toString();
+                    if (text.isEmpty() ||
+                        view->columnWidth(column) < view->fontMetrics().horizontalAdvance(text))
+                        return false;
+                }
+                return true;
+            },
+            5000);
+        dialog->reject();
+    });
+    std::string path;
+    ui::fileSelectPopup(files::operatorPath(dir.string()), "", "*.kru", "Загрузить",
+                        FileDialogMode::Load, path);
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), "Отмена"), buttons.end())
+        << ::testing::PrintToString(buttons);
+    EXPECT_EQ(std::find(buttons.begin(), buttons.end(), "Cancel"), buttons.end());
+    EXPECT_TRUE(columnsFit);
 }
 
 } // namespace

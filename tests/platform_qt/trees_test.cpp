@@ -1,5 +1,9 @@
 // Trees: depth-first indices that shift with inserts and deletes, paths of labels, tags,
 // marks, selection, collapse, images and the events of the operator's actions.
+#include <QApplication>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -144,6 +148,63 @@ TEST_F(TreeTest, OperatorActionsFireTreeEvents)
                                             {p, MAIN_TREE, EVENT_COMMIT, 0, 3},
                                             {p, MAIN_TREE, EVENT_EXPAND, 0, 1}}));
     EXPECT_TRUE(ui::isTreeItemMarked(p, MAIN_TREE, 3));
+}
+
+// On a tree whose ticks are its selection, the operator's click on a row or on its box ticks
+// and highlights that row alone (a second click takes both back), with the events of a mark
+// click; the program's tick or highlight brings the other along.
+TEST_F(Toolkit, ATickIsTheSelectionOfATickedTree)
+{
+    ResourceFile file;
+    file.name = "ticks.uir";
+    PanelDef panel;
+    panel.id = 1;
+    panel.name = "TICKS";
+    panel.width = 320;
+    panel.height = 220;
+    ControlDef tree;
+    tree.id = 2;
+    tree.kind = CtrlKind::Tree;
+    tree.name = "TREE";
+    tree.at(10, 10).size(180, 300);
+    tree.treeMarks = true;
+    tree.tickSelects = true;
+    tree.columnLabels = {"Файл", "Размер"};
+    tree.callback = {&recordEvent, "recordEvent"};
+    panel.controls.push_back(tree);
+    file.panels.push_back(panel);
+    ui::registerResourceFile(file);
+    const int p = ui::loadPanel(0, "ticks.uir", 1);
+    ui::displayPanel(p);
+    ui::insertTreeItem(p, 2, TreeRelation::Child, -1, TreePosition::Last, "c:\\", "c:\\", 0);
+    for (const char *name : {"Urs0001.q10", "Urs0002.q10", "Urs0003.q10"})
+        ui::insertTreeItem(p, 2, TreeRelation::Child, 0, TreePosition::Last, name, name, 0);
+    ui::setTreeItemCollapsed(p, 2, 0, false);
+    auto *widget = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, 2)->widget.data());
+    QApplication::processEvents();
+    auto rowOf = [&](int index) {
+        return widget->visualItemRect(widget->topLevelItem(0)->child(index - 1));
+    };
+    auto click = [&](QPoint at) { QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, at); };
+
+    events().clear();
+    click(rowOf(1).center() + QPoint(rowOf(1).width() / 4, 0)); // on the name
+    QStyleOptionButton box;
+    const int boxWidth = widget->style()->pixelMetric(QStyle::PM_IndicatorWidth, &box, widget);
+    const QRect row3 = rowOf(3);
+    click(QPoint(row3.left() + boxWidth / 2 + 3, row3.center().y())); // on the box
+    EXPECT_EQ(ui::markedTreeItems(p, 2), (std::vector<int>{1, 3}));
+    EXPECT_EQ(ui::selectedTreeItems(p, 2), (std::vector<int>{1, 3}));
+    EXPECT_EQ(eventsOf(EVENT_MARK_STATE_CHANGE).size(), 2u);
+    EXPECT_EQ(eventsOf(EVENT_COMMIT).size(), 2u);
+    click(rowOf(1).center());
+    EXPECT_EQ(ui::markedTreeItems(p, 2), (std::vector<int>{3}));
+    EXPECT_EQ(ui::selectedTreeItems(p, 2), (std::vector<int>{3}));
+
+    ui::setTreeItemMarked(p, 2, 2, true);
+    EXPECT_TRUE(ui::isTreeItemSelected(p, 2, 2));
+    ui::setTreeItemSelected(p, 2, 3, false);
+    EXPECT_FALSE(ui::isTreeItemMarked(p, 2, 3));
 }
 
 void walk(QTreeWidgetItem *item, std::vector<std::string> &out)

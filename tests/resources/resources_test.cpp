@@ -196,6 +196,7 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakTree22", &CollbakTree22},
         {"CollbakTree23", &CollbakTree23},
         {"CreateNeuFolder2", &CreateNeuFolder2},
+        {"FolderPathCallback", &FolderPathCallback},
         {"CollbakReiimSozdFILE", &CollbakReiimSozdFILE},
         {"CollbakCreateFile", &CollbakCreateFile},
         // service corner of both main panels

@@ -10,6 +10,7 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "platform/files.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_names.h"
@@ -96,6 +97,7 @@ TEST_F(FolderTrees, TheOutputChooserListsFoldersAndOutputFramesAndTheTreeTheSubM
         EXPECT_TRUE(ui::isTreeItemCollapsed(chooser, CREATE2_TREE, item)) << f;
     }
     EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10"));
+    EXPECT_FALSE(ui::isTreeItemCollapsed(panelWYD, WYD_TREE22, 0)) << "the files in view";
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 1), "4");
     EXPECT_EQ(ui::treeCellText(panelWYD, WYD_TREE22, 1, 2), "05.03.2009  14:07:09");
 
@@ -265,6 +267,85 @@ TEST_F(FolderTrees, AfterTheEleventhSavedFrameTheNewestStayInView)
     const int first = ui::getAttrInt(panelPRM, PRM_TREE22, ui::Attr::FirstVisibleLine);
     EXPECT_GT(first, 0);
     EXPECT_LE(first, 30);
+}
+
+// The file trees' columns hold their texts whole: every file name, size and date; a long
+// folder path may be elided in its middle and is whole in its tooltip.
+TEST_F(FolderTrees, FileTreeColumnsShowTheirTextsWhole)
+{
+    const std::string deep = "a_rather_long_folder_name/and_another_long_one/frames_of_the_day";
+    file(deep + "/Urs0003.q10");
+    openOutputChooser();
+    processEvents();
+    for (int column = 0; column < 3; ++column)
+        EXPECT_TRUE(ui::testing::treeCellShownWhole(panelWYD, WYD_TREE22, 1, column)) << column;
+    ASSERT_EQ(ui::testing::operate(outputChooser(), CREATE2_PATH, "c:\\" + deep), 0);
+    processEvents();
+    const std::string folder = ui::treeCellText(panelWYD, WYD_TREE22, 0, 0);
+    EXPECT_EQ(folder, "c:\\a_rather_long_folder_name\\and_another_long_one\\frames_of_the_day\\");
+    EXPECT_TRUE(ui::testing::treeCellShownWhole(panelWYD, WYD_TREE22, 1, 0));
+    EXPECT_EQ(ui::testing::treeCellToolTip(panelWYD, WYD_TREE22, 0, 0), folder);
+}
+
+// Each chooser opens where it was left, for the session; the operator may type or paste a
+// folder (operator form or the file system's); a folder that is not there is told and
+// changes nothing.
+TEST_F(FolderTrees, ChoosersOpenInTheLastFolderAndTakeATypedOne)
+{
+    openOutputChooser();
+    const int chooser = outputChooser();
+    ui::testing::expandTreeItem(chooser, CREATE2_TREE, itemLabelled(chooser, CREATE2_TREE, "sub"),
+                                true);
+    processEvents();
+    ui::testing::press(chooser, CREATE2_CLOSE);
+    openOutputChooser();
+    processEvents();
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
+    EXPECT_EQ(ui::getText(chooser, CREATE2_PATH), "c:\\sub\\");
+    EXPECT_FALSE(
+        ui::isTreeItemCollapsed(chooser, CREATE2_TREE, itemLabelled(chooser, CREATE2_TREE, "sub")));
+
+    ui::testing::operate(chooser, CREATE2_PATH, "c:\\");
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\", "Urs0001.q10"));
+    ui::testing::operate(chooser, CREATE2_PATH, (home / "sub").string());
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
+    EXPECT_TRUE(popups().empty());
+
+    answer(1);
+    ui::testing::operate(chooser, CREATE2_PATH, "c:\\no_such_folder");
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups().back().text.rfind("Папка не найдена: c:\\no_such_folder", 0), 0u);
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
+    EXPECT_EQ(ui::getText(chooser, CREATE2_PATH), "c:\\sub\\");
+
+    // The reception chooser keeps a folder of its own.
+    openReception();
+    EXPECT_EQ(ui::treeCellText(panelPRM, PRM_TREE22, 0, 0), "c:\\");
+}
+
+// The drive buttons say what their roots stand for; every toolbar control names itself.
+TEST_F(FolderTrees, DriveButtonsTellTheirRootsAndToolbarControlsTheirNames)
+{
+    int panel = 0, control = 0;
+    ASSERT_EQ(ui::toolbarItemPanelCtrl(toolbar3, "Диск С:", &panel, &control), 0);
+    // The resources were made before the fixture moved the home folder.
+    EXPECT_EQ(ui::getAttrText(panel, control, ui::Attr::ToolTip)
+                  .rfind("Диск С: — c:\\ — домашняя папка /", 0),
+              0u);
+    ASSERT_EQ(ui::toolbarItemPanelCtrl(toolbar3, "Диск D:", &panel, &control), 0);
+    EXPECT_EQ(ui::getAttrText(panel, control, ui::Attr::ToolTip),
+              "Диск D: — d:\\ — корень файловой системы /");
+    const struct {
+        PlacedControl placed;
+        const char *name;
+    } copies[] = {{createModeRing, "Режим"},
+                  {createTypeRing, "Тип"},
+                  {prmFirstFrame, "Номер первого кадра"},
+                  {prmFrameCount, "Количество читаемых кадров"}};
+    for (const auto &c : copies)
+        EXPECT_EQ(ui::getAttrText(c.placed.panel, c.placed.control, ui::Attr::ToolTip), c.name);
+    ASSERT_EQ(ui::toolbarItemPanelCtrl(toolbar9, "Выбор папки и файлов", &panel, &control), 0);
+    EXPECT_EQ(ui::getAttrText(panel, control, ui::Attr::ToolTip), "Выбор папки и файлов");
 }
 
 } // namespace

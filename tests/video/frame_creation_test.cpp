@@ -90,6 +90,11 @@ TEST_F(FrameCreation, MarkedSourcesAreConvertedAndTheOutputTreeShowsThem)
     EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23),
                 ElementsAre("c:\\", "Urs0001.q10", "Urs0009.q10"));
     EXPECT_EQ(ui::treeCellText(panelCREATE, CREATE_TREE23, 1, 1), "18496");
+    EXPECT_FALSE(ui::isTreeItemCollapsed(panelCREATE, CREATE_TREE23, 0)) << "the files in view";
+    // The job's line in the video message list.
+    ASSERT_GT(ui::itemCount(panelVR, VR_LIST), 0);
+    EXPECT_EQ(ui::itemLabel(panelVR, VR_LIST, ui::itemCount(panelVR, VR_LIST) - 1),
+              "       Создано файлов для записи в ОЗУ: 1 (c:\\)");
 }
 
 TEST_F(FrameCreation, AWronglyNamedSourceIsRefusedAndTheOthersGoOn)

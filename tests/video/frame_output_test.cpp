@@ -3,7 +3,10 @@
 // the sequence failing in turn.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <map>
 
 #include "core/app_state.h"
 #include "core/kru_uir.h"
@@ -22,6 +25,21 @@ using ::testing::Not;
 
 namespace kru::testing {
 namespace {
+
+// The contrast ratio of two colours 0xRRGGBB (1 to 21).
+double contrastRatio(int a, int b)
+{
+    auto luminance = [](int rgb) {
+        auto linear = [](int channel) {
+            const double v = channel / 255.0;
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) +
+               0.0722 * linear(rgb & 0xFF);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 class FrameOutput : public FrameRunTest {
 protected:
@@ -120,7 +138,7 @@ TEST_F(FrameOutput, OutputOnlyUsesTheFramesInMemoryOrSaysThereAreNone)
               "Управляющая панель инструмента КРЮ | Процесс ВЫДАЧИ остановлен");
 }
 
-// Nothing to load: no folder, or no file selected (a check mark is not a selection).
+// Nothing to load: no folder, or no file ticked (a tick taken back is no selection).
 TEST_F(FrameOutput, NothingToLoadIsToldAndTheButtonReleased)
 {
     startVideo();
@@ -130,12 +148,65 @@ TEST_F(FrameOutput, NothingToLoadIsToldAndTheButtonReleased)
               "Управляющая панель инструмента КРЮ | Файлы для загрузки отсутствуют.");
     file("Urs0001.q10", std::string(1000, 'x'));
     FillOutputTrees();
-    ui::setTreeItemMarked(panelWYD, WYD_TREE22, 1, true);
+    ui::testing::clickTreeMark(panelWYD, WYD_TREE22, 1);
+    ui::testing::clickTreeMark(panelWYD, WYD_TREE22, 1);
     answer(1);
     ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
     EXPECT_EQ(popupSummaries().back(), "Управляющая панель инструмента КРЮ | Файл не выбран");
     EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
     EXPECT_TRUE(sim::outputFrames(DEFAULT_MODULE).empty());
+}
+
+// The operator ticks two of three files (the help says so) and presses "Выполнить": the two
+// ticked frames load, the button reads "Остановить" in white on its dark blue while they are
+// output, and each finished job leaves its line in the video message list.
+TEST_F(FrameOutput, TickedFilesAreTheSelectionThatLoads)
+{
+    prepareThreeFrames();
+    for (int i = 1; i <= 3; ++i)
+        ui::setTreeItemSelected(panelWYD, WYD_TREE22, i, false);
+    EXPECT_FALSE(ui::isTreeItemMarked(panelWYD, WYD_TREE22, 1)) << "the tick follows the highlight";
+    ui::testing::clickTreeMark(panelWYD, WYD_TREE22, 1);
+    ui::testing::selectTreeItem(panelWYD, WYD_TREE22, 3); // a click on the row ticks it too
+    EXPECT_TRUE(ui::isTreeItemSelected(panelWYD, WYD_TREE22, 1))
+        << "the highlight follows the tick";
+    EXPECT_THAT(ui::markedTreeItems(panelWYD, WYD_TREE22), ElementsAre(1, 3));
+    EXPECT_EQ(ui::testing::shownText(panelWYD, WYD_ZAPUSK22), "Выполнить");
+    clearJournal();
+    ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
+    EXPECT_EQ(sim::outputFrames(DEFAULT_MODULE),
+              (std::vector<std::vector<uint8_t>>{bytesOf(home / "Urs0001.q10"),
+                                                 bytesOf(home / "Urs0003.q10")}));
+    EXPECT_THAT(calls(), Contains("krudrv_mConfig_modeKF(h, 2)"));
+    ASSERT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 1);
+    EXPECT_EQ(ui::testing::shownText(panelWYD, WYD_ZAPUSK22), "Остановить");
+    // Pixels across the button's middle: its face and its most distinct text pixel.
+    const int height = ui::getAttrInt(panelWYD, WYD_ZAPUSK22, ui::Attr::Height);
+    const int width = ui::getAttrInt(panelWYD, WYD_ZAPUSK22, ui::Attr::Width);
+    std::map<int, int> counts;
+    std::vector<int> seen;
+    for (int y = height / 2 - 3; y <= height / 2 + 3; ++y)
+        for (int x = width / 4; x < width * 3 / 4; ++x) {
+            const int rgb = ui::testing::pixelAt(panelWYD, WYD_ZAPUSK22, y, x);
+            ++counts[rgb];
+            seen.push_back(rgb);
+        }
+    const int face = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+                         return a.second < b.second;
+                     })->first;
+    double best = 1.0;
+    for (int rgb : seen)
+        best = std::max(best, contrastRatio(face, rgb));
+    EXPECT_GE(best, 4.5) << std::hex << "face " << face;
+
+    ASSERT_TRUE(runUntilReleased(panelWYD, WYD_ZAPUSK22));
+    EXPECT_EQ(ui::testing::shownText(panelWYD, WYD_ZAPUSK22), "Выполнить");
+    std::vector<std::string> lines;
+    for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+        lines.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+    EXPECT_THAT(lines, Contains("       Записано в модуль кадров: 2"));
+    EXPECT_THAT(lines, Contains("       Выдача закончена, выдано кадров: 2"));
+    EXPECT_TRUE(popups().empty());
 }
 
 // One file of 1 000 000 bytes in sub-mode 1: the frame gauge fills in two ticks; an empty
@@ -229,10 +300,20 @@ TEST_F(FrameOutput, EachDriverCallOfTheSequenceFailingInTurn)
         sim::injectFault(call, KRUDRV_ERROR_FLAG, 1);
         clearPopups();
         clearJournal();
+        ui::testing::press(panelVR, VR_COMMANDBUTTON_5);
         answer(1);
         ui::testing::toggle(panelWYD, WYD_ZAPUSK22);
         sim::clearFaults();
         EXPECT_EQ(popups().size(), 1u);
+        // A job cut short leaves no line that says it was done; a load that ended before the
+        // failing start did say so.
+        std::vector<std::string> lines;
+        for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+            lines.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+        const bool loaded =
+            std::string(call) == "krudrv_mReset_status" || std::string(call) == "krudrv_mStart";
+        EXPECT_EQ(lines, loaded ? std::vector<std::string>{"       Записано в модуль кадров: 3"}
+                                : std::vector<std::string>{});
         EXPECT_EQ(ui::getInt(panelWYD, WYD_ZAPUSK22), 0);
         EXPECT_EQ(outputPolling, 0);
         const auto sent = calls();

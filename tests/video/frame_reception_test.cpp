@@ -85,6 +85,13 @@ TEST_F(FrameReception, ThreeFramesReceivedAndSavedByTimerAndByHandler)
         EXPECT_EQ(receptionDone, 1);
         // The newly written files are listed in the reception file tree.
         EXPECT_GE(ui::treeItemCount(panelPRM, PRM_TREE22), 4);
+        // Both finished jobs left their lines in the video message list.
+        std::vector<std::string> lines;
+        for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+            lines.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+        EXPECT_THAT(lines, Contains("       Приём закончен, принято кадров: 3"));
+        EXPECT_THAT(lines, Contains("       Записано в файлы кадров: 3 (c:\\)"));
+        ui::testing::press(panelVR, VR_COMMANDBUTTON_5);
     }
 }
 
@@ -260,11 +267,20 @@ TEST_F(FrameReception, EachDriverCallFailingInTurn)
         clearPopups();
         clearJournal();
         sim::injectFault(c.call, KRUDRV_ERROR_FLAG, c.use);
+        ui::testing::press(panelVR, VR_COMMANDBUTTON_5);
         answer(1);
         ui::testing::toggle(panelPRM, PRM_ZAPUSK22);
         sim::clearFaults();
         EXPECT_EQ(popups().size(), 1u);
         EXPECT_EQ(readCalls().size(), c.reads);
+        // Only a save that ran to its end says what it wrote, the failed frame left out.
+        std::vector<std::string> saved;
+        for (int i = 0; i < ui::itemCount(panelVR, VR_LIST); ++i)
+            if (ui::itemLabel(panelVR, VR_LIST, i).find("Записано в файлы") != std::string::npos)
+                saved.push_back(ui::itemLabel(panelVR, VR_LIST, i));
+        EXPECT_EQ(saved, c.reads
+                             ? std::vector<std::string>{"       Записано в файлы кадров: 2 (c:\\)"}
+                             : std::vector<std::string>{});
         EXPECT_EQ(ui::getInt(panelPRM, PRM_ZAPUSK22), 0);
         EXPECT_EQ(receptionPolling, 0);
         run(std::chrono::seconds(8));
