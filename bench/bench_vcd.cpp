@@ -85,6 +85,6 @@ int main(int argc, char **argv)
     if (!runBenchmarks(argc, argv, reporter))
         return 1;
     reporter.printRatio("BM_VcdExport", "BM_WriteSameBytes",
-                        "VCD export of the full registration image / writing the same bytes", 3.0);
+                        "VCD export of the full registration image / writing the same bytes", 2.0);
     return 0;
 }
