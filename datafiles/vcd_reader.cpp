@@ -26,6 +26,11 @@ bool space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+bool logicDigit(char c)
+{
+    return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
+}
+
 // The file as whitespace-separated tokens with their line numbers, read in blocks.
 class Tokens {
 public:
@@ -79,6 +84,23 @@ public:
         }
         token = std::string_view(buffer_.get() + pos_, at - pos_);
         pos_ = at;
+        return true;
+    }
+    // The usual value change on a line of its own, a logic value and a one-character code
+    // ("1!", "z#") between line ends: consumes it and gives both; false, nothing consumed,
+    // for anything else, which next() then reads.
+    bool nextScalarChange(char &value, char &code)
+    {
+        if (end_ - pos_ < 4)
+            return false;
+        const char *at = buffer_.get() + pos_;
+        if (at[0] != '\n' || !logicDigit(at[1]) || space(at[2]) || !space(at[3]))
+            return false;
+        ++line_;
+        tokenLine_ = line_;
+        value = at[1];
+        code = at[2];
+        pos_ += 3;
         return true;
     }
     long long line() const { return tokenLine_; }
@@ -155,11 +177,6 @@ bool decimal(std::string_view text, std::uint64_t &value)
         value = value * 10 + digit;
     }
     return true;
-}
-
-bool logicDigit(char c)
-{
-    return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
 }
 
 // "1 ns", "10ps", "100 us": femtoseconds of the unit; 0 when malformed.
@@ -491,17 +508,15 @@ private:
         const char first = digits[0];
         const char extend = first == '0' || first == '1' ? '0' : first;
         const std::size_t length = digits.size();
+        // Without branches on the values: in a capture they follow no pattern to predict.
         for (const Target &target : signal.targets) {
             const std::size_t bit = static_cast<std::size_t>(target.bit);
             const char c = bit < length ? digits[length - 1 - bit] : extend;
             const std::uint64_t b = std::uint64_t{1} << target.channel;
-            if (c == '0' || c == '1') {
-                mask_ |= b;
-                data_ = c == '1' ? data_ | b : data_ & ~b;
-            } else {
-                mask_ &= ~b;
-                data_ &= ~b;
-            }
+            const std::uint64_t driven = b & (std::uint64_t{0} - ((c == '0') | (c == '1')));
+            const std::uint64_t high = b & (std::uint64_t{0} - (c == '1'));
+            mask_ = (mask_ & ~b) | driven;
+            data_ = (data_ & ~b) | high;
         }
         return true;
     }
@@ -509,7 +524,19 @@ private:
     bool values()
     {
         std::string_view token;
-        while (tokens_.next(token)) {
+        for (;;) {
+            char value, code;
+            if (tokens_.nextScalarChange(value, code)) {
+                const int signal = oneCharacter_[static_cast<unsigned char>(code)];
+                if (signal < 0)
+                    return fail(VcdReadStatus::UnknownIdentifier, tokens_.line(),
+                                std::string_view(&code, 1)),
+                           false;
+                apply(signal, std::string_view(&value, 1));
+                continue;
+            }
+            if (!tokens_.next(token))
+                break;
             const long long line = tokens_.line();
             if (tokens_.overlong())
                 return fail(VcdReadStatus::BadValue, line, token), false;
