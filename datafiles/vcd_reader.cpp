@@ -151,6 +151,7 @@ struct Signal {
     int size = 1;
     bool ignored = false; // real and event variables carry no channel values
     std::vector<Target> targets;
+    std::uint64_t onlyChannel = 0; // a one-bit wire's single channel, as its bit
     std::uint64_t lastChange = 0;
     bool dirty = false; // changed since the last sample
 };
@@ -444,6 +445,9 @@ private:
             signalList_[a.signal].targets.push_back({a.bit, a.channel});
             mapped_ |= std::uint64_t{1} << a.channel;
         }
+        for (Signal &signal : signalList_)
+            if (signal.size == 1 && signal.targets.size() == 1)
+                signal.onlyChannel = std::uint64_t{1} << signal.targets[0].channel;
     }
 
     bool choosePeriod()
@@ -492,6 +496,16 @@ private:
         return found == signals_.end() ? -1 : found->second;
     }
 
+    // The channels of bits take the logic value c, without branches on it: in a capture the
+    // values follow no pattern to predict.
+    void setChannels(std::uint64_t bits, char c)
+    {
+        const std::uint64_t driven = bits & (std::uint64_t{0} - ((c == '0') | (c == '1')));
+        const std::uint64_t high = bits & (std::uint64_t{0} - (c == '1'));
+        mask_ = (mask_ & ~bits) | driven;
+        data_ = (data_ & ~bits) | high;
+    }
+
     bool apply(int s, std::string_view digits)
     {
         Signal &signal = signalList_[s];
@@ -506,17 +520,16 @@ private:
         signal.dirty = true;
         signal.lastChange = time_;
         const char first = digits[0];
+        if (signal.onlyChannel != 0 && digits.size() == 1) {
+            setChannels(signal.onlyChannel, first);
+            return true;
+        }
         const char extend = first == '0' || first == '1' ? '0' : first;
         const std::size_t length = digits.size();
-        // Without branches on the values: in a capture they follow no pattern to predict.
         for (const Target &target : signal.targets) {
             const std::size_t bit = static_cast<std::size_t>(target.bit);
             const char c = bit < length ? digits[length - 1 - bit] : extend;
-            const std::uint64_t b = std::uint64_t{1} << target.channel;
-            const std::uint64_t driven = b & (std::uint64_t{0} - ((c == '0') | (c == '1')));
-            const std::uint64_t high = b & (std::uint64_t{0} - (c == '1'));
-            mask_ = (mask_ & ~b) | driven;
-            data_ = (data_ & ~b) | high;
+            setChannels(std::uint64_t{1} << target.channel, c);
         }
         return true;
     }
