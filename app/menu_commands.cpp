@@ -98,16 +98,6 @@ std::string driverText(int32_t status)
     return messageBuffer;
 }
 
-// The video panel names the process it shows, whichever way it was entered.
-void showVideoProcess(int mode)
-{
-    const bool reception = mode == PROGRAM_VIDEO_RECEPTION;
-    const char *title = reception ? "КРЮ.   Видео-ПРИЁМ" : "КРЮ.   Видео-ВЫДАЧА";
-    ui::setInt(panelVR, VR_RADIOGROUP2, reception ? 2 : 1);
-    ui::setPanelTitle(panelVR, title);
-    ui::setText(panelVR, VR_NAME, title);
-}
-
 void enterUniversal()
 {
     OpenUniversalMode();
@@ -137,7 +127,6 @@ void programPersonality(uint16_t personality)
         enterUniversal();
         return;
     }
-    showVideoProcess(PROGRAM_VIDEO_OUTPUT);
     OpenVideoOutput();
     checkModeItem(MENU_INSTR_SELECT_REJIM1);
     checkPersonality(true);
@@ -153,6 +142,9 @@ void loadControllers()
     resetModule();
     const int32_t status = krudrv_loadPLD(instrumentHandle);
     lastStatus = status;
+    // The reloaded controllers start from their power-on settings.
+    if (status >= 0)
+        SendVideoProcessSettings();
     ui::messagePopup(LOADING_TITLE, status < 0 ? driverText(status) : std::string(LOADING_DONE));
 }
 
@@ -298,7 +290,6 @@ void MenuCallbackRejim(int, int menuItem, void *, int)
             ui::hidePanel(panelMP);
             ui::hidePanel(panelMS);
         }
-        showVideoProcess(reception ? PROGRAM_VIDEO_RECEPTION : PROGRAM_VIDEO_OUTPUT);
         OpenVideoOutput();
         if (reception)
             OpenVideoReception();

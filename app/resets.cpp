@@ -152,19 +152,28 @@ int ClearUniversalView()
 int ResetOutput()
 {
     resetVideoCommon(PROGRAM_VIDEO_OUTPUT);
-    outputSubMode = 0;
-    int16_t subMode = 0;
-    if (instrumentHandle != 0 && sendToModule(krudrv_mSet_modeKF_Q, &subMode) == 0)
-        outputSubMode = subMode;
-    // A sub-mode the module does not report as one of the three is shown as the first.
-    if (outputSubMode < 0 || outputSubMode > 2)
-        outputSubMode = 0;
-    ui::setCurrentIndex(panelWYD, WYD_RADIOGROUP, outputSubMode);
-    ++outputSubMode;
+    // The sub-mode the module reports, when it is one of the three. A module reset makes it
+    // forget its sub-mode: the panel's stays and is sent, so that panel and module agree.
+    // Without a session the first is shown.
+    int16_t reported = -1;
+    if (instrumentHandle != 0 && sendToModule(krudrv_mSet_modeKF_Q, &reported) != 0)
+        reported = -1;
+    const bool known = reported >= 0 && reported <= 2;
+    int shown = 1;
+    if (known)
+        shown = reported + 1;
+    else if (instrumentHandle != 0 && outputSubMode >= 1 && outputSubMode <= 3)
+        shown = outputSubMode;
+    if (shown != outputSubMode)
+        ui::setInt(panelWYD, WYD_PKI, subModeRow(shown).pkiDefault);
+    outputSubMode = shown;
+    ui::setCurrentIndex(panelWYD, WYD_RADIOGROUP, outputSubMode - 1);
     ui::setInt(panelWYD, WYD_RING2, outputSubMode);
     const OutputSubModeRow &row = subModeRow(outputSubMode);
     ui::setText(panelWYD, WYD_CHASTOTA, row.frequencyText);
     ui::setText(panelVR, VR_TEXT, row.channelName);
+    if (!known)
+        SendOutputSettings();
 
     outputFrameCount = 0;
     ui::setAttr(panelWYD, WYD_KADR, ui::Attr::MaxValue, 1.0);
@@ -180,10 +189,14 @@ int ResetOutput()
 int ResetReception()
 {
     resetVideoCommon(PROGRAM_VIDEO_RECEPTION);
-    int16_t frequency = 0;
-    if (instrumentHandle != 0 && sendToModule(krudrv_mSet_freqKR_Q, &frequency) == 0 &&
-        frequency >= 0)
+    // As the sub-mode: a frequency the module forgot is sent as the ring shows it.
+    int16_t frequency = -1;
+    if (instrumentHandle != 0 && sendToModule(krudrv_mSet_freqKR_Q, &frequency) != 0)
+        frequency = -1;
+    if (frequency == 0 || frequency == 1)
         ui::setInt(panelPRM, PRM_FREG, frequency);
+    else
+        SendReceptionFrequency();
     CollbakKolKadrPRM(panelPRM, PRM_KADR, EVENT_COMMIT, nullptr, 0, 0);
     ui::clearTree(panelCREATE2[1], CREATE2_TREE);
     ui::clearTree(panelPRM, PRM_TREE22);

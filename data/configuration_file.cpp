@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #include <fcntl.h>
@@ -283,17 +284,24 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
     if (!configurationValid(staged))
         return ConfigurationFileStatus::BadValues;
 
-    // The rest holds no value that could be checked: data words, index and mask go straight
-    // into the image.
+    // The rest (data words, index, mask) holds no value that could be checked, but a read of
+    // it may still fail: it is read whole before any of the image changes.
+    constexpr std::size_t REST_SIZE = sizeof(DirectionData) - DIRECTION_HEAD_SIZE;
+    const std::unique_ptr<char[]> rest(new (std::nothrow) char[2 * REST_SIZE + sizeof formMask]);
+    if (!rest)
+        return ConfigurationFileStatus::ReadFailed;
     for (int d = 0; d < 2; ++d) {
-        auto *rest = reinterpret_cast<char *>(&dirData[d]) + DIRECTION_HEAD_SIZE;
-        if (!readAllAt(file.get(), rest, sizeof(DirectionData) - DIRECTION_HEAD_SIZE,
+        if (!readAllAt(file.get(), rest.get() + REST_SIZE * d, REST_SIZE,
                        sizeof(DirectionData) * d + DIRECTION_HEAD_SIZE))
             return ConfigurationFileStatus::ReadFailed;
     }
-    if (!readAllAt(file.get(), formMask, sizeof formMask,
+    if (!readAllAt(file.get(), rest.get() + 2 * REST_SIZE, sizeof formMask,
                    SETTINGS_OFFSET + sizeof(UniversalSettings)))
         return ConfigurationFileStatus::ReadFailed;
+    for (int d = 0; d < 2; ++d)
+        std::memcpy(reinterpret_cast<char *>(&dirData[d]) + DIRECTION_HEAD_SIZE,
+                    rest.get() + REST_SIZE * d, REST_SIZE);
+    std::memcpy(formMask, rest.get() + 2 * REST_SIZE, sizeof formMask);
     applyStaged(staged);
     return ConfigurationFileStatus::Done;
 }

@@ -4,9 +4,9 @@
 // A save never destroys the previous file: the blocks go to a temporary file in the same
 // folder, every write is checked, the file is synced and only then renamed over the old one.
 // A load changes nothing until the file is known to be good: its size is checked first, then
-// the configuration parts of the blocks are read into a staging area and their values checked;
-// only then are the data words, the index and the forming mask read into the image and the
-// staged configuration applied.
+// the configuration parts of the blocks are read into a staging area and their values checked,
+// then the data words, the index and the forming mask are read into a staging area of their
+// own; only when every read has succeeded is the image changed.
 #pragma once
 
 #include <cstddef>
@@ -32,8 +32,7 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
 // Reads path (native form) into the three blocks. The stored strip panel handles are read
 // but not used: each direction keeps the strips of this run (chanPanel), and slotPanel is
 // rebuilt from the stored display order. On any status but Done the configuration, the
-// codes and the settings are as they were; after ReadFailed the data words, the index and
-// the forming mask may be partly replaced (the file failed while they were being read).
+// codes, the settings, the data words, the index and the forming mask are as they were.
 // Refused as BadValues: a packet count outside 1..1024, a packet of the table outside 1..
 // 4,194,304 periods or 1..65,536 cycles, a period or level that is not a finite number, a
 // channel name without its closing zero, a display order that does not show every channel

@@ -17,6 +17,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
 #include "platform/driver.h"
+#include "platform/file_reading.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -128,8 +129,7 @@ void OZU_Save(int, int, void *, int)
     const std::string path = chooseFile(TEXT_PATTERN, OPEN_TITLE, FileDialogMode::Load);
     if (path.empty())
         return;
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"),
-                                                          std::fclose);
+    files::ReadFile file = files::openRegularFile(path);
     if (!file) {
         ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
         return;

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "datafiles/channel_data.h"
+#include "platform/file_reading.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -241,12 +242,10 @@ DataTextReader::~DataTextReader()
 
 LoadStatus DataTextReader::open(const std::string &nativePath)
 {
-    std::error_code error;
-    if (std::filesystem::is_directory(nativePath, error))
-        return LoadStatus::OpenFailed;
-    file_ = std::fopen(nativePath.c_str(), "rb");
+    file_ = files::openRegularFile(nativePath).release();
     if (!file_)
         return LoadStatus::OpenFailed;
+    std::error_code error;
     const auto size = std::filesystem::file_size(nativePath, error);
     size_ = error ? 0 : static_cast<long long>(size);
     buffer_.reset(new (std::nothrow) char[READ_BUFFER + 16]);

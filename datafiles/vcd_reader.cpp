@@ -11,6 +11,8 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
 #include "datafiles/vcd_names.h"
+#include "platform/file_reading.h"
+#include "platform/printable_text.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ public:
     }
     bool open(const std::string &path)
     {
-        file_ = std::fopen(path.c_str(), "rb");
+        file_ = files::openRegularFile(path).release();
         if (!file_)
             return false;
         if (std::fseek(file_, 0, SEEK_END) == 0) {
@@ -659,7 +661,7 @@ private:
 std::string format(const char *pattern, long long number, const std::string &token = {})
 {
     char text[256];
-    std::snprintf(text, sizeof text, pattern, number, token.c_str());
+    std::snprintf(text, sizeof text, pattern, number, files::printableText(token).c_str());
     return text;
 }
 

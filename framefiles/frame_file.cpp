@@ -8,6 +8,7 @@
 
 #include "framefiles/frame_conversion.h"
 #include "framefiles/timing_table.h"
+#include "platform/file_reading.h"
 
 namespace framefiles {
 namespace {
@@ -32,7 +33,7 @@ FileConversion failure(int result, const char *title, std::string message)
 // Reads the whole table text; nullptr when it was read, else the message of the failure.
 const char *readTable(const std::string &path, std::string &text)
 {
-    File f(std::fopen(path.c_str(), "rb"));
+    File f(files::openRegularFile(path).release());
     if (!f)
         return OPEN_MESSAGE;
     char block[1 << 14];
@@ -132,7 +133,7 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
     if (kind == 0)
         return failure(1, NAMING_TITLE, NAMING_MESSAGE);
 
-    File sourceFile(std::fopen(sourcePath.c_str(), "rb"));
+    File sourceFile(files::openRegularFile(sourcePath).release());
     if (!sourceFile)
         return failure(-1, ERROR_TITLE, OPEN_MESSAGE);
     uint8_t header[SOURCE_HEADER_BYTES];

@@ -77,14 +77,31 @@ std::string operatorPath(const std::string &nativePath)
 #endif
 }
 
+std::string programFilesFolder(const std::string &programFolder)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder(programFolder);
+    fs::path found = folder;
+    if (!fs::is_regular_file(folder / "kru_m_1.tbl", error)) {
+        const fs::path installed = folder / ".." / "share" / "kru-panel";
+        if (fs::is_directory(installed, error))
+            found = fs::weakly_canonical(installed, error);
+        if (error)
+            found = folder;
+    }
+    std::string dir = found.string();
+    if (dir.empty() || dir.back() != '/')
+        dir += '/';
+    return dir;
+}
+
 std::string programDirectoryNative()
 {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    std::string dir = error ? std::filesystem::current_path().string() : exe.parent_path().string();
-    if (dir.empty() || dir.back() != '/')
-        dir += '/';
-    return dir;
+    return programFilesFolder(error ? std::filesystem::current_path().string()
+                                    : exe.parent_path().string());
 }
 
 std::string programDirectory()

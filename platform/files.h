@@ -15,10 +15,17 @@ namespace files {
 std::string nativePath(const std::string &operatorPath);
 // Native form -> operator form ("c:\..." under the home directory, else "d:\...").
 std::string operatorPath(const std::string &nativePath);
-// The directory of the running program, in operator form, ending with "\".
+// The directory of the program's own files (timing tables, help, sample frames), in operator
+// form, ending with "\": the running program's directory when they sit beside it (the build
+// folder), else the installed share folder (see programFilesFolder).
 std::string programDirectory();
 // The same directory in native form, ending with "/".
 std::string programDirectoryNative();
+// The lookup rule behind both, for a program in the native folder programFolder: that folder
+// when it holds the timing table kru_m_1.tbl, else programFolder/../share/kru-panel/ when
+// that folder exists (the program installed in <prefix>/bin), else programFolder itself.
+// Native form, ending with "/".
+std::string programFilesFolder(const std::string &programFolder);
 
 // What a folder listing knows of one entry.
 enum class EntryKind {

@@ -13,12 +13,18 @@ namespace {
 
 void usage(std::FILE *to)
 {
-    std::fputs("usage: kru_convert [--table FILE] SOURCE.q10...\n"
-               "Writes \"U\" + the source's name beside each source frame file "
-               "(rs<XXXX>.q10, ru<XXXX>.q10, rf<XXXX>.q10),\n"
-               "laying its samples into the timing table of its channel: kru_m_1.tbl, "
-               "kru_m_2.tbl or kru_m_3.tbl\n"
-               "from the program's directory, or FILE for every source.\n",
+    std::fputs("Usage: kru_convert [--table FILE] SOURCE.q10...\n"
+               "Writes \"U\" + the source's name beside each source frame file (rs<XXXX>.q10,\n"
+               "ru<XXXX>.q10, rf<XXXX>.q10), laying its samples into the timing table of its\n"
+               "channel: kru_m_1.tbl, kru_m_2.tbl or kru_m_3.tbl from the program's folder\n"
+               "(installed: /usr/share/kru-panel).\n"
+               "\n"
+               "Options:\n"
+               "  --table FILE        lay every source into the timing table FILE\n"
+               "  -h, --help          this text\n"
+               "  --version           the program's version\n"
+               "\n"
+               "One line per file; the exit status is 0 only when every file was converted.\n",
                to);
 }
 
@@ -32,6 +38,10 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("kru_convert %s\n", KRU_VERSION);
             return 0;
         }
         if (arg == "--table") {

@@ -13,34 +13,46 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
+#include "platform/file_reading.h"
 
 namespace {
+
+// A file with no period converts to nothing: it is refused like bad input.
+constexpr const char *NO_PERIODS = "В файле нет ни одного периода данных";
 
 void usage(std::FILE *to)
 {
     std::fputs(
-        "usage: kru_vcd export DATA.txt -o OUT.vcd [--period SECONDS]\n"
-        "       kru_vcd import IN.vcd -o DATA.txt [--period SECONDS]\n"
-        "export: a data text file (registration \"H\"/\"L\", or forming \"1\"/\"0\"/\"Z\") as a\n"
-        "  VCD file, one wire per column; SECONDS is the generator period (without it every\n"
-        "  period is one time unit).\n"
-        "import: a VCD file as a forming data text file, sampled every SECONDS from time 0\n"
-        "  (without it, once per time unit of the file); wires become columns, \"x\" and \"z\"\n"
-        "  become \"Z\".\n",
+        "Usage: kru_vcd export DATA.txt -o OUT.vcd [--period SECONDS]\n"
+        "  or:  kru_vcd import IN.vcd -o DATA.txt [--period SECONDS]\n"
+        "Converts the panel's data text files to and from VCD (value change dump) files.\n"
+        "\n"
+        "  export              a data text file (registration \"H\"/\"L\", or forming\n"
+        "                      \"1\"/\"0\"/\"Z\") as a VCD file, one wire per column\n"
+        "  import              a VCD file as a forming data text file, sampled every SECONDS\n"
+        "                      from time 0; wires become columns, \"x\" and \"z\" become \"Z\"\n"
+        "\n"
+        "Options:\n"
+        "  -o FILE             the file to write\n"
+        "  --period SECONDS    the generator period; without it every period is one time\n"
+        "                      unit of the file\n"
+        "  -h, --help          this text\n"
+        "  --version           the program's version\n"
+        "\n"
+        "One line per file; the exit status is 0 only when the file was converted.\n",
         to);
 }
 
 // The number of names in the header line of a data text file (at most 64).
 int headerColumns(const std::string &path)
 {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
+    const files::ReadFile file = files::openRegularFile(path);
     if (!file)
         return 0;
     int columns = 1, c;
-    while ((c = std::fgetc(file)) != EOF && c != '\n' && c != '\r')
+    while ((c = std::fgetc(file.get())) != EOF && c != '\n' && c != '\r')
         if (c == ',')
             ++columns;
-    std::fclose(file);
     return std::min(columns, CHANNELS);
 }
 
@@ -94,6 +106,10 @@ int exportFile(const std::string &input, const std::string &output, double perio
         std::printf("%s: %s\n", input.c_str(), loadText(outcome.status).c_str());
         return 1;
     }
+    if (outcome.lines == 0) {
+        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
+        return 1;
+    }
     VcdExport what;
     what.direction = d;
     for (int n = 0; n < columns; ++n)
@@ -127,6 +143,10 @@ int importFile(const std::string &input, const std::string &output, double perio
     const std::string message = vcdMessage(result);
     if (result.status != VcdReadStatus::Ok) {
         std::printf("%s: %s\n", input.c_str(), message.c_str());
+        return 1;
+    }
+    if (result.periods == 0) {
+        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
         return 1;
     }
     DirectionData &forming = dirData[DIR_FORMING];
@@ -170,6 +190,10 @@ int main(int argc, char **argv)
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             usage(stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("kru_vcd %s\n", KRU_VERSION);
             return 0;
         }
         if (arg == "-o" || arg == "--period") {

@@ -1,5 +1,6 @@
 #include "video/frame_reception.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/app_state.h"
@@ -24,8 +25,6 @@ namespace {
 constexpr const char *STOPPED_TEXT = "Процесс ПРИЁМА остановлен";
 constexpr const char *NO_FOLDER_TEXT = "Откройте каталог для записи данных в файл";
 constexpr const char *MEMORY_FULL_TEXT = "ОЗУ регистрации переполнено";
-constexpr const char *NO_END_TEXT =
-    "Модуль не сообщил об окончании приёма кадров в ожидаемое время. Приём остановлен.";
 constexpr const char *NO_MODULE_TEXT = "Модуль не открыт: приём кадров не выполняется.";
 constexpr uint16_t ALL_EVENTS = 15;
 constexpr uint16_t FRAME_START = 1, FRAME_END = 2, LAST_END = 4, MEMORY_FULL = 8;
@@ -109,14 +108,22 @@ struct SequenceGuard {
     SequenceGuard &operator=(const SequenceGuard &) = delete;
 };
 
+// The message line while the start waits: the frame being received and how long the start
+// has waited, so that a reception whose picture source starts late is seen to go on.
+void showWaitingTime(long long waitedSeconds)
+{
+    ui::setText(panelPRM, PRM_TEXTMSG,
+                formatText("Идёт приём кадра:  %d   в модуль:  %s   ожидание:  %lld с",
+                           std::max(1, videoFrameNumber), designation(), waitedSeconds));
+}
+
 // Step 8 of the start: waits, with pending events running, until the reception has ended.
-// Ends early on the operator's stop, after a failure the timer or handler reported, without a
-// module, and when no end came within the time the frames take.
+// Ends early on the operator's stop, after a failure the timer or handler reported and
+// without a module. The frames may be late (the picture source starts when it starts): the
+// wait has no limit of its own, and the message line shows how long it has lasted.
 int waitForReception()
 {
-    const long long limit =
-        receptionWaitLimitMs(receptionFrameCount, ui::getInt(panelPRM, PRM_FREG));
-    long long waited = 0;
+    long long waited = 0, shownSeconds = 0;
     for (;;) {
         ui::processSystemEvents();
         if (receptionStopRequest)
@@ -133,12 +140,9 @@ int waitForReception()
                 ui::messagePopup(PANEL_TITLE, NO_MODULE_TEXT);
             return SEQUENCE_FAILED;
         }
-        if (waited >= limit) {
-            receptionPolling = 0;
-            stopSideIfActive(reception);
-            StopReceptionIndicators();
-            ui::messagePopup(PANEL_TITLE, NO_END_TEXT);
-            return SEQUENCE_FAILED;
+        if (waited / 1000 != shownSeconds) {
+            shownSeconds = waited / 1000;
+            showWaitingTime(shownSeconds);
         }
         framePause(WAIT_PASS_MS);
         waited += WAIT_PASS_MS;
@@ -251,13 +255,6 @@ void reportReadFailures(const ReadFailures &failures, int frames)
 }
 
 } // namespace
-
-long long receptionWaitLimitMs(int frames, int frequency)
-{
-    const long long frameMs = frequency == 0 ? 250000 : 28000 / 15 + 1;
-    const long long count = frames > 0 ? frames : 1;
-    return count * frameMs * 3 / 2 + 10000;
-}
 
 int TriggerCollbackPRM22(int panel, int control, int event, void *, int, int)
 {

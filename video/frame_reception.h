@@ -29,7 +29,3 @@ void ClearReceptionIndicators();
 void StopReceptionIndicators();
 // The reception half of StopVideoPolling.
 void StopReceptionPolling();
-
-// The longest the wait for the end of a reception lasts: the frames' time at the frequency
-// (0 or 1) with half as much again and 10 s to spare, in milliseconds.
-long long receptionWaitLimitMs(int frames, int frequency);

@@ -9,13 +9,18 @@
 
 int receptionFrameCount = 1;
 
-int CollbakFregPRM(int panel, int control, int event, void *, int, int)
+int CollbakFregPRM(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    sendToModule(krudrv_mSet_freqKR, static_cast<uint16_t>(ui::getInt(panel, control)));
+    SendReceptionFrequency();
     RefreshReceptionFileList();
     return 0;
+}
+
+void SendReceptionFrequency()
+{
+    sendToModule(krudrv_mSet_freqKR, static_cast<uint16_t>(ui::getInt(panelPRM, PRM_FREG)));
 }
 
 int CollbakKolKadrPRM(int panel, int control, int event, void *, int, int)

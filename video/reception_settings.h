@@ -7,3 +7,5 @@ int CollbakFregPRM(int panel, int control, int event, void *callbackData, int ev
                    int eventData2);
 int CollbakKolKadrPRM(int panel, int control, int event, void *callbackData, int eventData1,
                       int eventData2);
+// Sends the reception frequency as PRM FREG shows it.
+void SendReceptionFrequency();

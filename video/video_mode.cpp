@@ -56,12 +56,6 @@ void fillTestList(const char *first, const char *second)
     ui::setTreeItemMarked(panelVR, VR_TREE, 0, true);
 }
 
-void setVideoTitle(const char *title)
-{
-    ui::setPanelTitle(panelVR, title);
-    ui::setText(panelVR, VR_NAME, title);
-}
-
 void hideFrameFilePanels()
 {
     ui::hidePanel(panelCREATE);
@@ -102,9 +96,19 @@ void InstallVideoEventSwitch(CtrlCallback callback)
     eventSwitch = callback;
 }
 
+void ShowVideoProcess(int mode)
+{
+    const bool reception = mode == PROGRAM_VIDEO_RECEPTION;
+    const char *title = reception ? "КРЮ.   Видео-ПРИЁМ" : "КРЮ.   Видео-ВЫДАЧА";
+    ui::setInt(panelVR, VR_RADIOGROUP2, reception ? 2 : 1);
+    ui::setPanelTitle(panelVR, title);
+    ui::setText(panelVR, VR_NAME, title);
+}
+
 int OpenVideoOutput()
 {
     programMode = PROGRAM_VIDEO_OUTPUT;
+    ShowVideoProcess(programMode);
     ui::hidePanel(panelPRM);
     ui::displayPanel(panelWYD);
     CollbakReiimWYD(panelWYD, WYD_RADIOGROUP, EVENT_COMMIT, nullptr, 0, 0);
@@ -137,6 +141,7 @@ int OpenVideoOutput()
 int OpenVideoReception()
 {
     programMode = PROGRAM_VIDEO_RECEPTION;
+    ShowVideoProcess(programMode);
     ui::hidePanel(panelWYD);
     ui::setText(panelVR, VR_TEXT, "Ввод ЦВС");
     ui::displayPanel(panelPRM);
@@ -156,12 +161,10 @@ int CollbakWydPrijomVR(int panel, int control, int event, void *, int, int)
     const int process = ui::getInt(panel, control);
     hideFrameFilePanels();
     if (process == 2) {
-        setVideoTitle("КРЮ.   Видео-ПРИЁМ");
         markVideoPersonality();
         ui::hidePanel(panelWYD);
         OpenVideoReception();
     } else if (process == 1) {
-        setVideoTitle("КРЮ.   Видео-ВЫДАЧА");
         ui::hidePanel(panelPRM);
         OpenVideoOutput();
     }
@@ -181,6 +184,23 @@ int CollbakReiimWYD(int panel, int control, int event, void *, int, int)
     sendToModule(krudrv_mSet_modeKF, static_cast<uint16_t>(outputSubMode - 1));
     RefreshOutputFiles();
     return 0;
+}
+
+void SendOutputSettings()
+{
+    sendToModule(krudrv_mSet_modeKF, static_cast<uint16_t>(subModeRow(outputSubMode).driverCode));
+    sendToModule(krudrv_mGener_ext_code, static_cast<uint32_t>(ui::getInt(panelWYD, WYD_PKI)),
+                 uint16_t{0});
+}
+
+void SendVideoProcessSettings()
+{
+    if (programMode == PROGRAM_VIDEO_OUTPUT) {
+        SendOutputSettings();
+    } else if (programMode == PROGRAM_VIDEO_RECEPTION) {
+        SendReceptionFrequency();
+        sendToModule(krudrv_mConfig_modeKR, static_cast<uint32_t>(ui::getInt(panelPRM, PRM_KADR)));
+    }
 }
 
 void CallbackTexnolFUNK(int menuBar, int menuItem, void *, int)

@@ -4,9 +4,17 @@
 
 #include "platform/ui_resources.h"
 
-// Enter frame output (program mode 1) / frame reception (program mode 2).
+// Enter frame output (program mode 1) / frame reception (program mode 2); each shows its
+// process on VR (ShowVideoProcess), whichever way it was entered.
 int OpenVideoOutput();
 int OpenVideoReception();
+// VR names the process of the program mode: RADIOGROUP2, the title and NAME.
+void ShowVideoProcess(int mode);
+// Sends the output sub-mode and PKI as WYD shows them (the external code idle).
+void SendOutputSettings();
+// Sends what the current video process shows that a reload of the module's controllers
+// forgets: the output's sub-mode and PKI, or the reception's frequency and frame count.
+void SendVideoProcessSettings();
 
 int CollbakWydPrijomVR(int panel, int control, int event, void *callbackData, int eventData1,
                        int eventData2);

@@ -1,12 +1,16 @@
 // Tables: typed cells addressed (column, row) from 1, cell colours, dimmed cells and the
 // active cell. After the operator commits an edit the active cell moves one column to the
 // right (the system reads the edited cell as the one left of the active cell).
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidget>
 
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "platform/qt/item_spot.h"
 
@@ -152,15 +156,44 @@ QWidget *buildTable(Control &c, QWidget *parent)
         useHexCells(table);
     table->setCurrentCell(0, 0);
     const int panel = c.panel, id = c.id;
+    auto commit = [panel, id, table](int row, int column) {
+        moveRightAfterCommit(table, row, column);
+        fireControl(panel, id, EVENT_COMMIT, row + 1, column + 1);
+    };
+    // The cell's own editor commits (Enter, leaving the cell) while it is still open: moving
+    // the active cell, a popup, a smaller or hidden table would take the editor from under the
+    // view, which then closes an editor it no longer knows. Such a commit waits until the view
+    // has closed the editor. The table hears the editor's commit before the view does.
+    struct EditorCommit {
+        bool committing = false;
+        std::optional<std::pair<int, int>> waiting; // (row, column)
+    };
+    auto editor = std::make_shared<EditorCommit>();
+    QAbstractItemDelegate *delegate = table->itemDelegate();
+    table->setItemDelegate(nullptr);
+    QObject::connect(delegate, &QAbstractItemDelegate::commitData, table,
+                     [editor](QWidget *) { editor->committing = true; });
+    table->setItemDelegate(delegate);
     QObject::connect(table, &QTableWidget::itemChanged, table,
-                     [panel, id, table](QTableWidgetItem *item) {
+                     [table, commit, editor](QTableWidgetItem *item) {
                          {
                              QSignalBlocker block(table);
                              normalise(item);
                          }
-                         const int row = item->row(), column = item->column();
-                         moveRightAfterCommit(table, row, column);
-                         fireControl(panel, id, EVENT_COMMIT, row + 1, column + 1);
+                         if (editor->committing) {
+                             editor->waiting = std::make_pair(item->row(), item->column());
+                             return;
+                         }
+                         commit(item->row(), item->column());
+                     });
+    QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, table,
+                     [commit, editor](QWidget *, QAbstractItemDelegate::EndEditHint) {
+                         editor->committing = false;
+                         if (!editor->waiting)
+                             return;
+                         const auto [row, column] = *editor->waiting;
+                         editor->waiting.reset();
+                         commit(row, column);
                      });
     QObject::connect(table, &QTableWidget::currentCellChanged, table,
                      [panel, id](int row, int column, int, int) {

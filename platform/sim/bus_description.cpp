@@ -349,11 +349,16 @@ private:
                 if (!bytes || *bytes < 1 || *bytes > (1ll << 32))
                     return fail("framememory=" + value + " is not a size in 1..4294967296 bytes");
                 instrument.environment.frameMemory = static_cast<uint64_t>(*bytes);
+            } else if (key == "framedelay") {
+                uint32_t milliseconds = 0;
+                if (!number(key, value, 0, 86400000, milliseconds))
+                    return false;
+                instrument.environment.frameDelayPs = int64_t{milliseconds} * 1000000000;
             } else {
                 return fail("unknown key " + key +
                             " (expected slot, la, mainframe, model, manufacturer, personality, "
                             "cabling, extclock, undriven, pattern, faults, framesource, "
-                            "framememory)");
+                            "framememory, framedelay)");
             }
             return true;
         });
@@ -473,44 +478,6 @@ private:
 };
 
 } // namespace
-
-std::string printableText(std::string_view text)
-{
-    static const char *hex = "0123456789ABCDEF";
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-        const unsigned char c = byte(i);
-        std::size_t length = 0; // of a well-formed printable sequence at i, 0: none
-        if (c >= 0x20 && c < 0x7F) {
-            length = 1;
-        } else if (c >= 0xC2 && c <= 0xF4) {
-            const std::size_t need = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            bool ok = i + need <= text.size();
-            for (std::size_t k = 1; ok && k < need; ++k)
-                ok = (byte(i + k) & 0xC0) == 0x80;
-            if (ok) {
-                const unsigned char second = byte(i + 1);
-                // No overlong forms, surrogates, code points past U+10FFFF or C1 controls.
-                ok = !(c == 0xE0 && second < 0xA0) && !(c == 0xED && second > 0x9F) &&
-                     !(c == 0xF0 && second < 0x90) && !(c == 0xF4 && second > 0x8F) &&
-                     !(c == 0xC2 && second < 0xA0);
-            }
-            length = ok ? need : 0;
-        }
-        if (length > 0) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-            ++i;
-        }
-    }
-    return out;
-}
 
 ParseResult parseBusDescription(std::string_view text, const std::string &sourceName)
 {

@@ -8,6 +8,7 @@
 //              [manufacturer=<n>] [personality=universal|video] [cabling=loopback|none]
 //              [extclock=<ns>] [undriven=low|high] [pattern=low|high|counter|walking]
 //              [faults=<n>] [framesource=picture|<folder>] [framememory=<bytes>]
+//              [framedelay=<ms>]
 //   fault <resource> <function|*> <status> [call=<n>]
 //   cabling <resource> none | <cable> ...
 //   flash <resource> [image=universal|video] [mismatch=<address>]
@@ -26,7 +27,8 @@
 // module reports from its first start event on. framesource is where the frames that a module
 // in video personality receives come from: the frame files of a folder (native path, no
 // blanks), taken in name order and repeated, or the generated test picture (default);
-// framememory the bytes each of its frame memories holds (default 512 MiB).
+// framememory the bytes each of its frame memories holds (default 512 MiB); framedelay the
+// milliseconds (0..86400000, default 0) from the start of a reception to its first frame.
 //
 // A cabling line names exactly what is connected to an instrument described above it, for the
 // cabled checks and registration: sync (the КРЮ-СИНХРО cable on "Контроль", "ЗАПУСК" and
@@ -44,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/printable_text.h"
 #include "platform/sim/module_model.h"
 
 namespace sim {
@@ -84,9 +87,7 @@ struct ParseResult {
 };
 
 ParseResult parseBusDescription(std::string_view text, const std::string &sourceName);
-// The text with every byte that is not printable UTF-8 written as \xHH, so that a message
-// quoting a binary file is safe to print and to show.
-std::string printableText(std::string_view text);
+using files::printableText;
 BusDescription defaultBus();
 // Every driver and VISA function the simulator implements, by name.
 std::span<const char *const> functionNames();

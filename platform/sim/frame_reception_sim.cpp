@@ -123,7 +123,7 @@ int32_t startReception(Simulator &s, Module &m, int64_t now)
     run = FrameSideRun{};
     run.running = true;
     run.target = static_cast<uint32_t>(m.video.receptionFrames);
-    run.startPs = now;
+    run.startPs = now + m.run.environment.frameDelayPs;
     run.started = 1;
     run.nextPs = boundaryPs(f, 1);
     raiseVideoEvents(s, m, RECEPTION_SIDE, RECEPTION_FRAME_START);

@@ -39,6 +39,9 @@ struct RunEnvironment {
     // in name order; empty: the generated test picture) and the bytes its frame memories hold.
     std::string frameSource;
     uint64_t frameMemory = 512ull << 20;
+    // Video personality: how long after the start of a reception the picture source sends its
+    // first frame (a source switched on late).
+    int64_t frameDelayPs = 0;
 };
 
 enum class RunPhase : uint8_t {

@@ -300,15 +300,18 @@ TEST_F(Resets, OutputResetShowsTheModulesSubModeAndEmptiesTheFrameMemory)
     EXPECT_THAT(popups(), IsEmpty());
     EXPECT_THAT(journal(), ElementsAre("krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
                                        "krudrv_mSet_modeKF_Q(" + h + ", <out>)",
+                                       "krudrv_mSet_modeKF(" + h + ", 2)",
+                                       "krudrv_mGener_ext_code(" + h + ", 15350448, 0)",
                                        "krudrv_mConfig_handlerKF(" + h + ", NULL, 15)",
                                        "krudrv_mReset_DDR(" + h + ", 2)",
                                        "krudrv_mStatus_Q(" + h + ", 2, <out>, NULL, NULL)"));
-    // The module forgot its sub-mode in the reset: the first is shown.
-    EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 0);
-    EXPECT_EQ(outputSubMode, 1);
-    EXPECT_EQ(ui::getInt(panelWYD, WYD_RING2), 1);
-    EXPECT_EQ(ui::getText(panelWYD, WYD_CHASTOTA), " 5 МГц");
-    EXPECT_EQ(ui::getText(panelVR, VR_TEXT), "Широкопольный канал");
+    // The module forgot its sub-mode in the reset: the panel's is sent, and stays shown.
+    EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 2);
+    EXPECT_EQ(outputSubMode, 3);
+    EXPECT_EQ(ui::getInt(panelWYD, WYD_RING2), 3);
+    EXPECT_EQ(ui::getText(panelWYD, WYD_CHASTOTA), "3,75 МГц");
+    EXPECT_EQ(ui::getText(panelVR, VR_TEXT), "Фрагментарный канал");
+    EXPECT_EQ(sim::videoSettings("VXI0::24::INSTR").subMode, 2);
     EXPECT_EQ(ui::getInt(panelWYD, WYD_KADR), 0);
     EXPECT_EQ(ui::getAttrDouble(panelWYD, WYD_KADR, ui::Attr::MaxValue), 1.0);
     EXPECT_EQ(ui::getInt(panelVR, VR_SELFTEST), 0);
@@ -332,10 +335,18 @@ TEST_F(Resets, OutputResetShowsASubModeTheModuleKnows)
     ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 1);
     ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 2);
     ui::setText(panelVR, VR_TEXT, "");
+    // A reset the module refused leaves it its sub-mode: that is read back and shown, and
+    // nothing needs sending.
+    sim::injectFault("krudrv_reset", KRUDRV_ERROR_FLAG);
+    clearJournal();
+    answer(1);
     ui::testing::press(panelVR, VR_RESET);
-    EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 0) << "the module reset forgot it";
-    sim::VideoSettings settings = sim::videoSettings("VXI0::24::INSTR");
-    EXPECT_EQ(settings.subMode, -1);
+    sim::clearFaults();
+    EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 2);
+    EXPECT_EQ(ui::getText(panelVR, VR_TEXT), "Фрагментарный канал");
+    EXPECT_EQ(sim::videoSettings("VXI0::24::INSTR").subMode, 2);
+    for (const std::string &call : journal())
+        EXPECT_FALSE(call.starts_with("krudrv_mSet_modeKF(")) << call;
 }
 
 TEST_F(Resets, ReceptionResetStopsResetsAndResendsTheFrameCount)
@@ -351,15 +362,96 @@ TEST_F(Resets, ReceptionResetStopsResetsAndResendsTheFrameCount)
     EXPECT_THAT(popups(), IsEmpty());
     EXPECT_THAT(journal(), ElementsAre("krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
                                        "krudrv_mSet_freqKR_Q(" + h + ", <out>)",
+                                       "krudrv_mSet_freqKR(" + h + ", 1)",
                                        "krudrv_mConfig_modeKR(" + h + ", 1)",
                                        "krudrv_mConfig_handlerKR(" + h + ", NULL, 15)",
                                        "krudrv_mReset_DDR(" + h + ", 1)",
                                        "krudrv_mStatus_Q(" + h + ", 1, <out>, NULL, NULL)"));
-    // The module forgot its frequency in the reset: the ring keeps what it showed.
+    // The module forgot its frequency in the reset: the ring keeps what it showed, and the
+    // module is told it.
     EXPECT_EQ(ui::getInt(panelPRM, PRM_FREG), frequency);
+    EXPECT_EQ(sim::videoSettings("VXI0::24::INSTR").receptionFrequency, frequency);
     EXPECT_FALSE(ui::isPanelVisible(panelCREATE2[1]));
     EXPECT_EQ(ui::treeItemCount(panelPRM, PRM_TREE22), 0);
     EXPECT_EQ(programMode, PROGRAM_VIDEO_RECEPTION);
+}
+
+// Every command that resets the module in video mode (the button, the menu's "Сброс",
+// "Загрузка контроллеров" and "Проверка РПЗУ") leaves the module with the sub-mode, PKI,
+// frequency and frame count the panels show.
+TEST_F(Resets, VideoResetsLeaveTheModuleWithWhatThePanelShows)
+{
+    struct Command {
+        const char *name;
+        int menuItem; // 0: the VR button
+        bool popup;
+    };
+    const Command commands[] = {{"button", 0, false},
+                                {"menu reset", MENU_EXE_RESET, false},
+                                {"controller load", MENU_EXE_RECONFIG_RPZU, true},
+                                {"flash check", MENU_EXE_VRF, true}};
+    ASSERT_EQ(start(VIDEO_MODULE), 0);
+    for (const Command &command : commands) {
+        for (bool reception : {false, true}) {
+            SCOPED_TRACE(std::string(command.name) + (reception ? " in reception" : " in output"));
+            ui::testing::chooseIndex(panelVR, VR_RADIOGROUP2, reception ? 1 : 0);
+            if (reception)
+                ui::testing::chooseIndex(panelPRM, PRM_FREG, 0);
+            else
+                ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 1); // УПК
+            clearPopups();
+            if (command.popup)
+                answer(1);
+            if (command.menuItem == 0)
+                ui::testing::press(panelVR, VR_RESET);
+            else
+                ui::testing::chooseMenuItem(videoMenuBar(), command.menuItem);
+            EXPECT_EQ(popups().size(), command.popup ? 1u : 0u);
+            const sim::VideoSettings module = sim::videoSettings("VXI0::24::INSTR");
+            if (reception) {
+                EXPECT_EQ(ui::getInt(panelPRM, PRM_FREG), 0);
+                EXPECT_EQ(module.receptionFrequency, 0);
+                EXPECT_EQ(module.receptionFrames, ui::getInt(panelPRM, PRM_KADR));
+            } else {
+                EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 1);
+                EXPECT_EQ(ui::getText(panelWYD, WYD_CHASTOTA), "3,75 МГц");
+                EXPECT_EQ(ui::getText(panelVR, VR_TEXT), "Узкопольный канал");
+                EXPECT_EQ(ui::getInt(panelWYD, WYD_PKI), 15350448);
+                EXPECT_EQ(module.subMode, 1);
+                EXPECT_EQ(module.externalCode, 15350448u);
+            }
+        }
+    }
+}
+
+// The sends after the reset failing each in turn: told once, and the reset goes on to its end.
+TEST_F(Resets, AFailedSendAfterAVideoResetIsToldAndTheResetGoesOn)
+{
+    struct Case {
+        const char *call;
+        bool reception;
+    };
+    const Case cases[] = {{"krudrv_mSet_modeKF", false},
+                          {"krudrv_mGener_ext_code", false},
+                          {"krudrv_mSet_freqKR", true}};
+    ASSERT_EQ(start(VIDEO_MODULE), 0);
+    const std::string h = std::to_string(instrumentHandle);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.call);
+        ui::testing::chooseIndex(panelVR, VR_RADIOGROUP2, c.reception ? 1 : 0);
+        clearPopups();
+        clearJournal();
+        sim::injectFault(c.call, KRUDRV_ERROR_FLAG, 1);
+        answer(1);
+        ui::testing::press(panelVR, VR_RESET);
+        sim::clearFaults();
+        EXPECT_EQ(popups().size(), 1u);
+        const std::vector<std::string> calls = journal();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2],
+                  "krudrv_mReset_DDR(" + h + (c.reception ? ", 1)" : ", 2)"));
+        EXPECT_EQ(instrumentHandle, std::stoi(h));
+    }
 }
 
 TEST_F(Resets, VideoResetInDemoModeMakesNoDriverCall)

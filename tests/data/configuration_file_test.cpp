@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -15,10 +16,26 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "data/configuration_file.h"
 #include "datafiles/channel_data.h"
+
+// The file system failing a read: this program's pread stands in front of the C library's, and
+// when armed it fails the n-th read from then on with an I/O error.
+namespace {
+int failingRead = 0;
+} // namespace
+
+extern "C" ssize_t pread(int fd, void *bytes, size_t size, off_t offset)
+{
+    if (failingRead > 0 && --failingRead == 0) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_pread64, fd, bytes, size, offset));
+}
 
 namespace {
 
@@ -293,6 +310,26 @@ TEST_F(ConfigurationFileTest, LoadRestoresEveryFieldButKeepsThisRunsStrips)
             dirData[d].slotPanel[s] = storedStrips[d][dirData[d].slotChannel[s]];
     }
     EXPECT_EQ(imageHashes(), saved);
+}
+
+// A read failing anywhere in the file, the last block included: the load is refused as a
+// read failure and the image is as it was, data words, index and mask included.
+TEST_F(ConfigurationFileTest, AReadFailingAnywhereChangesNothing)
+{
+    fillImage(1);
+    ASSERT_EQ(WriteConfigurationFile(path, nullptr), ConfigurationFileStatus::Done);
+    fillImage(2);
+    const auto before = imageHashes();
+    for (int n = 1; n <= 7; ++n) {
+        SCOPED_TRACE("read " + std::to_string(n) + " fails");
+        failingRead = n;
+        EXPECT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::ReadFailed);
+        EXPECT_EQ(failingRead, 0) << "the file has fewer reads";
+        failingRead = 0;
+        EXPECT_EQ(imageHashes(), before);
+    }
+    ASSERT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::Done);
+    EXPECT_NE(imageHashes(), before);
 }
 
 struct BadValueCase {

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "core/app_state.h"
 #include "data/data_files.h"
 #include "data/line_words.h"
 #include "data/progress.h"
+#include "platform/files.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {
@@ -182,6 +185,48 @@ TEST_F(DataFiles, MissingFilesAndNoChoiceAreTold)
     EXPECT_EQ(messages,
               (std::vector<std::string>{"ОШИБКА | Ошибка при открытии файла!", "ОШИБКА | Ошибка!",
                                         "ОШИБКА | Ошибка при открытии файла!"}));
+}
+
+// Every reader of an operator's file takes only a regular file: a named pipe with no writer,
+// a device that never ends and a folder are refused at once with the open message, and the
+// image and the module stay as they were.
+TEST_F(DataFiles, ReadersRefuseAnythingButARegularFile)
+{
+    ASSERT_EQ(::mkfifo(native("pipe.txt").c_str(), 0600), 0);
+    fs::create_directory(native("folder.txt"));
+    const std::string paths[] = {file("pipe.txt"), files::operatorPath("/dev/zero"),
+                                 file("folder.txt")};
+    struct Reader {
+        const char *name;
+        void (*read)();
+    };
+    const Reader readers[] = {
+        {"data text", [] { menu(DIR_FORMING, MENU2_FILE_OPEN); }},
+        {"VCD import", [] { menu(DIR_FORMING, MENU2_FILE_VCD_IMPORT); }},
+        {"raw RAM file",
+         [] { ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE_OZU); }},
+    };
+    enableChannels(DIR_FORMING, {1, 2});
+    std::snprintf(dirData[1].channelName[0], CHANNEL_NAME_SIZE, "Старое");
+    std::fill(dirData[1].data, dirData[1].data + 100, 0x12345678u);
+    openDataPanel(DIR_FORMING);
+    for (const Reader &reader : readers)
+        for (const std::string &path : paths) {
+            SCOPED_TRACE(std::string(reader.name) + " of " + path);
+            clearPopups();
+            clearJournal();
+            answerPath(path);
+            answer(1);
+            reader.read();
+            std::vector<std::string> messages;
+            for (const auto &p : popups())
+                if (p.kind == ui::testing::PopupKind::Message)
+                    messages.push_back(p.title + " | " + p.text);
+            EXPECT_EQ(messages, std::vector<std::string>{"ОШИБКА | Ошибка при открытии файла!"});
+            EXPECT_STREQ(dirData[1].channelName[0], "Старое");
+            EXPECT_EQ(dirData[1].data[99], 0x12345678u);
+            EXPECT_TRUE(journalOf("krudrv_write_DataOZU").empty());
+        }
 }
 
 TEST_F(DataFiles, SavingWithNoChannelKeepsAnOldFileAndLeavesANewOneEmpty)

@@ -2,6 +2,8 @@
 // vectors, names, and every malformed file refused with its line and the image untouched.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <string>
 #include <vector>
 
@@ -190,7 +192,7 @@ struct BadFile {
     std::string text;
     VcdReadStatus status;
     long long line;
-    const char *message;
+    std::string message;
 };
 
 class VcdBadFile : public VcdRead, public ::testing::WithParamInterface<BadFile> {};
@@ -229,6 +231,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "Строка 3: файл VCD кончился без $enddefinitions"},
         BadFile{"values_in_definitions", "$var wire 1 ! a $end\n#0\n1!\n",
                 VcdReadStatus::Unexpected, 2, "Строка 2: неожиданное «#0» в описании сигналов"},
+        BadFile{"binary_in_definitions", "\x89PNG\r\n\x1a\n", VcdReadStatus::Unexpected, 1,
+                "Строка 1: неожиданное «\\x89PNG» в описании сигналов"},
+        BadFile{"character_cut_by_the_quote", TWO_WIRES + "#0\n" + std::string(39, 'b') + "ж!\n",
+                VcdReadStatus::BadValue, 8,
+                "Строка 8: неверное значение «" + std::string(39, 'b') + "\\xD0»"},
         BadFile{"bad_timescale", "$timescale 3 ns $end\n$var wire 1 ! a $end\n",
                 VcdReadStatus::BadTimescale, 1, "Строка 1: неверный $timescale «3ns»"},
         BadFile{"time_backwards", TWO_WIRES + "#0\n1!\n#10\n0!\n#9\n1!\n",
@@ -271,9 +278,13 @@ TEST_F(VcdRead, FilesThatCannotBeReadSayWhy)
     VcdImportResult r = ImportVcd(path("missing.vcd"), {0}, 0);
     EXPECT_EQ(r.status, VcdReadStatus::OpenFailed);
     EXPECT_EQ(vcdMessage(r), "Ошибка при открытии файла!");
-    r = ImportVcd(dir.string(), {0}, 0); // a folder opens but does not read
-    EXPECT_EQ(r.status, VcdReadStatus::ReadFailed);
-    EXPECT_EQ(vcdMessage(r), "Ошибка чтения из файла!");
+    // A folder, a named pipe with no writer, a device: not regular files, refused at once.
+    ASSERT_EQ(::mkfifo(path("pipe.vcd").c_str(), 0600), 0);
+    for (const std::string &other : {dir.string(), path("pipe.vcd"), std::string("/dev/zero")}) {
+        r = ImportVcd(other, {0}, 0);
+        EXPECT_EQ(r.status, VcdReadStatus::OpenFailed) << other;
+        EXPECT_EQ(vcdMessage(r), "Ошибка при открытии файла!");
+    }
     EXPECT_TRUE(imageUntouched());
 }
 

@@ -2,6 +2,8 @@
 // failure leaves what was there before.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -140,12 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                     ERROR_TITLE, "Ошибка в таблице \"kru_m_1.tbl\", строка 1: шаг сетки равен 0"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(FrameFile, ASourceThatIsAFolderIsAReadError)
+// A source or a table that is not a regular file (a folder, a named pipe with no writer) is
+// refused at once as one that cannot be opened: nothing waits for a writer.
+TEST_F(FrameFile, OnlyRegularFilesAreOpened)
 {
     fs::create_directories(root / "frames" / "rs0002.q10");
-    const FileConversion c = convert("rs0002.q10");
-    EXPECT_EQ(c.result, -1);
-    EXPECT_EQ(c.message, READ_MESSAGE);
+    ASSERT_EQ(::mkfifo((root / "frames" / "rs0003.q10").c_str(), 0600), 0);
+    write(root / "frames" / "rs0004.q10", sourceBytes());
+    fs::remove(root / "tables" / "kru_m_1.tbl");
+    ASSERT_EQ(::mkfifo((root / "tables" / "kru_m_1.tbl").c_str(), 0600), 0);
+    for (const char *name : {"rs0002.q10", "rs0003.q10", "rs0004.q10"}) {
+        SCOPED_TRACE(name);
+        const FileConversion c = convert(name);
+        EXPECT_EQ(c.result, -1);
+        EXPECT_EQ(c.message, OPEN_MESSAGE);
+    }
 }
 
 TEST_F(FrameFile, AnOutputThatCannotBeReplacedLeavesNoPartialFile)

@@ -1,5 +1,6 @@
 // Tables: typed cells, colours, dimmed cells and the active cell, which moves one column to
 // the right when the operator commits an edit.
+#include <QCoreApplication>
 #include <QTableWidget>
 #include <QTest>
 
@@ -128,6 +129,62 @@ TEST_F(TableTest, TheWidgetsCommitMovesTheActiveCellToo)
     EXPECT_EQ(seen[1].activeColumn, 2);
     EXPECT_EQ(seen[1].activeRow, 2);
     EXPECT_EQ(seen[1].valueLeftOfActive, 6);
+}
+
+// Qt's warnings while a test body runs.
+std::vector<std::string> warnings;
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings.push_back(text.toStdString());
+}
+
+// What a commit callback may do that takes the editor away: a popup, a table made smaller,
+// the table hidden.
+int shrinkTable(int panel, int control, int event, void *, int, int)
+{
+    if (event == EVENT_COMMIT) {
+        seen.push_back({event, 0, 0, 0, 0, ui::cellInt(panel, control, 2, 2)});
+        ui::setTableSize(panel, control, 1, 4);
+    }
+    return 0;
+}
+
+// The operator's edit in the cell's own editor, ended with Enter: the callback hears the
+// commit once the editor has closed, so that whatever it does to the table leaves the view
+// with no editor it does not know.
+TEST_F(TableTest, AnEditorCommitReachesTheCallbackAfterTheEditorHasClosed)
+{
+    for (CtrlCallback callback : {watchTable, shrinkTable}) {
+        const int p = loadMain();
+        ui::displayPanel(p);
+        seen.clear();
+        ui::setCallback(p, MAIN_TABLE, callback);
+        auto *table =
+            qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+        table->setCurrentCell(1, 1); // the operator clicks cell (2, 2): its editor opens
+        seen.clear();
+        QWidget *editor = table->indexWidget(table->model()->index(1, 1));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "7");
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarning);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        qInstallMessageHandler(previous);
+        EXPECT_EQ(warnings, std::vector<std::string>{});
+        std::erase_if(seen, [](const Seen &s) { return s.event != EVENT_COMMIT; });
+        ASSERT_EQ(seen.size(), 1u);
+        if (callback == watchTable) {
+            EXPECT_EQ(seen[0].activeColumn, 3);
+            EXPECT_EQ(seen[0].valueLeftOfActive, 7);
+        } else {
+            EXPECT_EQ(seen[0].valueLeftOfActive, 7);
+            EXPECT_EQ(table->rowCount(), 1);
+        }
+        EXPECT_EQ(table->indexWidget(table->model()->index(0, 1)), nullptr) << "editor closed";
+        ui::discardPanel(p);
+    }
 }
 
 TEST_F(TableTest, ClickingACellFiresOnlyWhenTheActiveCellChanges)

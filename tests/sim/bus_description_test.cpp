@@ -34,7 +34,10 @@ TEST(BusDescription, RefusesMalformedDescriptionsNamingLineAndProblem)
          "bus:1: la=25 differs from the logical address 24 of the resource name"},
         {"instrument VXI0::24::INSTR slot=2 colour=red",
          "bus:1: unknown key colour (expected slot, la, mainframe, model, manufacturer, "
-         "personality, cabling, extclock, undriven, pattern, faults, framesource, framememory)"},
+         "personality, cabling, extclock, undriven, pattern, faults, framesource, framememory, "
+         "framedelay)"},
+        {"instrument VXI0::24::INSTR slot=2 framedelay=-1",
+         "bus:1: framedelay=-1 is not a number in 0..86400000"},
         {"instrument VXI0::24::INSTR slot=2 personality=mixed",
          "bus:1: personality=mixed is not universal or video"},
         {"instrument VXI0::24::INSTR slot=2 cabling=fibre",

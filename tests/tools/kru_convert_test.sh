@@ -12,7 +12,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 cp "$samples"/*.q10 "$work"/ || fail "no samples in $samples"
 
 "$convert" --help >"$work/help" || fail "--help exits non-zero"
-grep -q "usage: kru_convert" "$work/help" || fail "--help prints no usage"
+grep -qi "usage: kru_convert" "$work/help" || fail "--help prints no usage"
 
 "$convert" "$work"/r*.q10 >"$work/out" || fail "the samples did not convert: $(cat "$work/out")"
 [ "$(wc -l <"$work/out")" -eq 6 ] || fail "not one line per file: $(cat "$work/out")"

@@ -9,7 +9,7 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$vcd" --help >"$work/help" || fail "--help exits non-zero"
-grep -q "usage: kru_vcd export" "$work/help" || fail "--help prints no usage"
+grep -qi "usage: kru_vcd export" "$work/help" || fail "--help prints no usage"
 "$vcd" export "$work/x.txt" >"$work/out" 2>&1
 [ $? -eq 2 ] || fail "a missing -o is not a usage error"
 "$vcd" export "$work/x.txt" -o "$work/x.vcd" --period fast >"$work/out" 2>&1
@@ -59,4 +59,16 @@ if "$vcd" import "$work/bad.vcd" -o "$work/keep.txt" >"$work/out"; then fail "ba
 grep -q "bad.vcd: Строка 4: время идёт назад" "$work/out" || fail "backwards: $(cat "$work/out")"
 [ "$(cat "$work/keep.txt")" = "keep" ] || fail "a failed import touched the output file"
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line per file"
+
+# Input that holds no period converts to nothing: refused with a message, no file written.
+head -c 65536 /dev/zero >"$work/zero.txt"
+printf 'A,B\n' >"$work/header.txt"
+for empty in zero header; do
+    if "$vcd" export "$work/$empty.txt" -o "$work/$empty.vcd" >"$work/out"; then
+        fail "$empty.txt exported: $(cat "$work/out")"
+    fi
+    [ "$(cat "$work/out")" = "$work/$empty.txt: В файле нет ни одного периода данных" ] ||
+        fail "$empty.txt: $(cat "$work/out")"
+    [ ! -e "$work/$empty.vcd" ] || fail "a file was written for $empty.txt"
+done
 exit 0

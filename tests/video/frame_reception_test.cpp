@@ -1,6 +1,6 @@
 // Frame reception on a simulated video module: frames received and saved as numbered files,
 // followed by the timer and by the event handler; the operator's stop while waiting and
-// while saving; the bounded wait; each driver call failing in turn.
+// while saving; the wait for a late source; each driver call failing in turn.
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -161,23 +161,49 @@ TEST_F(FrameReception, ReleaseWhileWaitingOrSavingStopsOnce)
     EXPECT_EQ(ui::getInt(panelPRM, PRM_ZAPUSK22), 0);
 }
 
-// The wait ends: when no end event arrives within the time the frames take, and without a
-// module.
-TEST_F(FrameReception, TheWaitForTheEndIsBounded)
+// The wait for the frames has no limit of its own: a picture source switched on late (30 s,
+// beyond the frames' own time many times over) is waited for, the message line shows how long
+// the start has waited, and the frames are saved. A reception whose end never comes waits
+// until the operator stops it; without a module the start ends at once.
+TEST_F(FrameReception, TheWaitLastsUntilTheFramesTheStopOrTheModuleGoes)
 {
-    enterReception(1);
+    enterReception(1, "instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
+                      "instrument VXI0::24::INSTR slot=4 personality=video framedelay=30000\n");
+    std::vector<std::string> shown;
+    onPause = [&shown] {
+        const std::string text = ui::getText(panelPRM, PRM_TEXTMSG);
+        if (shown.empty() || shown.back() != text)
+            shown.push_back(text);
+    };
+    ui::testing::toggle(panelPRM, PRM_ZAPUSK22);
+    onPause = nullptr;
+    EXPECT_THAT(popups(), ::testing::IsEmpty());
+    EXPECT_EQ(sim::receivedFrames(DEFAULT_MODULE).size(), 1u);
+    EXPECT_EQ(readCalls().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(home / "mbk0000.ik15"));
+    EXPECT_GE(pausedMs, 31000);
+    EXPECT_THAT(shown, Contains(HasSubstr("ожидание:  1 с")));
+    EXPECT_THAT(shown, Contains("Идёт приём кадра:  1   в модуль:  " + std::string(designation()) +
+                                "   ожидание:  25 с"));
+    EXPECT_EQ(ui::getInt(panelPRM, PRM_ZAPUSK22), 0);
+
     // The handler switch is on but the module refused the handler: no event will come, and
-    // the timer does not poll.
+    // the timer does not poll. The start waits on until the operator's stop, at 20 s, while
+    // the module still waits for its late source.
     sim::injectFault("krudrv_mConfig_handlerKR", KRUDRV_ERROR_FLAG);
     answer(1);
     ui::testing::operate(panelVR, VR_EVENT, 1);
     sim::clearFaults();
     clearPopups();
+    clearJournal();
+    pausedMs = 0;
+    releaseAtPause(1000, panelPRM);
     answer(1);
     ui::testing::toggle(panelPRM, PRM_ZAPUSK22);
-    EXPECT_EQ(popupsWith("не сообщил об окончании приёма"), 1);
-    EXPECT_LE(pausedMs, receptionWaitLimitMs(1, 1) + 5000);
-    EXPECT_GE(pausedMs, receptionWaitLimitMs(1, 1));
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popupsWith("Процесс ПРИЁМА остановлен"), 1);
+    EXPECT_GE(pausedMs, 20000);
+    EXPECT_THAT(calls(), Contains("krudrv_mStop(h, 1)"));
     EXPECT_TRUE(readCalls().empty());
     EXPECT_EQ(ui::getInt(panelPRM, PRM_ZAPUSK22), 0);
 

@@ -161,6 +161,30 @@ TEST_F(VideoMode, SwitchingToReceptionAndBack)
     EXPECT_EQ(calls().front(), "krudrv_mSet_modeKF(h, 1)");
 }
 
+// Every way into a video process shows that process on VR: choosing another module while
+// in reception enters its output, and the switch and title say so.
+TEST_F(VideoMode, ChoosingAnotherModuleInReceptionShowsOutput)
+{
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
+                    "instrument VXI0::24::INSTR slot=4 personality=video\n"
+                    "instrument VXI0::40::INSTR slot=6 personality=video\n"),
+              0);
+    ui::testing::press(panelSI, SI_OK);
+    ASSERT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
+    ui::testing::chooseIndex(panelVR, VR_RADIOGROUP2, 1);
+    ASSERT_EQ(programMode, PROGRAM_VIDEO_RECEPTION);
+
+    ui::testing::chooseMenuItem(videoMenuBar(), MENU_INSTR_SELECT);
+    ui::testing::markItem(panelSI, SI_LIST, 1);
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
+    EXPECT_EQ(ui::getInt(panelVR, VR_RADIOGROUP2), 1);
+    EXPECT_EQ(ui::panelTitle(panelVR), "КРЮ.   Видео-ВЫДАЧА");
+    EXPECT_EQ(ui::getText(panelVR, VR_NAME), "КРЮ.   Видео-ВЫДАЧА");
+    EXPECT_TRUE(ui::isPanelVisible(panelWYD));
+    EXPECT_FALSE(ui::isPanelVisible(panelPRM));
+}
+
 TEST_F(VideoMode, ReceptionFrameCountSetsTheToolbarNumbers)
 {
     startVideo();

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the Debian package as an operator's machine would (dpkg -i, apt for what it
+# depends on), checks that the panel and the tools run from the installed files, and removes
+# it again, failing if any of its files is left behind. Run as root, after scripts/package.sh.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+deb="$(ls "$root"/build/kru-panel_*.deb | tail -n 1)"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's#^\./#/#' | grep -v '/$' > "$work/files"
+dpkg -i "$deb" || true # fails when a dependency is missing; apt then brings it
+DEBIAN_FRONTEND=noninteractive apt-get install -y -f --no-install-recommends
+dpkg-query -W -f='${Status}\n' kru-panel | grep -q "install ok installed"
+
+echo "== installed files"
+for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd \
+         /usr/share/applications/kru-panel.desktop \
+         /usr/share/icons/hicolor/scalable/apps/kru-panel.svg \
+         /usr/share/icons/hicolor/48x48/apps/kru-panel.png \
+         /usr/share/man/man1/kru_panel.1.gz /usr/share/man/man1/kru_convert.1.gz \
+         /usr/share/man/man1/kru_vcd.1.gz /usr/share/kru-panel/kru_m_1.tbl \
+         /usr/share/kru-panel/kru_help/index.html /usr/share/kru-panel/samples/rs0001.q10 \
+         /usr/share/doc/kru-panel/changelog.Debian.gz; do
+  test -e "$f" || { echo "missing: $f"; exit 1; }
+done
+echo "== tools on the PATH"
+kru_vcd --help | head -n 2
+kru_convert --version
+# The installed tables convert an installed sample (written beside a copy of it).
+cp /usr/share/kru-panel/samples/rs0001.q10 "$work/"
+(cd "$work" && kru_convert rs0001.q10)
+test -s "$work/Urs0001.q10"
+echo "== the installed panel starts"
+rc=0
+(cd "$work" && QT_QPA_PLATFORM=offscreen HOME="$work" timeout 2 kru_panel) || rc=$?
+if [ "$rc" -ne 124 ]; then
+  echo "kru_panel ended with status $rc instead of running"
+  exit 1
+fi
+
+echo "== removal"
+dpkg -r kru-panel
+left=0
+while read -r f; do
+  if [ -e "$f" ]; then echo "left behind: $f"; left=1; fi
+done < "$work/files"
+[ -d /usr/share/kru-panel ] && { echo "left behind: /usr/share/kru-panel"; left=1; }
+[ "$left" -eq 0 ]
+echo "package: ok"
