@@ -59,27 +59,6 @@ void scrollList(int panel, int control)
         ui::setAttr(panel, control, ui::Attr::FirstVisibleLine, msgLineCount - msgVisibleLines);
 }
 
-const char *const STATE_TEXTS[] = {
-    "       ОСТАНОВ (после сброса илиостанова)",
-    "       ОЖИДАНИЕ (ожидание событиязапуска)",
-    "       РАБОТА (было событие запуска, идет регистрация /формирование)",
-};
-const char *const NOT_READY_TEXT = "       не готов";
-
-const char *const REGISTRATION_EVENT_TEXTS[] = {
-    "       Окончание очередного цикла пакетов регристрации",
-    "       Окончание заданного количества пакетов регристрации",
-    "       Cобытие запуска регристрации",
-    "       Cобытие завершения регристрации",
-    "       Cобытие переполнения ОЗУ регристрации",
-};
-const char *const FORMING_EVENT_TEXTS[] = {
-    "       Окончание формирования всех циклов очередного пакета",
-    "       Окончание формирования заданного числа пакетов",
-    "       Cобытие запуска формирования",
-    "       Cобытие завершения формирования",
-};
-
 constexpr int FAULT_BITS[] = {0, 1, 8, 9};
 
 // One status-report line counted and scrolled.
@@ -154,40 +133,6 @@ std::string faultLine(const std::string &text)
 {
     std::snprintf(msgText, sizeof msgText, "\033fg%06X%s", faultColour, text.c_str());
     return msgText;
-}
-
-const char *stateBitText(int bit, bool set)
-{
-    if (bit == 2)
-        return set ? STATE_TEXTS[2] : NOT_READY_TEXT;
-    if ((bit == 0 || bit == 1) && set)
-        return STATE_TEXTS[bit];
-    return nullptr;
-}
-
-const char *eventBitText(int direction, int bit)
-{
-    if (direction == 0 && bit >= 0 && bit < 5)
-        return REGISTRATION_EVENT_TEXTS[bit];
-    if (direction == 1 && bit >= 0 && bit < 4)
-        return FORMING_EVENT_TEXTS[bit];
-    return nullptr;
-}
-
-const char *faultBitText(int bit)
-{
-    switch (bit) {
-    case 0:
-        return "       Неисправен канал питания 1,8 В";
-    case 1:
-        return "       Неисправен канал питания 3,3 В";
-    case 8:
-        return "       Неисправно ОЗУ регистрации";
-    case 9:
-        return "       Неисправно ОЗУ формирования";
-    default:
-        return nullptr;
-    }
 }
 
 int printEventLines(int direction, uint16_t events)

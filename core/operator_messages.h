@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status_words.h"
+
 extern int msgVisibleLines; // visible lines of the universal list (MP LIST)
 extern int msgLineCount;    // lines written into the list that is being scrolled
 extern char msgText[1024];  // where composed messages are formatted
@@ -41,12 +43,7 @@ std::string faultLine(const std::string &text);
 
 // The texts of the status words (each begins with seven spaces).
 extern const char *const MESSAGE_SEPARATOR;
-const char *stateBitText(int bit, bool set); // bits 0, 1; bit 2 set or clear
-// Event bit texts of a direction (0 registration: bits 0..4; 1 forming: bits 0..3); nullptr
-// for a bit without a text.
-const char *eventBitText(int direction, int bit);
-// Fault bit texts (bits 0, 1, 8, 9); nullptr for other bits.
-const char *faultBitText(int bit);
+// stateBitText, eventBitText and faultBitText: platform/status_words.h.
 
 // The event lines of one direction's event word (every set bit with a text, in bit order),
 // each counting one line, then the scroll rule. Returns the lines added.

@@ -21,7 +21,8 @@
 #include "universal/generator_sources.h" // generator, sources, exchange mode, levels
 #include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters
 #include "universal/packet_table.h"      // packet count, "Задать", table cells
-#include "universal/run_control.h" // run buttons, poll, "Кол. запусков", mask switch
+#include "universal/run_control.h" // run buttons, "Кол. запусков", mask switch
+#include "universal/status_poll.h" // the 0.2 s poll of the work panels
 #include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
 #include "video/folder_trees.h"   // folder choosers, file trees, new folders
 #include "video/frame_creation.h"     // frame-file preparation

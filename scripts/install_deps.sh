@@ -2,7 +2,8 @@
 # Installs what the panel needs to build, run and test, from Debian's packages.
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
-          libbenchmark-dev fonts-dejavu-core python3 sigrok-cli)
+          libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
+          pybind11-dev python3-dev python3-numpy python3-pytest)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -31,6 +31,8 @@ kru_convert --version
 cp /usr/share/kru-panel/samples/rs0001.q10 "$work/"
 (cd "$work" && kru_convert rs0001.q10)
 test -s "$work/Urs0001.q10"
+echo "== the Python package"
+env -u PYTHONDONTWRITEBYTECODE /usr/bin/python3 -c "import kru, os; assert kru.__file__.startswith('/usr/lib/python3/'), kru.__file__; print('kru from', os.path.dirname(kru.__file__), 'finds', kru.find())"
 echo "== the installed panel starts"
 rc=0
 (cd "$work" && QT_QPA_PLATFORM=offscreen HOME="$work" timeout 2 kru_panel) || rc=$?
@@ -45,6 +47,8 @@ left=0
 while read -r f; do
   if [ -e "$f" ]; then echo "left behind: $f"; left=1; fi
 done < "$work/files"
-[ -d /usr/share/kru-panel ] && { echo "left behind: /usr/share/kru-panel"; left=1; }
+for d in /usr/share/kru-panel /usr/lib/python3/dist-packages/kru; do
+  [ -e "$d" ] && { echo "left behind: $d"; left=1; }
+done
 [ "$left" -eq 0 ]
 echo "package: ok"

@@ -53,7 +53,7 @@ int GeneratorCollback(int panel, int control, int event, void *, int, int)
     }
     dir.clockSource = static_cast<int16_t>(ui::getInt(panel, OSN_SOURS));
     if (control == OSN_SOURS)
-        showPeriodControls(panel, PeriodLayout::PeriodAndRange, dir.clockSource, dir.stepRun);
+        showPeriodControls(d);
     dir.periodRange = static_cast<int16_t>(ui::getInt(panel, OSN_DIAPAZON));
     if (control == OSN_DIAPAZON)
         selectPeriodRange(panel, dir.periodRange);
@@ -103,7 +103,7 @@ int RejimObmenaCallback(int panel, int, int event, void *, int, int)
     dir.exchangeMode = static_cast<int16_t>(ui::getInt(panel, OSN_RING));
     dir.infiniteRun = static_cast<int16_t>(ui::getInt(panel, OSN_BESKON));
     dir.stepRun = static_cast<int16_t>(ui::getInt(panel, OSN_POSCHAG));
-    showPeriodControls(panel, PeriodLayout::Period, ui::getInt(panel, OSN_SOURS), dir.stepRun);
+    showPeriodControls(d);
     if (dir.exchangeMode == EXCHANGE_CONTINUOUS_RING) {
         // The module knows continuous running as 4, and it is never endless.
         dir.exchangeMode = EXCHANGE_CONTINUOUS;

@@ -34,19 +34,12 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
     const bool synchronous = synchronousMode();
     if (reg != 0) {
         printEventLines(0, reg);
-        if (reg & 3u)
+        if (reg & (EVENT_CYCLE_END | EVENT_PACKETS_END))
             runState[0] = 0;
-        if (reg & 2u) {
-            if (synchronous) {
-                SetRunLock(0, 0);
-                endRunOnToggle(panelMP);
-            } else {
-                SetRunLock(1, 0);
-                endRunOnToggle(panelOSN[0]);
-            }
-        }
-        if ((reg & 3u) == 1 && synchronous) {
-            // The end of a cycle, not of the packets: the next program start, while any remain.
+        if (endsRun(reg))
+            endDirectionRun(0);
+        // The end of a cycle, not of the run: the next program start, while any remain.
+        if ((reg & EVENT_CYCLE_END) && !endsRun(reg) && synchronous) {
             --startCount;
             if (startCount != 0)
                 TriggerCollback2(panelMP, MP_ZAPUSK2, EVENT_COMMIT, nullptr, 0, 0);
@@ -57,12 +50,10 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
     }
     if (form != 0) {
         printEventLines(1, form);
-        if (form & 3u)
+        if (form & (EVENT_CYCLE_END | EVENT_PACKETS_END))
             runState[1] = 0;
-        if ((form & 2u) && !synchronous) {
-            SetRunLock(2, 0);
-            endRunOnToggle(panelOSN[1]);
-        }
+        if (endsRun(form))
+            endDirectionRun(1);
     }
     if (faults != 0) {
         printSupplyFaultLines(faults);

@@ -1,27 +1,19 @@
 #include "universal/period_controls.h"
 
 #include "core/kru_uir.h"
+#include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/ui.h"
 #include "universal/universal_state.h"
 
-void showPeriodControls(int panel, PeriodLayout layout, int clockSource, int stepRun)
+void showPeriodControls(int d)
 {
-    const bool internalClock = clockSource == 0;
-    switch (layout) {
-    case PeriodLayout::SyncMode:
-        ui::setVisible(panel, OSN_PERIOD, !synchronousMode());
-        ui::setVisible(panel, OSN_DIAPAZON, !synchronousMode());
-        return;
-    case PeriodLayout::Range:
-        ui::setVisible(panel, OSN_DIAPAZON, internalClock);
-        return;
-    case PeriodLayout::PeriodAndRange:
-        ui::setVisible(panel, OSN_DIAPAZON, internalClock);
-        break;
-    case PeriodLayout::Period:
-        break;
-    }
-    ui::setVisible(panel, OSN_PERIOD, internalClock && stepRun == 0);
+    const DirectionData &dir = dirData[d];
+    const bool ownGenerator = !(synchronousMode() && d == DIR_REGISTRATION);
+    const bool internalClock = ownGenerator && dir.clockSource == 0;
+    const int panel = panelOSN[d];
+    ui::setVisible(panel, OSN_DIAPAZON, internalClock);
+    ui::setVisible(panel, OSN_PERIOD, internalClock && dir.stepRun == 0);
 }
 
 void applyPeriodLimits(int panel, int range)

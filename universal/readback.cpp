@@ -39,22 +39,8 @@ void readExchangeMode(int d)
     flagField(panel, OSN_BESKON, dir.infiniteRun);
     flagField(panel, OSN_POSCHAG, dir.stepRun);
 
-    showPeriodControls(panel, PeriodLayout::Period, dir.clockSource, dir.stepRun);
+    showPeriodControls(d);
     showExchangeModeView(d, false);
-}
-
-// The readback's own count of data lines: the periods of the packets in use, two lines per
-// forming period while the mask is shown; limited to the RAM like CountDataLines.
-void recountFromTable(int d)
-{
-    const DirectionData &dir = dirData[d];
-    const int packets = std::clamp<int>(dir.packetCount, 0, MAX_PACKETS);
-    std::uint64_t periods = 0;
-    for (int p = 0; p < packets; ++p)
-        periods += dir.packetPeriods[p];
-    periods = std::min<std::uint64_t>(periods, MAX_PERIODS);
-    const bool twoLines = d == DIR_FORMING && formNoMask == 0;
-    dataLines[d] = static_cast<int>(twoLines ? 2 * periods : periods);
 }
 
 void readPacketTable(int d)
@@ -66,24 +52,18 @@ void readPacketTable(int d)
     else
         ui::setInt(panelOSN[d], OSN_KolPaket, dir.packetCount);
     ShowPacketTable(d);
-    recountFromTable(d);
+    // The same count as every edit of the table: a period of a registration packet is
+    // stored once per cycle, so the cycles count too.
+    CountDataLines(d);
 }
 
 void readGenerator(int d)
 {
     DirectionData &dir = dirData[d];
     const int panel = panelOSN[d];
-    const bool synchronous = synchronousMode();
     ringField(panel, OSN_SOURS, dir.clockSource);
     ringField(panel, OSN_FAZA, dir.phaseEdge);
     ringField(panel, OSN_DIAPAZON, dir.periodRange);
-    showPeriodControls(panel,
-                       synchronous && d == DIR_FORMING ? PeriodLayout::PeriodAndRange
-                                                       : PeriodLayout::Period,
-                       dir.clockSource, dir.stepRun);
-    // In synchronous mode one generator serves both: the other panel's range follows it.
-    if (synchronous)
-        showPeriodControls(panelOSN[1 - d], PeriodLayout::Range, dir.clockSource);
     applyPeriodLimits(panel, std::clamp<int>(dir.periodRange, RANGE_1, RANGE_AUTO));
     numericField(panel, OSN_PERIOD, dir.period);
     followAutoRangeIncrement(panel, dir.periodRange, dir.period);
@@ -185,7 +165,7 @@ int ReadBackSettings(int d, int group)
 
 bool showExchangeModeView(int d, bool sendCount)
 {
-    const DirectionData &dir = dirData[d];
+    DirectionData &dir = dirData[d];
     const int panel = panelOSN[d];
     if (dir.exchangeMode == EXCHANGE_SINGLE) {
         ui::setInt(panel, OSN_KolPaket, 1);
@@ -194,8 +174,11 @@ bool showExchangeModeView(int d, bool sendCount)
     } else {
         ui::setMode(panel, OSN_KolPaket, ui::CtrlMode::Normal);
     }
-    if (dir.exchangeMode == EXCHANGE_CONTINUOUS)
+    if (dir.exchangeMode == EXCHANGE_CONTINUOUS) {
+        // Continuous running is never endless: the state agrees with the hidden BESKON.
         ui::setInt(panel, OSN_BESKON, 0);
+        dir.infiniteRun = 0;
+    }
     ui::setVisible(panel, OSN_BESKON, dir.exchangeMode < EXCHANGE_CONTINUOUS_RING);
     if (dir.infiniteRun == 0 || dir.exchangeMode != EXCHANGE_SINGLE || d != DIR_FORMING)
         return false;
@@ -212,5 +195,8 @@ void ShowSyncModeView()
         ui::setDimmed(panelOSN[d], OSN_ZAPUSK, synchronous);
     ui::setVisible(panelOSN[DIR_FORMING], OSN_SoursTRIGGER, !synchronous);
     ui::setVisible(panelOSN[DIR_REGISTRATION], OSN_SOURS, !synchronous);
-    showPeriodControls(panelOSN[DIR_REGISTRATION], PeriodLayout::SyncMode);
+    // The period controls of both panels by their one rule (ShowSyncModeView ends every
+    // generator readback and may not bring back what the clock or step mode hides).
+    showPeriodControls(DIR_REGISTRATION);
+    showPeriodControls(DIR_FORMING);
 }

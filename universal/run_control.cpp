@@ -10,19 +10,12 @@
 #include "universal/packet_table.h"
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
+#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 int runState[2] = {0, 0};
 
 namespace {
-
-bool halted = false;
-
-constexpr uint16_t STATE_STOPPED = 1;
-constexpr uint16_t STATE_WAITING = 2;
-constexpr uint16_t STATE_RUNNING = 4;
-constexpr uint16_t EVENT_CYCLE_END = 1;
-constexpr uint16_t EVENT_PACKETS_END = 2;
 
 template <std::size_t N> void dimList(int panel, const std::array<int, N> &list, bool dim)
 {
@@ -30,18 +23,10 @@ template <std::size_t N> void dimList(int panel, const std::array<int, N> &list,
         ui::setDimmed(panel, control, dim);
 }
 
-void setLamps(int d, uint16_t state)
-{
-    const int panel = panelOSN[d];
-    ui::setInt(panel, OSN_LEDost, (state & STATE_STOPPED) != 0);
-    ui::setInt(panel, OSN_LEDojd, (state & STATE_WAITING) != 0);
-    ui::setInt(panel, OSN_LEDrab, (state & STATE_RUNNING) != 0);
-}
-
 // The run state a start leaves: the handler reports the end itself when it is installed.
 int startedState()
 {
-    return ui::getInt(panelMP, MP_EVENT) != 0 ? 0 : 2;
+    return handlerReportsEvents() ? 0 : 2;
 }
 
 // Both directions were started together: no end is seen yet.
@@ -50,13 +35,22 @@ void startedBoth()
     for (DirectionData &dir : dirData)
         dir.cycleEnded = dir.packetsEnded = 0;
     runState[0] = runState[1] = startedState();
+    forgetReportedStarts();
 }
 
-// A failed query of the poll is reported once; polling waits for the operator.
-int pollFailed()
+// Direction d is armed: a new run, nothing of it ended or reported yet.
+void armed(int d)
 {
-    halted = true;
-    return -1;
+    dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
+    forgetReportedEvents(d);
+    runState[d] = 1;
+}
+
+// The panel says whether a direction's run lock holds: its first locked control is dimmed by
+// nothing else.
+bool directionLocked(int d)
+{
+    return ui::isDimmed(panelOSN[d], ALL_3.front());
 }
 
 } // namespace
@@ -74,8 +68,36 @@ void SetRunLock(int which, int dim)
             dimList(panel, ALL_1, dimmed);
         else
             dimList(panel, ALL_2, dimmed);
+        // The direction's start and stop code panels send its codes.
+        for (int slot : {2 * d, 2 * d + 1})
+            if (panelEKR[slot] > 0)
+                dimList(panelEKR[slot], CODE_PANEL_EDITS, dimmed);
     }
-    dimList(panelMP, ALL_0, dimmed);
+    // MP's settings and the channel end state belong to both directions: a run of either one
+    // would be changed by them.
+    const bool anyLocked = directionLocked(0) || directionLocked(1);
+    dimList(panelMP, ALL_0, anyLocked);
+    for (int panel : panelOSN)
+        ui::setDimmed(panel, OSN_KK, anyLocked);
+}
+
+void setRunLamps(int d, uint16_t state)
+{
+    const int panel = panelOSN[d];
+    ui::setInt(panel, OSN_LEDost, (state & STATE_STOPPED) != 0);
+    ui::setInt(panel, OSN_LEDojd, (state & STATE_WAITING) != 0);
+    ui::setInt(panel, OSN_LEDrab, (state & STATE_RUNNING) != 0);
+    for (int lamp : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab})
+        ui::setDimmed(panel, lamp, false);
+}
+
+void showLampsUnknown(int d)
+{
+    const int panel = panelOSN[d];
+    for (int lamp : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab}) {
+        ui::setInt(panel, lamp, 0);
+        ui::setDimmed(panel, lamp, true);
+    }
 }
 
 int ShowRunLamps(int d)
@@ -83,18 +105,32 @@ int ShowRunLamps(int d)
     uint16_t state = 0, events = 0, faults = 0;
     if (sendToModule(krudrv_status_Q, directionCode(d), &state, &events, &faults) < 0)
         return -1;
-    setLamps(d, state);
+    setRunLamps(d, state);
     return 0;
 }
 
 void resetRunStates()
 {
     runState[0] = runState[1] = 0;
+    forgetPollFailure();
+    // Demo mode refuses the run buttons that would unlock the panels.
+    SetRunLock(0, 0);
 }
 
-bool pollHalted()
+bool handlerReportsEvents()
 {
-    return halted;
+    return ui::getInt(panelMP, MP_EVENT) != 0;
+}
+
+void endDirectionRun(int d)
+{
+    dirData[d].packetsEnded = 1;
+    runState[d] = 0;
+    SetRunLock(d + 1, 0);
+    if (!synchronousMode())
+        endRunOnToggle(panelOSN[d]);
+    else if (dirData[1 - d].packetsEnded)
+        endRunOnToggle(panelMP);
 }
 
 int TriggerCollback(int panel, int control, int event, void *, int, int)
@@ -106,7 +142,7 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
         refuseInDemoMode();
         return 0;
     }
-    halted = false;
+    forgetPollFailure();
     if (panelCREATE2[0] > 0)
         ui::hidePanel(panelCREATE2[0]);
     if (panelVR > 0)
@@ -120,13 +156,16 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
             SetRunLock(0, 1);
             for (int d = 0; d < 2; ++d) {
                 if (sendToModule(krudrv_trigger, directionCode(d)) < 0) {
-                    // Nothing half-armed stays locked: the operator can try again.
+                    // Nothing stays armed or locked: the operator can try again.
+                    if (d == 1)
+                        sendToModule(krudrv_stop, directionCode(0));
                     SetRunLock(0, 0);
                     ui::setInt(panel, control, 0);
                     return -1;
                 }
             }
-            runState[0] = runState[1] = 1;
+            armed(0);
+            armed(1);
             return 0;
         }
         SetRunLock(0, 0);
@@ -150,7 +189,7 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
             ui::setInt(panel, control, 0);
             return -1;
         }
-        runState[d] = 1;
+        armed(d);
         return 0;
     }
     SetRunLock(d + 1, 0);
@@ -170,7 +209,6 @@ int TriggerCollback2(int panel, int, int event, void *, int, int)
         return 0;
     if (refuseInDemoMode())
         return 0;
-    halted = false;
     if (panel == panelMP) {
         if (sendToModule(krudrv_trigger_imm, uint16_t{1}) < 0)
             return -1;
@@ -181,6 +219,7 @@ int TriggerCollback2(int panel, int, int event, void *, int, int)
     if (sendToModule(krudrv_trigger_imm, directionCode(d)) < 0)
         return -1;
     runState[d] = startedState();
+    forgetReportedStarts();
     return 0;
 }
 
@@ -188,7 +227,6 @@ int TriggerCollback3(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    halted = false;
     if (sendToModule(krudrv_trigger_ext) < 0)
         return -1;
     startedBoth();
@@ -201,7 +239,7 @@ int StopCollback(int, int, int event, void *, int, int)
         return 0;
     if (refuseInDemoMode())
         return 0;
-    halted = false;
+    forgetPollFailure();
     SetRunLock(0, 0);
     for (int d = 0; d < 2; ++d) {
         const int panel = panelOSN[d];
@@ -215,64 +253,6 @@ int StopCollback(int, int, int event, void *, int, int)
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
     dimProgramStart(panelMP, true);
-    return 0;
-}
-
-int CollbakTimer(int, int, int event, void *, int, int)
-{
-    if (event != EVENT_TIMER_TICK)
-        return 0;
-    if (halted || (runState[0] == 0 && runState[1] == 0))
-        return 0;
-    for (int d = 0; d < 2; ++d) {
-        const int panel = panelOSN[d];
-        uint16_t state = 0, events = 0, faults = 0;
-        if (sendToModule(krudrv_status_Q, directionCode(d), &state, &events, &faults) < 0)
-            return pollFailed();
-        setLamps(d, state);
-        if (runState[d] == 1) {
-            const int source = ui::getInt(panel, OSN_SoursTRIGGER);
-            if (source == 2)
-                dimProgramStart(panelMP, true);
-            if ((state & STATE_WAITING) && source == 0) {
-                dimProgramStart(synchronousMode() ? panelMP : panel, false);
-                runState[d] = 0;
-            }
-        }
-        const uint16_t ends = events & (EVENT_CYCLE_END | EVENT_PACKETS_END);
-        if ((ends && runState[d] == 2) || ends == (EVENT_CYCLE_END | EVENT_PACKETS_END)) {
-            DirectionData &dir = dirData[d];
-            if (ends & EVENT_CYCLE_END) {
-                dir.cycleEnded = 1;
-                if (sendToModule(krudrv_reset_status, directionCode(d), uint16_t{1}, uint16_t{3}) <
-                    0)
-                    return pollFailed();
-            }
-            if (ends & EVENT_PACKETS_END) {
-                dir.packetsEnded = 1;
-                if (sendToModule(krudrv_reset_status, directionCode(d), uint16_t{2}, uint16_t{3}) <
-                    0)
-                    return pollFailed();
-                SetRunLock(d + 1, 0);
-                runState[d] = 0;
-                if (synchronousMode()) {
-                    if (dirData[1 - d].packetsEnded)
-                        endRunOnToggle(panelMP);
-                } else {
-                    endRunOnToggle(panel);
-                }
-            }
-            if (synchronousMode() && startCount > 1 && dirData[0].cycleEnded &&
-                dirData[1].cycleEnded) {
-                --startCount;
-                dirData[0].cycleEnded = dirData[1].cycleEnded = 0;
-                TriggerCollback2(panelMP, MP_ZAPUSK2, EVENT_COMMIT, nullptr, 0, 0);
-                ui::setInt(panelMP, MP_KolZapuck, startCount);
-            }
-        }
-        if (ShowRunLamps(d) < 0)
-            return pollFailed();
-    }
     return 0;
 }
 

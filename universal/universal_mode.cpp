@@ -15,6 +15,7 @@
 #include "platform/ui.h"
 #include "universal/readback.h"
 #include "universal/run_buttons.h"
+#include "universal/status_poll.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 #include "universal/view_hooks.h"
@@ -284,9 +285,11 @@ int BuildUniversalPanels()
             return -1;
         dirData[d].cycleEnded = 0;
         dirData[d].packetsEnded = 0;
+        forgetReportedEvents(d);
         ReadBackSettings(d, READBACK_ALL);
     }
     startCount = ui::getInt(panelMP, MP_KolZapuck);
+    forgetPollFailure();
 
     if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
         return finishAfterFailure();

@@ -19,8 +19,8 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "data/configuration_file.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/configuration_file.h"
 
 // The file system failing a read: this program's pread stands in front of the C library's, and
 // when armed it fails the n-th read from then on with an I/O error.

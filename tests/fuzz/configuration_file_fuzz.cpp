@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "data/configuration_file.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/configuration_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

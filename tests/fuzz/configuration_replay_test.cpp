@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/channel_strips.h"
-#include "data/configuration_file.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/configuration_file.h"
 #include "tests/fuzz/replay.h"
 
 namespace {

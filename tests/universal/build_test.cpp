@@ -320,7 +320,7 @@ TEST_F(UniversalTest, RunLockListsNameControlsOfTheirPanels)
     startUniversal();
     std::set<int> seen(ALL_3.begin(), ALL_3.end());
     EXPECT_EQ(seen.size(), ALL_3.size()) << "a control twice";
-    EXPECT_EQ(ALL_3.size(), 64u + 4u + 1u + 13u);
+    EXPECT_EQ(ALL_3.size(), 64u + 4u + 1u + 16u);
     for (int id : ALL_3)
         EXPECT_TRUE(ui::controlExists(reg(), id)) << id;
     for (int id : ALL2_3)
@@ -331,7 +331,9 @@ TEST_F(UniversalTest, RunLockListsNameControlsOfTheirPanels)
         EXPECT_TRUE(ui::isVisible(form(), id)) << id; // forming controls
     for (int id : ALL_0)
         EXPECT_TRUE(ui::controlExists(panelMP, id)) << id;
-    EXPECT_EQ(ALL_3.back(), OSN_SoursSTOP);
+    for (int id : CODE_PANEL_EDITS)
+        EXPECT_TRUE(ui::controlExists(panelEKR[0], id)) << id;
+    EXPECT_EQ(ALL_3.back(), OSN_TABLE);
     EXPECT_EQ(ALL2_3[0], OSN_PERIOD);
 }
 

@@ -397,12 +397,12 @@ std::vector<std::string> expectedLoad(const char *handler)
          "krudrv_config_preTrig(" + h + ", 1)", "krudrv_config_Uout(" + h + ", {5, 0, 3.3, 2.5})"});
     add(readbackCalls(0));
     add(readbackCalls(1));
-    // The registration count of the readback is the sum of its packets' periods (157); the
-    // forming one counts 230 periods, shown with their mask lines.
+    // Registration holds every period of every cycle of its packets (100 x 2 + 50 + 7 x 3 =
+    // 271); forming counts 230 periods, shown with their mask lines.
     add({"krudrv_set_synhro_mode_Q(" + h + ", <out>)",
          "krudrv_config_handler_Q(" + h + ", <out>, <out>, <out>, <out>)",
          "krudrv_config_inpExt_Q(" + h + ", <out>)",
-         "krudrv_write_allData(" + h + ", 1, 157, 0, <buf>)",
+         "krudrv_write_allData(" + h + ", 1, 271, 0, <buf>)",
          "krudrv_write_dataKF(" + h + ", 230, 0, <buf>, <buf>)"});
     return calls;
 }
@@ -838,18 +838,18 @@ TEST_F(Configuration, NewProgramOnAFreshModuleLoadsWhatAnotherProgramSaved)
     EXPECT_EQ(ui::getInt(panelMP, MP_Om_1), 1);
     EXPECT_EQ(ui::getInt(panelMP, MP_Om_2), 0);
 
-    // The module holds the data of the periods the packet tables describe (157 registration
+    // The module holds the data of the periods the packet tables describe (271 registration
     // periods, 230 forming ones), the program the whole image.
     const auto registration = sim::registrationRam(DEFAULT_MODULE);
     const auto forming = sim::formingData(DEFAULT_MODULE);
     const auto mask = sim::formingMask(DEFAULT_MODULE);
-    for (int i = 0; i < 2 * 157; ++i)
+    for (int i = 0; i < 2 * 271; ++i)
         ASSERT_EQ(registration[i], dataWord(0, i)) << i;
     for (int i = 0; i < 2 * 230; ++i) {
         ASSERT_EQ(forming[i], dataWord(1, i)) << i;
         ASSERT_EQ(mask[i], maskWord(i)) << i;
     }
-    EXPECT_EQ(registration[2 * 157], 0u) << "beyond the table nothing was sent";
+    EXPECT_EQ(registration[2 * 271], 0u) << "beyond the table nothing was sent";
     for (int i = 0; i < DATA_WORDS; ++i) {
         ASSERT_EQ(dirData[0].data[i], dataWord(0, i)) << i;
         ASSERT_EQ(dirData[1].data[i], dataWord(1, i)) << i;

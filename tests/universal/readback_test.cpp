@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(dirData[1].exchangeMode, 4);
                          EXPECT_FALSE(ui::isVisible(form, OSN_BESKON));
                          EXPECT_EQ(ui::getInt(form, OSN_BESKON), 0);
+                         // Continuous running is never endless: the state says what BESKON does.
+                         EXPECT_EQ(dirData[1].infiniteRun, 0);
                      }},
         ReadbackCase{"SingleModeShowsOnePacketThatCannotBeChanged", DIR_REGISTRATION,
                      READBACK_EXCHANGE,
@@ -242,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                          EXPECT_EQ(ui::cellInt(form, OSN_TABLE, 3, 1), 2);
                          EXPECT_EQ(ui::getAttrDouble(form, OSN_PAKET2, ui::Attr::MaxValue), 2);
                          EXPECT_EQ(dataLines[1], 5);
-                         EXPECT_EQ(periodTotal[1], 77); // the readback leaves it
+                         EXPECT_EQ(periodTotal[1], 5); // counted by the full rule
                      }},
         ReadbackCase{"PacketTableCountsFormingWithMaskTwice", DIR_FORMING, READBACK_PACKETS,
                      [](sim::UniversalState &s) {

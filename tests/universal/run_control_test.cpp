@@ -3,8 +3,11 @@
 // edge cases.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "tests/universal/run_fixture.h"
 #include "universal/run_lock_lists.h"
+#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 using ::testing::Contains;
@@ -28,8 +31,8 @@ void operatorRun(bool fromMain)
 struct FailCase {
     bool fromMain; // the synchronous run from MP, else registration on its work panel
     const char *function;
-    int use; // n-th use of the function within the run
-    bool pollHalts;
+    int use;     // n-th use of the function within the run
+    bool inPoll; // a call of the poll, which goes on querying
     friend void PrintTo(const FailCase &c, std::ostream *os)
     {
         *os << (c.fromMain ? "MP " : "OSN ") << c.function << "#" << c.use;
@@ -38,7 +41,9 @@ struct FailCase {
 
 class FailingRunCall : public RunTest, public ::testing::WithParamInterface<FailCase> {};
 
-TEST_P(FailingRunCall, IsReportedOnceAndLeavesThePanelsUsable)
+const std::string POLL_RESUMED = "       Опрос состояния модуля возобновлён";
+
+TEST_P(FailingRunCall, IsReportedOnceAndTheRunStillEnds)
 {
     const FailCase &c = GetParam();
     ASSERT_EQ(start(), 0);
@@ -52,48 +57,55 @@ TEST_P(FailingRunCall, IsReportedOnceAndLeavesThePanelsUsable)
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0].title, "Предупреждение");
     EXPECT_FALSE(ui::waitCursor());
-    EXPECT_EQ(pollHalted(), c.pollHalts);
-    // The poll does not report the failure again on every tick.
+    // The poll goes on querying without telling the failure again, and says when it is back.
     const int queries = callsOf("krudrv_status_Q");
     for (int i = 0; i < 5; ++i)
         tick();
     EXPECT_EQ(popups().size(), 1u);
-    if (c.pollHalts) {
-        EXPECT_EQ(callsOf("krudrv_status_Q"), queries);
-    }
-    // The operator can always take the toggle off and run again.
+    EXPECT_FALSE(pollFailing());
+    const std::vector<std::string> lines = messageLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), POLL_RESUMED), c.inPoll ? 1 : 0);
     const int panel = c.fromMain ? panelMP : osn(0);
     const int toggle = c.fromMain ? MP_ZAPUSK : OSN_ZAPUSK;
-    if (ui::getInt(panel, toggle) != 0)
-        ui::testing::toggle(panel, toggle);
+    const int programStart = c.fromMain ? MP_ZAPUSK2 : OSN_ZAPUSK2;
+    if (c.inPoll && (runState[0] != 0 || runState[1] != 0)) {
+        EXPECT_GT(callsOf("krudrv_status_Q"), queries);
+    }
+    // The operator finishes the run: starts it where the start is still offered, or runs again.
+    clearJournal();
+    if (ui::getInt(panel, toggle) == 0) {
+        operatorRun(c.fromMain);
+    } else if (!ui::isDimmed(panel, programStart)) {
+        ASSERT_EQ(ui::testing::press(panel, programStart), 0);
+        tick();
+    }
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_EQ(ui::getInt(osn(0), OSN_LEDost), 1);
+    EXPECT_FALSE(ui::isDimmed(osn(0), OSN_LEDost));
+    EXPECT_EQ(ui::getInt(panel, toggle), 0);
     EXPECT_FALSE(ui::isDimmed(osn(0), OSN_KANAL_1));
     EXPECT_FALSE(ui::isDimmed(panel, toggle));
-    clearJournal();
-    operatorRun(c.fromMain);
-    EXPECT_EQ(popups().size(), 1u);
-    EXPECT_FALSE(pollHalted());
-    EXPECT_EQ(callsOf("krudrv_trigger_imm"), 1);
-    EXPECT_EQ(callsOf("krudrv_reset_status"), c.fromMain ? 4 : 2);
-    EXPECT_EQ(ui::getInt(osn(0), OSN_LEDost), 1);
-    EXPECT_EQ(ui::getInt(panel, toggle), 0);
+    EXPECT_EQ(runState[0], 0);
+    EXPECT_EQ(runState[1], 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, FailingRunCall,
-    ::testing::Values(
-        FailCase{false, "krudrv_trigger", 1, false},
-        FailCase{false, "krudrv_status_Q", 1, true}, // the poll
-        // the lamps, forming: the start offered before them resumes the poll
-        FailCase{false, "krudrv_status_Q", 2, false}, FailCase{false, "krudrv_status_Q", 3, false},
-        FailCase{false, "krudrv_trigger_imm", 1, false},
-        FailCase{false, "krudrv_status_Q", 5, true}, // the end seen
-        FailCase{false, "krudrv_reset_status", 1, true},
-        FailCase{false, "krudrv_reset_status", 2, true}, FailCase{true, "krudrv_trigger", 1, false},
-        FailCase{true, "krudrv_trigger", 2, false}, FailCase{true, "krudrv_status_Q", 1, true},
-        FailCase{true, "krudrv_trigger_imm", 1, false},
-        FailCase{true, "krudrv_status_Q", 5, true}, // registration's end
-        FailCase{true, "krudrv_status_Q", 7, true}, // forming's end
-        FailCase{true, "krudrv_reset_status", 3, true}),
+    ::testing::Values(FailCase{false, "krudrv_trigger", 1, false},
+                      FailCase{false, "krudrv_status_Q", 1, true}, // the poll
+                      FailCase{false, "krudrv_status_Q", 2, true}, // the lamps of registration
+                      FailCase{false, "krudrv_status_Q", 3, true}, // forming
+                      FailCase{false, "krudrv_trigger_imm", 1, false},
+                      FailCase{false, "krudrv_status_Q", 5, true}, // the end seen
+                      FailCase{false, "krudrv_reset_status", 1, true},
+                      FailCase{false, "krudrv_reset_status", 2, true},
+                      FailCase{true, "krudrv_trigger", 1, false},
+                      FailCase{true, "krudrv_trigger", 2, false},
+                      FailCase{true, "krudrv_status_Q", 1, true},
+                      FailCase{true, "krudrv_trigger_imm", 1, false},
+                      FailCase{true, "krudrv_status_Q", 5, true}, // registration's end
+                      FailCase{true, "krudrv_status_Q", 7, true}, // forming's end
+                      FailCase{true, "krudrv_reset_status", 3, true}),
     [](const auto &info) {
         return std::string(info.param.fromMain ? "MP_" : "OSN_") +
                std::string(info.param.function).substr(7) + "_" + std::to_string(info.param.use);
@@ -144,6 +156,12 @@ TEST_F(RunTest, ABusErrorInThePollPutsTheRunsToIdle)
     EXPECT_TRUE(demoMode);
     EXPECT_EQ(runState[0], 0);
     EXPECT_EQ(runState[1], 0);
+    // Demo mode refuses the run buttons: nothing may stay locked.
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1)) << d;
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_LEDost)) << d;
+    }
+    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
     tick();
     EXPECT_EQ(popups().size(), 1u);
 }
@@ -257,7 +275,7 @@ TEST_F(RunTest, InDemoModeTheRunButtonsRefuseAndChangeNothing)
     EXPECT_EQ(popups().size(), 3u);
 }
 
-TEST_F(RunTest, TheRunLockOfFormingLeavesRegistrationOperable)
+TEST_F(RunTest, TheRunLockOfFormingLeavesRegistrationOperableButWhatBothShare)
 {
     ASSERT_EQ(start(), 0);
     SetRunLock(2, 1);
@@ -269,12 +287,26 @@ TEST_F(RunTest, TheRunLockOfFormingLeavesRegistrationOperable)
         EXPECT_TRUE(ui::isDimmed(osn(1), control)) << control;
     EXPECT_TRUE(ui::isDimmed(osn(1), OSN_PERIOD));
     EXPECT_FALSE(ui::isDimmed(osn(0), OSN_PRED));
+    for (int control : CODE_PANEL_EDITS) {
+        EXPECT_TRUE(ui::isDimmed(panelEKR[2], control)) << control;
+        EXPECT_TRUE(ui::isDimmed(panelEKR[3], control)) << control;
+        EXPECT_FALSE(ui::isDimmed(panelEKR[0], control)) << control;
+        EXPECT_FALSE(ui::isDimmed(panelEKR[1], control)) << control;
+    }
+    // The module-wide settings and the shared channel end state change forming's run too.
+    EXPECT_TRUE(ui::isDimmed(osn(0), OSN_KK));
     for (int control : ALL_0)
         EXPECT_TRUE(ui::isDimmed(panelMP, control)) << control;
-    SetRunLock(7, 0); // no direction, but MP's list
+    SetRunLock(7, 0); // no direction: what forming's run holds stays locked
+    for (int control : ALL_0)
+        EXPECT_TRUE(ui::isDimmed(panelMP, control)) << control;
+    EXPECT_TRUE(ui::isDimmed(osn(1), OSN_KANAL_1));
+    SetRunLock(2, 0);
     for (int control : ALL_0)
         EXPECT_FALSE(ui::isDimmed(panelMP, control)) << control;
-    EXPECT_TRUE(ui::isDimmed(osn(1), OSN_KANAL_1));
+    for (int d = 0; d < 2; ++d)
+        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KK));
+    EXPECT_FALSE(ui::isDimmed(panelEKR[2], EKR_TABLE_1));
 }
 
 TEST_F(RunTest, BothEndBitsAreHandledForADirectionThePollDoesNotWatch)

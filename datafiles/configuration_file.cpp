@@ -1,4 +1,4 @@
-#include "data/configuration_file.h"
+#include "datafiles/configuration_file.h"
 
 #include <cerrno>
 #include <cmath>

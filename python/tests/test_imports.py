@@ -1,0 +1,36 @@
+"""The package stands on the driver and the data cores alone: no Qt is loaded with it."""
+
+import subprocess
+import sys
+
+
+def test_importing_kru_loads_no_qt():
+    script = (
+        "import sys, kru, kru.files, kru.sim\n"
+        "qt = [m for m in sys.modules if m.lower().startswith(('pyqt', 'pyside', 'qt'))]\n"
+        "maps = open('/proc/self/maps').read()\n"
+        "libs = sorted({l.split()[-1] for l in maps.splitlines() if 'libQt' in l})\n"
+        "print(qt, libs)\n"
+        "sys.exit(1 if qt or libs else 0)\n")
+    result = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert result.returncode == 0, result.stdout + result.stderr
+
+
+def test_every_public_name_has_help():
+    import inspect
+    import kru
+    missing = []
+    for module in (kru, kru.files, kru.sim, kru.universal, kru.video):
+        for name in getattr(module, "__all__", None) or dir(module):
+            if name.startswith("_"):
+                continue
+            value = getattr(module, name)
+            if inspect.ismodule(value) or not (inspect.isclass(value) or callable(value)):
+                continue
+            if not inspect.getdoc(value):
+                missing.append(f"{module.__name__}.{name}")
+            if inspect.isclass(value):
+                for member, attr in vars(value).items():
+                    if not member.startswith("_") and not inspect.getdoc(attr):
+                        missing.append(f"{module.__name__}.{name}.{member}")
+    assert not missing
