@@ -137,6 +137,8 @@ bool loadDirectionPanels(int d)
         return false;
     if ((panelSRAVN[d] = ui::loadPanel(0, UIR, SRAVN)) < 0)
         return false;
+    if ((panelTD[d] = ui::loadPanel(0, UIR, TD)) < 0)
+        return false;
     if ((panelDanFF[d] = ui::loadPanel(panelDAN[d], UIR, FF)) < 0)
         return false;
     ui::setDouble(panelDanFF[d], FF_NUM, 0.0);

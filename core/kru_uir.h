@@ -9,7 +9,7 @@
 #pragma once
 
 // ---- panels ---------------------------------------------------------------------------
-// Ids 9 and 10 are free.
+// Id 10 is free.
 constexpr int ABOUT = 1;
 constexpr int CH = 2;
 constexpr int CREATE = 3;
@@ -18,6 +18,7 @@ constexpr int DAN = 5;
 constexpr int DM16 = 6;
 constexpr int DM2 = 7;
 constexpr int EKR = 8;
+constexpr int TD = 9;
 constexpr int FF = 11;
 constexpr int HINT = 12;
 constexpr int IMAGES = 13;
@@ -572,6 +573,16 @@ constexpr int SRAVN_KAN2 = 3;
 constexpr int SRAVN_CHECKBOX = 4;
 constexpr int SRAVN_COMMANDBUTTON = 5;
 constexpr int SRAVN_CLOSE = 6;
+constexpr int SRAVN_REPORT = 7;    // "Отчёт о различиях..."
+constexpr int SRAVN_NEXT_DIFF = 8; // "Следующее различие"
+
+// ---- TD: timing diagram of a data panel's direction ------------------------------------
+constexpr int TD_CANVAS = 2;    // channel names, time axis, traces and cursors
+constexpr int TD_FIT = 3;       // "Весь диапазон"
+constexpr int TD_PREV_EDGE = 4; // "предыдущий фронт"
+constexpr int TD_NEXT_EDGE = 5; // "следующий фронт"
+constexpr int TD_READOUT = 6;   // the cursors' times, their difference and its inverse
+constexpr int TD_CLOSE = 7;
 
 // ---- VR: video main panel -------------------------------------------------------------
 // session
@@ -673,3 +684,4 @@ constexpr int MENU2_DAN_DAN = 13;
 constexpr int MENU2_DAN_SRAVN2 = 14;
 constexpr int MENU2_FILE_VCD_EXPORT = 15;
 constexpr int MENU2_FILE_VCD_IMPORT = 16;
+constexpr int MENU2_DAN_TIMING = 17; // "Временная диаграмма..."

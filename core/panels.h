@@ -6,6 +6,7 @@ extern int panelMP, panelSI, panelABOUT, panelPR, panelHINT, panelMS, panelFF, p
 extern int panelCREATE2[2]; // folder choosers of frame output [0] and frame reception [1]
 extern int panelVR, soo, panelNF, panelPRM, panelWYD, panelSOO2[2], panelIMAGES;
 extern int panelDAN[2], panelWW[2], panelWWW[2], panelRED[2], panelSRAVN[2], panelDanFF[2];
+extern int panelTD[2]; // timing diagrams
 
 // Panels of the universal-mode build (OpenUniversalMode, BuildUniversalPanels); 0 until
 // that build has loaded them.

@@ -13,6 +13,7 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
+#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
@@ -112,6 +113,7 @@ void D_Open(int, int, void *, int panel)
     PlaceScrollBars(d);
     progress.step(1.0);
     RedrawDataPanel(d);
+    TimingDiagramImageChanged(d);
     if (outcome.status == LoadStatus::BadData)
         showBadData(outcome);
     else if (outcome.status == LoadStatus::ReadFailed)

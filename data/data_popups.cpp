@@ -8,6 +8,7 @@
 #include "core/panels.h"
 #include "data/data_views.h"
 #include "data/line_words.h"
+#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "platform/ui.h"
@@ -126,6 +127,7 @@ int CollbakCorekz2(int panel, int, int event, void *, int eventData1, int eventD
     } else {
         std::uint32_t *words = popupMask();
         setSlot(d, words, s, !slotSet(d, words, s));
+        TimingDiagramImageChanged(d);
     }
     ui::canvasStartBatch(panel, DM2_CANVAS);
     drawPopupCell(j);
@@ -163,6 +165,7 @@ int CollbakCorekz16(int panel, int control, int event, void *, int eventData1, i
             setHexGroup(d, formMask + 2 * entry, group, value);
             ColourGridForm();
             ColourHexForm();
+            TimingDiagramImageChanged(d);
         }
         return 0;
     }

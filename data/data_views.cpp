@@ -10,6 +10,7 @@
 #include "core/panels.h"
 #include "data/data_popups.h"
 #include "data/line_words.h"
+#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "platform/ui.h"
@@ -398,6 +399,7 @@ void RedrawGridAndHex(int d)
         return;
     DrawGrid(d);
     DrawHex(d);
+    TimingDiagramImageChanged(d);
 }
 
 void RedrawGridRow(int d, int row)
@@ -419,6 +421,7 @@ void RedrawGridRow(int d, int row)
         ColourGridForm();
         ColourHexForm();
     }
+    TimingDiagramImageChanged(d);
 }
 
 void RecolourChannels(int d)
@@ -428,6 +431,7 @@ void RecolourChannels(int d)
     ColourGrid(d);
     if (d == DIR_FORMING)
         ColourHexForm();
+    TimingDiagramChannelsChanged(d);
 }
 
 void PlaceScrollBars(int d)

@@ -10,6 +10,7 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
+#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
@@ -91,6 +92,7 @@ void D_ImportVcd(int, int, void *, int panel)
             PlaceScrollBars(DIR_FORMING);
             progress.step(1.0);
             RedrawDataPanel(DIR_FORMING);
+            TimingDiagramImageChanged(DIR_FORMING);
         }
     }
     const std::string message = vcdMessage(result);

@@ -29,6 +29,10 @@
 //   EVENT_ACTIVE_CELL_CHANGE row, column of the new active cell (1-based)
 //   EVENT_TIMER_TICK         0, 0
 //   EVENT_CLOSE, EVENT_PANEL_SIZE, EVENT_PANEL_MOVE   panel events: 0, 0
+//   EVENT_MOUSE_WHEEL        canvas: wheel notches (positive: turned away from the operator),
+//                            0; relativeMousePos gives the pointer
+//   EVENT_MOUSE_DRAG         canvas: y, x of the pointer moved with the left button held,
+//                            between the button's EVENT_LEFT_CLICK and EVENT_LEFT_CLICK_UP
 // ---------------------------------------------------------------------------------------
 enum UiEvent {
     EVENT_NONE = 0,
@@ -51,6 +55,8 @@ enum UiEvent {
     EVENT_SELECTION_CHANGE = 18,
     EVENT_ACTIVE_CELL_CHANGE = 19,
     EVENT_DISCARD = 20,
+    EVENT_MOUSE_WHEEL = 21,
+    EVENT_MOUSE_DRAG = 22,
 };
 
 // Key codes delivered with EVENT_KEYPRESS: printable keys are their character code,
@@ -250,7 +256,8 @@ int setCallback(int panel, int control, CtrlCallback callback, void *callbackDat
 CtrlKind controlKind(int panel, int control);
 bool controlExists(int panel, int control);
 int setFocus(int panel, int control);
-// The mouse position (y, x) of the last click on the control, relative to the control.
+// The mouse position (y, x) of the last click, drag or wheel turn on the control, relative to
+// the control.
 int relativeMousePos(int panel, int control, int *y, int *x);
 
 // Copies a control, with its value, attributes and callback, into another panel at the
@@ -387,6 +394,9 @@ int canvasDrawLine(int panel, int control, int y1, int x1, int y2, int x2);
 int canvasDrawText(int panel, int control, const std::string &text, const std::string &font,
                    Rect rect, TextAlign align);
 int canvasDrawBitmap(int panel, int control, int bitmap, Rect destination);
+// Fills every rectangle with one colour in one call (a plot's many small runs), clipped to
+// the canvas; the pen and fill colours are not changed.
+int canvasFillRects(int panel, int control, const std::vector<Rect> &rects, int rgb);
 
 // ---- pictures and bitmaps -------------------------------------------------------------
 

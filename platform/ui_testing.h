@@ -52,6 +52,11 @@ int clickCell(int panel, int control, int column, int row);
 // A left click on a canvas, picture or command button then commits (EVENT_COMMIT 0, 0).
 int click(int panel, int control, int y, int x, bool right = false);
 int doubleClick(int panel, int control, int y, int x);
+// Canvas: the wheel turned by notches with the pointer at (y, x): EVENT_MOUSE_WHEEL.
+int wheel(int panel, int control, int y, int x, int notches);
+// Canvas: the left button pressed at (y1, x1), the pointer moved to (y2, x2) and released
+// there: EVENT_LEFT_CLICK, EVENT_MOUSE_DRAG (y2, x2), EVENT_LEFT_CLICK_UP, EVENT_COMMIT.
+int drag(int panel, int control, int y1, int x1, int y2, int x2);
 int pressKey(int panel, int control, int key);
 int scroll(int panel, int control, int scrollCode, int newValue);
 int tickTimer(int panel, int control); // one EVENT_TIMER_TICK; a disabled timer: UIE_BAD_ARGUMENT

@@ -12,8 +12,10 @@
 #include "data/data_files.h"        // data text files, raw RAM file
 #include "data/data_popups.h"       // data-and-mask popups
 #include "data/data_views.h"        // data panel and its views
-#include "data/module_ram.h"        // the module RAM toolbar
-#include "data/vcd_commands.h"      // VCD export and import
+#include "data/difference_report_panel.h" // difference report, next difference
+#include "data/module_ram.h"              // the module RAM toolbar
+#include "data/timing_diagram.h"          // timing diagram
+#include "data/vcd_commands.h"            // VCD export and import
 #include "platform/ui_resources.h"
 #include "registers/register_panel.h" // the register panel
 #include "universal/channels.h"       // channel buttons, end state, strip buttons

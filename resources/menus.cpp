@@ -98,6 +98,8 @@ MenuBarDef dataMenuBar()
                      withCallback(KRU_ITEM(MENU2, DAN_DAN_01, "0101..."), data),
                      withCallback(KRU_ITEM(MENU2, DAN_DAN, "Редактировать"), data),
                      withCallback(KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить"), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_TIMING, "Временная диаграмма..."),
+                                  UI_CALLBACK(D_TimingDiagram)),
                  }),
     };
     return bar;

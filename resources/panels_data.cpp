@@ -258,6 +258,46 @@ PanelDef comparison()
             .at(112, 240)
             .size(26, 80)
             .on(UI_CALLBACK(ClosePanel)),
+        KRU_CTRL(CommandButton, SRAVN, REPORT, "Отчёт о различиях...")
+            .at(70, 120)
+            .size(26, 200)
+            .on(UI_CALLBACK(CollbakDiffReport)),
+        KRU_CTRL(CommandButton, SRAVN, NEXT_DIFF, "Следующее различие")
+            .at(112, 10)
+            .size(26, 170)
+            .on(UI_CALLBACK(CollbakNextDiff)),
+    };
+    return p;
+}
+
+PanelDef timingDiagram()
+{
+    PanelDef p =
+        KRU_PANEL(TD, "Временная диаграмма", 60, 40, TIMING_PANEL_HEIGHT, TIMING_PANEL_WIDTH);
+    p.closeControl = TD_CLOSE;
+    p.controls = {
+        KRU_CTRL(CommandButton, TD, FIT, "Весь диапазон")
+            .at(8, 8)
+            .size(26, 120)
+            .on(UI_CALLBACK(CollbakTimingFit)),
+        KRU_CTRL(CommandButton, TD, PREV_EDGE, "предыдущий фронт")
+            .at(8, 136)
+            .size(26, 140)
+            .on(UI_CALLBACK(CollbakTimingEdge)),
+        KRU_CTRL(CommandButton, TD, NEXT_EDGE, "следующий фронт")
+            .at(8, 284)
+            .size(26, 140)
+            .on(UI_CALLBACK(CollbakTimingEdge)),
+        KRU_CTRL(TextMessage, TD, READOUT).at(4, 436).size(34, 460),
+        KRU_CTRL(CommandButton, TD, CLOSE, "Закрыть")
+            .at(8, TIMING_PANEL_WIDTH - 88)
+            .size(26, 80)
+            .on(UI_CALLBACK(ClosePanel)),
+        KRU_CTRL(Canvas, TD, CANVAS)
+            .at(TIMING_CANVAS_TOP, 0)
+            .size(TIMING_PANEL_HEIGHT - TIMING_CANVAS_TOP, TIMING_PANEL_WIDTH)
+            .colours(COLOUR_WHITE, TIMING_BACKGROUND)
+            .on(UI_CALLBACK(CollbakTimingCanvas)),
     };
     return p;
 }
@@ -299,8 +339,8 @@ PanelDef hexView()
 
 std::vector<PanelDef> dataPanels()
 {
-    return {channelStrip(), dataPanel(), popup16(),    popup4(),  progress(), goToLine(),
-            bitGrid(),      editing(),   comparison(), listing(), hexView()};
+    return {channelStrip(), dataPanel(), popup16(), popup4(),     timingDiagram(), progress(),
+            goToLine(),     bitGrid(),   editing(), comparison(), listing(),       hexView()};
 }
 
 } // namespace kru_resources

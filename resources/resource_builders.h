@@ -102,7 +102,7 @@ constexpr int LAMP_OFF = 0x404040;
 std::vector<PanelDef> mainPanels();      // ABOUT, MP, MS, PR, SI
 PanelDef registerPanel();                // PR, from the register map
 std::vector<PanelDef> videoPanels();     // CREATE, CREATE2, NF, PRM, SOO, SOO2, VR, WYD
-std::vector<PanelDef> dataPanels();      // CH, DAN, DM16, DM2, FF, HINT, M, RED, SRAVN, WW, WWW
+std::vector<PanelDef> dataPanels();      // CH, DAN, DM16, DM2, TD, FF, HINT, M, RED, SRAVN, WW, WWW
 std::vector<PanelDef> universalPanels(); // EKR, OSN
 std::vector<PanelDef> toolbarPanels();   // IMAGES, PTB, PTB5
 std::vector<MenuBarDef> menuBars();      // MENU, MENU2

@@ -299,6 +299,39 @@ int canvasDrawBitmap(int panel, int control, int bitmap, Rect destination)
     return 0;
 }
 
+int canvasFillRects(int panel, int control, const std::vector<Rect> &rects, int rgb)
+{
+    Control *c;
+    if (int rc = canvasOf(panel, control, &c))
+        return rc;
+    const QRect bounds = c->image.rect();
+    QRect dirty;
+    if (c->image.format() == QImage::Format_RGB32) {
+        // Straight into the pixels: a plot fills thousands of one-pixel runs.
+        const QRgb colour = qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+        for (const Rect &rect : rects) {
+            const QRect r = toQRect(rect).intersected(bounds);
+            if (r.isEmpty())
+                continue;
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                auto *line = reinterpret_cast<QRgb *>(c->image.scanLine(y));
+                std::fill(line + r.left(), line + r.right() + 1, colour);
+            }
+            dirty |= r;
+        }
+    } else {
+        QPainter painter(&c->image);
+        for (const Rect &rect : rects) {
+            const QRect r = toQRect(rect).intersected(bounds);
+            painter.fillRect(r, toQColor(rgb));
+            dirty |= r;
+        }
+    }
+    if (!dirty.isEmpty())
+        drawn(*c, dirty);
+    return 0;
+}
+
 // ---- pictures and bitmaps -------------------------------------------------------------
 
 int getCtrlBitmap(int panel, int control)

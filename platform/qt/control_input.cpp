@@ -3,6 +3,7 @@
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "platform/qt/toolkit_state.h"
 
@@ -30,6 +31,33 @@ protected:
             keyTakenByControl = event;
             if (key != 0)
                 fireControl(panel_, id_, EVENT_KEYPRESS, key, 0);
+            break;
+        }
+        case QEvent::Wheel: {
+            Control *c = findControl(panel_, id_);
+            if (!c || c->kind != CtrlKind::Canvas)
+                break;
+            auto *wheel = static_cast<QWheelEvent *>(event);
+            const QPoint pos = wheel->position().toPoint();
+            c->mouseY = pos.y();
+            c->mouseX = pos.x();
+            // Whole notches; a fine-stepping wheel's part notches add up until they make one.
+            wheelRest_ += wheel->angleDelta().y();
+            const int notches = wheelRest_ / 120;
+            wheelRest_ -= notches * 120;
+            if (notches != 0)
+                fireControl(panel_, id_, EVENT_MOUSE_WHEEL, notches, 0);
+            return true;
+        }
+        case QEvent::MouseMove: {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            Control *c = findControl(panel_, id_);
+            if (!c || c->kind != CtrlKind::Canvas || !(mouse->buttons() & Qt::LeftButton))
+                break;
+            const QPoint pos = mouse->position().toPoint();
+            c->mouseY = pos.y();
+            c->mouseX = pos.x();
+            fireControl(panel_, id_, EVENT_MOUSE_DRAG, pos.y(), pos.x());
             break;
         }
         case QEvent::MouseButtonPress:
@@ -69,6 +97,7 @@ protected:
 private:
     QPointer<QWidget> control_;
     int panel_, id_;
+    int wheelRest_ = 0;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <tuple>
 
 #include "platform/qt/toolkit_state.h"
 
@@ -192,6 +193,42 @@ int doubleClick(int panel, int control, int y, int x)
     c->mouseY = y;
     c->mouseX = x;
     return fireControl(panel, control, EVENT_LEFT_DOUBLE_CLICK, y, x);
+}
+
+int wheel(int panel, int control, int y, int x, int notches)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::Canvas)
+        return UIE_WRONG_KIND;
+    c->mouseY = y;
+    c->mouseX = x;
+    return fireControl(panel, control, EVENT_MOUSE_WHEEL, notches, 0);
+}
+
+int drag(int panel, int control, int y1, int x1, int y2, int x2)
+{
+    Control *c;
+    if (int rc = operableCheck(panel, control, &c))
+        return rc;
+    if (c->kind != CtrlKind::Canvas)
+        return UIE_WRONG_KIND;
+    c->mouseY = y1;
+    c->mouseX = x1;
+    int result = fireControl(panel, control, EVENT_LEFT_CLICK, y1, x1);
+    for (const auto &[event, y, x] :
+         {std::tuple{EVENT_MOUSE_DRAG, y2, x2}, std::tuple{EVENT_LEFT_CLICK_UP, y2, x2},
+          std::tuple{EVENT_COMMIT, 0, 0}}) {
+        if (!(c = findControl(panel, control)))
+            return result;
+        if (event != EVENT_COMMIT) {
+            c->mouseY = y;
+            c->mouseX = x;
+        }
+        result = fireControl(panel, control, event, y, x);
+    }
+    return result;
 }
 
 int pressKey(int panel, int control, int key)

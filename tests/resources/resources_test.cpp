@@ -97,14 +97,14 @@ const MenuItemDef *findItem(int bar, int id)
     return nullptr;
 }
 
-TEST(KruUir, HoldsExactlyTheThirtyOnePanels)
+TEST(KruUir, HoldsExactlyTheThirtyOnePanelsAndTheTimingDiagram)
 {
     const std::map<int, std::string> expected = {
-        {1, "ABOUT"},  {2, "CH"},    {3, "CREATE"}, {4, "CREATE2"}, {5, "DAN"},     {6, "DM16"},
-        {7, "DM2"},    {8, "EKR"},   {11, "FF"},    {12, "HINT"},   {13, "IMAGES"}, {14, "M"},
-        {15, "MP"},    {16, "MS"},   {17, "NF"},    {18, "OSN"},    {19, "PR"},     {20, "PRM"},
-        {21, "PTB"},   {22, "PTB5"}, {23, "RED"},   {24, "SI"},     {25, "SOO"},    {26, "SOO2"},
-        {27, "SRAVN"}, {28, "VR"},   {29, "WW"},    {30, "WWW"},    {31, "WYD"},
+        {1, "ABOUT"}, {2, "CH"},     {3, "CREATE"}, {4, "CREATE2"}, {5, "DAN"},   {6, "DM16"},
+        {7, "DM2"},   {8, "EKR"},    {9, "TD"},     {11, "FF"},     {12, "HINT"}, {13, "IMAGES"},
+        {14, "M"},    {15, "MP"},    {16, "MS"},    {17, "NF"},     {18, "OSN"},  {19, "PR"},
+        {20, "PRM"},  {21, "PTB"},   {22, "PTB5"},  {23, "RED"},    {24, "SI"},   {25, "SOO"},
+        {26, "SOO2"}, {27, "SRAVN"}, {28, "VR"},    {29, "WW"},     {30, "WWW"},  {31, "WYD"},
     };
     EXPECT_EQ(kruUir().name, "kru.uir");
     std::map<int, std::string> actual;
@@ -215,6 +215,11 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakMasWrite2", &CollbakMasWrite2},
         {"CollbakAllAkt", &CollbakAllAkt},
         {"CollbakDanSravn", &CollbakDanSravn},
+        {"CollbakDiffReport", &CollbakDiffReport},
+        {"CollbakNextDiff", &CollbakNextDiff},
+        {"CollbakTimingFit", &CollbakTimingFit},
+        {"CollbakTimingEdge", &CollbakTimingEdge},
+        {"CollbakTimingCanvas", &CollbakTimingCanvas},
         // toolbars
         {"ActiveDiskC", &ActiveDiskC},
         {"ActiveDiskD", &ActiveDiskD},
@@ -447,6 +452,7 @@ TEST(KruUir, MenuBarsAndCloseBoxesOfThePanels)
         {MS, {MS_CLOSE, "ClosePanel"}},           {NF, {NF_CLOSE, "ClosePanel"}},
         {PR, {PR_CLOSE, "ClosePanel"}},           {RED, {RED_CLOSE, "ClosePanel"}},
         {SI, {SI_CLOSE, "ClosePanel"}},           {SRAVN, {SRAVN_CLOSE, "ClosePanel"}},
+        {TD, {TD_CLOSE, "ClosePanel"}},
     };
     for (const PanelDef &p : kruUir().panels) {
         SCOPED_TRACE(p.name);

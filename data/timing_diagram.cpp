@@ -1,0 +1,522 @@
+#include "data/timing_diagram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/kru_uir.h"
+#include "core/panels.h"
+#include "data/data_views.h"
+#include "data/file_dialogs.h"
+#include "data/line_words.h"
+#include "data/view_state.h"
+#include "datafiles/channel_data.h"
+#include "datafiles/timing_axis.h"
+#include "datafiles/timing_decimation.h"
+#include "datafiles/timing_edges.h"
+#include "datafiles/timing_image.h"
+#include "datafiles/vcd_names.h"
+#include "platform/ui.h"
+
+namespace {
+
+constexpr const char *TIMING_FONT = "TD7";
+constexpr int AXIS_COLOUR = 0x909090;
+constexpr int GRID_COLOUR = 0x2A2A2A;
+constexpr int NAME_COLOUR = 0xE0E0E0;
+constexpr int CHOSEN_NAME_COLOUR = 0xFFFF00;
+constexpr int LABEL_SPACING = 90; // pixels between time labels at the least
+constexpr double DIFFERENCE_PIXELS_PER_PERIOD = 8;
+constexpr double NOT_PLACED = std::numeric_limits<double>::quiet_NaN();
+
+struct Diagram {
+    TimingImage image;
+    bool stale = true;
+    TimingView view;
+    double cursor[2] = {NOT_PLACED, NOT_PLACED};
+    int lastCursor = 0;
+    int channel = -1;
+    std::vector<int> rows; // channels, in the display order
+    // The left button's press, while it is held.
+    bool pressed = false;
+    int pressX = 0;
+    double pressFirst = 0;
+    bool dragged = false;
+    std::vector<LevelSets> columns; // reused from redraw to redraw
+};
+
+Diagram diagrams[2];
+
+int dirOf(int d)
+{
+    return d != 0 ? 1 : 0;
+}
+
+int directionOfTiming(int panel)
+{
+    return panel == panelTD[0] ? DIR_REGISTRATION : DIR_FORMING;
+}
+
+bool shown(int d)
+{
+    return panelTD[d] > 0 && ui::isPanelVisible(panelTD[d]);
+}
+
+int canvasWidth(int d)
+{
+    return ui::getAttrInt(panelTD[d], TD_CANVAS, ui::Attr::Width);
+}
+
+int canvasHeight(int d)
+{
+    return ui::getAttrInt(panelTD[d], TD_CANVAS, ui::Attr::Height);
+}
+
+int plotWidth(int d)
+{
+    return std::max(1, canvasWidth(d) - TIMING_NAMES_WIDTH - TIMING_RIGHT_MARGIN);
+}
+
+// The periods the data panel shows for the direction.
+std::int64_t shownPeriods(int d)
+{
+    const int lines = lineExtent(d);
+    return maskShown(d) ? (lines + 1) / 2 : lines;
+}
+
+// The generator period in seconds, or 0 when time is counted in periods.
+double periodSeconds(int d)
+{
+    const DirectionData &dir = dirData[d];
+    const bool known =
+        dir.clockSource == 0 && dir.stepRun == 0 && std::isfinite(dir.period) && dir.period > 0;
+    return known ? dir.period : 0.0;
+}
+
+std::string channelName(int d, int channel)
+{
+    const int strip = dirData[d].chanPanel[channel];
+    if (strip > 0 && ui::panelExists(strip))
+        return ui::getText(strip, CH_STRING);
+    return dirData[d].channelName[channel];
+}
+
+int slotOf(int d, int channel)
+{
+    for (int s = 0; s < CHANNELS; ++s)
+        if (dirData[d].slotChannel[s] == channel)
+            return s;
+    return 0;
+}
+
+void refreshImage(int d)
+{
+    Diagram &g = diagrams[d];
+    const std::int64_t periods = shownPeriods(d);
+    if (!g.stale && g.image.periods() == periods)
+        return;
+    g.image.assign(dirData[d].data, d == DIR_FORMING ? formMask : nullptr, periods);
+    g.stale = false;
+}
+
+double fitScale(int d)
+{
+    const std::int64_t n = std::max<std::int64_t>(diagrams[d].image.periods(), 1);
+    return static_cast<double>(plotWidth(d)) / static_cast<double>(n);
+}
+
+// Keeps the scale between the whole image across the plot and the closest zoom, and the
+// view inside the image.
+void clampView(int d)
+{
+    Diagram &g = diagrams[d];
+    const double fit = fitScale(d);
+    g.view.pixelsPerPeriod =
+        std::clamp(g.view.pixelsPerPeriod, fit, std::max(fit, TIMING_MAX_PIXELS_PER_PERIOD));
+    const double span = plotWidth(d) / g.view.pixelsPerPeriod;
+    const double last = std::max(0.0, static_cast<double>(g.image.periods()) - span);
+    g.view.first = std::clamp(g.view.first, 0.0, last);
+}
+
+int rowHeightOf(int d)
+{
+    const int rows = std::max<int>(static_cast<int>(diagrams[d].rows.size()), 1);
+    return std::clamp((canvasHeight(d) - TIMING_AXIS_HEIGHT - 4) / rows, 8, 24);
+}
+
+// A cursor's time, read to a pixel of the view as it is now.
+std::string timeText(int d, double position)
+{
+    const double seconds = periodSeconds(d);
+    if (seconds <= 0)
+        return FormatPeriods(position);
+    return FormatSecondsTo(position * seconds, seconds / diagrams[d].view.pixelsPerPeriod);
+}
+
+void showReadout(int d)
+{
+    const Diagram &g = diagrams[d];
+    std::string line1, line2;
+    for (int k = 0; k < 2; ++k) {
+        line1 += "Курсор " + std::to_string(k + 1) + ": ";
+        line1 += std::isnan(g.cursor[k]) ? std::string("—") : timeText(d, g.cursor[k]);
+        line1 += k == 0 ? "     " : "";
+    }
+    if (!std::isnan(g.cursor[0]) && !std::isnan(g.cursor[1])) {
+        const double delta = std::fabs(g.cursor[1] - g.cursor[0]);
+        const double seconds = periodSeconds(d);
+        line2 = "Δt = " + timeText(d, delta) + "     1/Δt = ";
+        line2 += delta > 0 && seconds > 0 ? FormatHertz(1.0 / (delta * seconds)) : "—";
+    } else {
+        line2 = "Δt = —     1/Δt = —";
+    }
+    if (g.channel >= 0)
+        line2 += "     Канал: " + channelName(d, g.channel);
+    ui::setText(panelTD[d], TD_READOUT, line1 + "\n" + line2);
+}
+
+ui::Rect toRect(const TraceSpan &s)
+{
+    return ui::Rect{s.top, s.left, s.height, s.width};
+}
+
+void drawAxis(int d, int width)
+{
+    const Diagram &g = diagrams[d];
+    const int panel = panelTD[d];
+    const double seconds = periodSeconds(d);
+    std::string caption;
+    if (seconds > 0) {
+        char text[128];
+        std::snprintf(text, sizeof text, TIMING_CAPTION_PERIOD, FormatSeconds(seconds).c_str());
+        caption = text;
+    } else {
+        caption = dirData[d].clockSource == 1 ? TIMING_CAPTION_EXTERNAL : TIMING_CAPTION_UNKNOWN;
+    }
+    ui::setPenColour(panel, TD_CANVAS, NAME_COLOUR);
+    ui::canvasDrawText(panel, TD_CANVAS, caption, TIMING_FONT,
+                       ui::Rect{0, TIMING_NAMES_WIDTH, 14, width - TIMING_NAMES_WIDTH},
+                       ui::TextAlign::Left);
+    const double span = plotWidth(d) / g.view.pixelsPerPeriod;
+    std::vector<ui::Rect> marks, grid;
+    const int bottom = canvasHeight(d);
+    for (const AxisTick &tick : AxisTicks(g.view.first, g.view.first + span, g.view.pixelsPerPeriod,
+                                          seconds, LABEL_SPACING)) {
+        const int x =
+            TIMING_NAMES_WIDTH +
+            static_cast<int>(std::floor((tick.period - g.view.first) * g.view.pixelsPerPeriod));
+        grid.push_back(ui::Rect{TIMING_AXIS_HEIGHT, x, bottom - TIMING_AXIS_HEIGHT, 1});
+        marks.push_back(ui::Rect{TIMING_AXIS_HEIGHT - 5, x, 5, 1});
+        if (x + LABEL_SPACING / 2 > width)
+            continue; // a label cut by the edge reads wrong
+        ui::canvasDrawText(panel, TD_CANVAS, tick.label, TIMING_FONT,
+                           ui::Rect{14, x - LABEL_SPACING / 2, 12, LABEL_SPACING},
+                           ui::TextAlign::Centre);
+    }
+    ui::canvasFillRects(panel, TD_CANVAS, grid, GRID_COLOUR);
+    ui::canvasFillRects(panel, TD_CANVAS, marks, AXIS_COLOUR);
+    ui::canvasFillRects(
+        panel, TD_CANVAS,
+        {ui::Rect{TIMING_AXIS_HEIGHT - 1, TIMING_NAMES_WIDTH, 1, width - TIMING_NAMES_WIDTH}},
+        AXIS_COLOUR);
+}
+
+void drawTraces(int d)
+{
+    Diagram &g = diagrams[d];
+    const int panel = panelTD[d];
+    const int rowHeight = rowHeightOf(d);
+    DecimateColumns(g.image, g.view, plotWidth(d), g.columns);
+    // One fill per colour: the four channel groups of the data panel and the undriven one.
+    std::vector<ui::Rect> byGroup[4], undriven;
+    std::vector<TraceSpan> drivenSpans, undrivenSpans;
+    for (std::size_t r = 0; r < g.rows.size(); ++r) {
+        const int channel = g.rows[r];
+        const int top = TIMING_AXIS_HEIGHT + static_cast<int>(r) * rowHeight;
+        const TraceRows levels{top + 1, top + rowHeight / 2 - 1, top + rowHeight - 3};
+        drivenSpans.clear();
+        undrivenSpans.clear();
+        TraceSpans(g.columns, channel, levels, TIMING_NAMES_WIDTH, drivenSpans, undrivenSpans);
+        std::vector<ui::Rect> &group = byGroup[slotOf(d, channel) / 16];
+        for (const TraceSpan &s : drivenSpans)
+            group.push_back(toRect(s));
+        for (const TraceSpan &s : undrivenSpans)
+            undriven.push_back(toRect(s));
+    }
+    for (int k = 0; k < 4; ++k)
+        ui::canvasFillRects(panel, TD_CANVAS, byGroup[k], GROUP_COLOURS[k]);
+    ui::canvasFillRects(panel, TD_CANVAS, undriven, UNDRIVEN_COLOUR);
+}
+
+void drawNames(int d, int width)
+{
+    const Diagram &g = diagrams[d];
+    const int panel = panelTD[d];
+    const int rowHeight = rowHeightOf(d);
+    std::vector<ui::Rect> separators;
+    for (std::size_t r = 0; r < g.rows.size(); ++r) {
+        const int top = TIMING_AXIS_HEIGHT + static_cast<int>(r) * rowHeight;
+        ui::setPenColour(panel, TD_CANVAS,
+                         g.rows[r] == g.channel ? CHOSEN_NAME_COLOUR : NAME_COLOUR);
+        ui::canvasDrawText(panel, TD_CANVAS, channelName(d, g.rows[r]), TIMING_FONT,
+                           ui::Rect{top, 4, rowHeight, TIMING_NAMES_WIDTH - 8},
+                           ui::TextAlign::Left);
+        separators.push_back(ui::Rect{top + rowHeight - 1, 0, 1, width});
+    }
+    ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
+}
+
+void drawCursors(int d)
+{
+    const Diagram &g = diagrams[d];
+    const int bottom = canvasHeight(d);
+    for (int k = 0; k < 2; ++k) {
+        if (std::isnan(g.cursor[k]))
+            continue;
+        const int x = timingColumnOf(d, g.cursor[k]);
+        if (x < TIMING_NAMES_WIDTH || x >= TIMING_NAMES_WIDTH + plotWidth(d))
+            continue;
+        ui::canvasFillRects(panelTD[d], TD_CANVAS,
+                            {ui::Rect{TIMING_AXIS_HEIGHT, x, bottom - TIMING_AXIS_HEIGHT, 1}},
+                            TIMING_CURSOR_COLOURS[k]);
+    }
+}
+
+void placeCursor(int d, int k, double position)
+{
+    Diagram &g = diagrams[d];
+    g.cursor[k] = std::clamp(position, 0.0, static_cast<double>(g.image.periods()));
+    g.lastCursor = k;
+}
+
+// A click at (y, x) of the canvas: the channel of its row is chosen and cursor k goes there,
+// onto an edge of that channel when one is near.
+void clickAt(int d, int k, int y, int x)
+{
+    Diagram &g = diagrams[d];
+    if (x < TIMING_NAMES_WIDTH)
+        return;
+    const int row = (y - TIMING_AXIS_HEIGHT) / rowHeightOf(d);
+    if (y >= TIMING_AXIS_HEIGHT && row < static_cast<int>(g.rows.size()))
+        g.channel = g.rows[static_cast<std::size_t>(row)];
+    double position = periodAtColumn(g.view, x - TIMING_NAMES_WIDTH);
+    if (g.channel >= 0)
+        position =
+            SnapToEdge(g.image, g.channel, position, TIMING_SNAP_PIXELS / g.view.pixelsPerPeriod);
+    placeCursor(d, k, position);
+    DrawTimingDiagram(d);
+}
+
+// Scale by factor keeping the period under column x where it is.
+void zoomAround(int d, int x, double factor)
+{
+    Diagram &g = diagrams[d];
+    const double at = periodAtColumn(g.view, x - TIMING_NAMES_WIDTH);
+    g.view.pixelsPerPeriod *= factor;
+    clampView(d);
+    g.view.first = at - (x - TIMING_NAMES_WIDTH) / g.view.pixelsPerPeriod;
+    clampView(d);
+    DrawTimingDiagram(d);
+}
+
+void fitAll(int d)
+{
+    Diagram &g = diagrams[d];
+    g.view.first = 0;
+    g.view.pixelsPerPeriod = fitScale(d);
+    clampView(d);
+}
+
+void centreOn(int d, double position)
+{
+    Diagram &g = diagrams[d];
+    g.view.first = position - plotWidth(d) / (2 * g.view.pixelsPerPeriod);
+    clampView(d);
+}
+
+} // namespace
+
+void DrawTimingDiagram(int d)
+{
+    d = dirOf(d);
+    if (!shown(d))
+        return;
+    Diagram &g = diagrams[d];
+    refreshImage(d);
+    g.rows = displayOrderChannels(d);
+    clampView(d);
+    const int panel = panelTD[d];
+    const int width = canvasWidth(d);
+    ui::canvasStartBatch(panel, TD_CANVAS);
+    ui::canvasClear(panel, TD_CANVAS, ui::Rect{});
+    if (g.rows.empty()) {
+        ui::setPenColour(panel, TD_CANVAS, NAME_COLOUR);
+        ui::canvasDrawText(panel, TD_CANVAS, TIMING_NO_CHANNELS, TIMING_FONT,
+                           ui::Rect{TIMING_AXIS_HEIGHT, TIMING_NAMES_WIDTH, 20, 300},
+                           ui::TextAlign::Left);
+    } else {
+        drawAxis(d, width);
+        drawNames(d, width);
+        drawTraces(d);
+        drawCursors(d);
+    }
+    ui::canvasEndBatch(panel, TD_CANVAS);
+    showReadout(d);
+}
+
+void D_TimingDiagram(int, int, void *, int panel)
+{
+    HideHint();
+    const int d = directionOfMenu(panel);
+    if (panelTD[d] <= 0)
+        return;
+    if (!ui::fontExists(TIMING_FONT))
+        ui::createMetaFont(TIMING_FONT, "NIAppMetaFont", 7, false);
+    ui::setPanelTitle(panelTD[d], TIMING_TITLES[d]);
+    const bool wasShown = shown(d);
+    ui::displayPanel(panelTD[d]);
+    refreshImage(d);
+    if (!wasShown)
+        fitAll(d);
+    DrawTimingDiagram(d);
+}
+
+int CollbakTimingFit(int panel, int, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfTiming(panel);
+    refreshImage(d);
+    fitAll(d);
+    DrawTimingDiagram(d);
+    return 0;
+}
+
+int CollbakTimingEdge(int panel, int control, int event, void *, int, int)
+{
+    if (event != EVENT_COMMIT)
+        return 0;
+    const int d = directionOfTiming(panel);
+    Diagram &g = diagrams[d];
+    refreshImage(d);
+    g.rows = displayOrderChannels(d);
+    if (g.rows.empty())
+        return 0;
+    if (g.channel < 0 || std::find(g.rows.begin(), g.rows.end(), g.channel) == g.rows.end())
+        g.channel = g.rows.front();
+    const int k = g.lastCursor;
+    const double from = std::isnan(g.cursor[k]) ? g.view.first : g.cursor[k];
+    const std::int64_t edge =
+        control == TD_NEXT_EDGE
+            ? NextEdge(g.image, g.channel, static_cast<std::int64_t>(std::floor(from)))
+            : PreviousEdge(g.image, g.channel, static_cast<std::int64_t>(std::ceil(from)));
+    if (edge >= 0) {
+        placeCursor(d, k, static_cast<double>(edge));
+        const int x = timingColumnOf(d, g.cursor[k]);
+        if (x < TIMING_NAMES_WIDTH || x >= TIMING_NAMES_WIDTH + plotWidth(d))
+            centreOn(d, g.cursor[k]);
+    }
+    DrawTimingDiagram(d);
+    return 0;
+}
+
+int CollbakTimingCanvas(int panel, int control, int event, void *, int eventData1, int eventData2)
+{
+    const int d = directionOfTiming(panel);
+    Diagram &g = diagrams[d];
+    switch (event) {
+    case EVENT_LEFT_CLICK:
+        g.pressed = true;
+        g.dragged = false;
+        g.pressX = eventData2;
+        g.pressFirst = g.view.first;
+        return 0;
+    case EVENT_MOUSE_DRAG:
+        if (!g.pressed)
+            return 0;
+        if (std::abs(eventData2 - g.pressX) > TIMING_DRAG_PIXELS)
+            g.dragged = true;
+        if (g.dragged) {
+            g.view.first = g.pressFirst - (eventData2 - g.pressX) / g.view.pixelsPerPeriod;
+            clampView(d);
+            DrawTimingDiagram(d);
+        }
+        return 0;
+    case EVENT_LEFT_CLICK_UP: {
+        const bool click =
+            g.pressed && !g.dragged && std::abs(eventData2 - g.pressX) <= TIMING_DRAG_PIXELS;
+        g.pressed = false;
+        if (click)
+            clickAt(d, 0, eventData1, eventData2);
+        return 0;
+    }
+    case EVENT_RIGHT_CLICK:
+        clickAt(d, 1, eventData1, eventData2);
+        return 0;
+    case EVENT_MOUSE_WHEEL: {
+        int y = 0, x = 0;
+        ui::relativeMousePos(panel, control, &y, &x);
+        zoomAround(d, std::max(x, TIMING_NAMES_WIDTH), std::pow(1.5, eventData1));
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+void TimingDiagramImageChanged(int d)
+{
+    d = dirOf(d);
+    diagrams[d].stale = true;
+    DrawTimingDiagram(d);
+}
+
+void TimingDiagramChannelsChanged(int d)
+{
+    TimingDiagramImageChanged(d);
+}
+
+void ShowTimingPeriod(int d, std::int64_t period, int channel)
+{
+    d = dirOf(d);
+    if (!shown(d))
+        return;
+    Diagram &g = diagrams[d];
+    refreshImage(d);
+    g.channel = channel;
+    placeCursor(d, 0, static_cast<double>(period));
+    // Close enough to see the period and its neighbours, unless the operator is closer.
+    g.view.pixelsPerPeriod = std::max(g.view.pixelsPerPeriod, DIFFERENCE_PIXELS_PER_PERIOD);
+    centreOn(d, static_cast<double>(period));
+    DrawTimingDiagram(d);
+}
+
+TimingDiagramView timingDiagramView(int d)
+{
+    const Diagram &g = diagrams[dirOf(d)];
+    return {g.view.first,
+            g.view.pixelsPerPeriod,
+            {g.cursor[0], g.cursor[1]},
+            g.channel,
+            g.image.periods()};
+}
+
+int timingColumnOf(int d, double position)
+{
+    const Diagram &g = diagrams[dirOf(d)];
+    return TIMING_NAMES_WIDTH +
+           static_cast<int>(std::floor((position - g.view.first) * g.view.pixelsPerPeriod));
+}
+
+int timingRowTop(int d, int row)
+{
+    return TIMING_AXIS_HEIGHT + row * rowHeightOf(dirOf(d));
+}
+
+int timingRowHeight(int d)
+{
+    return rowHeightOf(dirOf(d));
+}
