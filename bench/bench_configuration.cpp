@@ -248,7 +248,7 @@ int main(int argc, char **argv)
     fs::remove_all(folder, ignored);
     printRatio(reporter, "W_Save / write and sync of the same 134,245,232 bytes", "BM_W_Save",
                "BM_WriteAndSyncSameBytes", 1.3);
-    printRatio(reporter, "W_Open / read of the same file", "BM_W_Open", "BM_ReadSameFile", 1.5);
+    printRatio(reporter, "W_Open / read of the same file", "BM_W_Open", "BM_ReadSameFile", 1.3);
     printRatio(reporter, "  of it: the file layer / read", "BM_ReadConfigurationFile",
                "BM_ReadSameFile", 0);
     printRatio(reporter, "  of it: the RAM transfers / read", "BM_RamTransfers", "BM_ReadSameFile",

@@ -175,7 +175,7 @@ int main(int argc, char **argv)
     reporter.printRatio("BM_DataTextSave", "BM_WriteSameBytes",
                         "data text save / writing the same bytes", 3.0);
     reporter.printRatio("BM_DataTextLoad", "BM_ReadAndCountLines",
-                        "data text load / reading and counting the lines", 3.0);
+                        "data text load / reading and counting the lines", 2.0);
     reporter.printRatio("BM_CompareWholeRam", "BM_MemcmpSameBytes",
                         "comparison of the whole RAM / memcmp of the same bytes", 4.0);
     return 0;

@@ -1,11 +1,13 @@
 // VCD export of the full registration image (2,097,152 periods of 64 channels, random data)
-// against writing a buffer of the exported file's size to a file in the same folder.
+// against writing a buffer of the exported file's size to a file in the same folder; and
+// "kru_vcd import" of that file into a forming data text file against copying the file.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -77,14 +79,63 @@ void BM_WriteSameBytes(benchmark::State &state)
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The kru_vcd program beside this one.
+std::string programFolder;
+
+void BM_KruVcdImport(benchmark::State &state)
+{
+    fillRegistration();
+    if (!fs::exists(exportedFile()))
+        exportRegistration();
+    const std::string command = "\"" + programFolder + "/kru_vcd\" import \"" + exportedFile() +
+                                "\" -o \"" + folder().file("imported.txt") +
+                                "\" --period 3e-8 > /dev/null";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("kru_vcd import failed");
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(fs::file_size(exportedFile())));
+}
+BENCHMARK(BM_KruVcdImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// Copies the exported file in chunks of 1 MiB to a new file in the same folder.
+void BM_CopyVcdFile(benchmark::State &state)
+{
+    fillRegistration();
+    if (!fs::exists(exportedFile()))
+        exportRegistration();
+    constexpr std::size_t chunk = 1 << 20;
+    auto buffer = std::make_unique<char[]>(chunk);
+    const std::string copy = folder().file("copy.vcd");
+    for (auto _ : state) {
+        std::FILE *in = std::fopen(exportedFile().c_str(), "rb");
+        std::FILE *out = std::fopen(copy.c_str(), "wb");
+        bool copied = in && out;
+        for (std::size_t got; copied && (got = std::fread(buffer.get(), 1, chunk, in)) > 0;)
+            copied = std::fwrite(buffer.get(), 1, got, out) == got;
+        if (in)
+            std::fclose(in);
+        if (out && std::fclose(out) != 0)
+            copied = false;
+        if (!copied)
+            state.SkipWithError("the copy failed");
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(fs::file_size(exportedFile())));
+}
+BENCHMARK(BM_CopyVcdFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    programFolder = fs::absolute(fs::path(argv[0])).parent_path().string();
     RatioReporter reporter;
     if (!runBenchmarks(argc, argv, reporter))
         return 1;
     reporter.printRatio("BM_VcdExport", "BM_WriteSameBytes",
-                        "VCD export of the full registration image / writing the same bytes", 3.0);
+                        "VCD export of the full registration image / writing the same bytes", 2.0);
+    reporter.printRatio("BM_KruVcdImport", "BM_CopyVcdFile",
+                        "kru_vcd import of that file / copying the file", 4.0);
     return 0;
 }

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +129,23 @@ void syncFolder(const std::string &folder)
 }
 
 // The configuration parts of a file, staged before anything of the image is touched.
+// The staging of the data words: about 128 MB of new memory for every load, in huge pages
+// where the system gives them, so that taking it costs 64 faults instead of 32,768.
+struct StagingRelease {
+    void operator()(char *bytes) const { std::free(bytes); }
+};
+char *stagingBuffer(std::size_t size)
+{
+    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+    const std::size_t rounded = (size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
+    auto *bytes = static_cast<char *>(std::aligned_alloc(HUGE_PAGE, rounded));
+#if defined(MADV_HUGEPAGE)
+    if (bytes)
+        ::madvise(bytes, rounded, MADV_HUGEPAGE); // only advice: without it, ordinary pages
+#endif
+    return bytes;
+}
+
 struct StagedConfiguration {
     unsigned char head[2][DIRECTION_HEAD_SIZE];
     UniversalSettings settings;
@@ -287,7 +306,8 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
     // The rest (data words, index, mask) holds no value that could be checked, but a read of
     // it may still fail: it is read whole before any of the image changes.
     constexpr std::size_t REST_SIZE = sizeof(DirectionData) - DIRECTION_HEAD_SIZE;
-    const std::unique_ptr<char[]> rest(new (std::nothrow) char[2 * REST_SIZE + sizeof formMask]);
+    const std::unique_ptr<char, StagingRelease> rest(
+        stagingBuffer(2 * REST_SIZE + sizeof formMask));
     if (!rest)
         return ConfigurationFileStatus::ReadFailed;
     for (int d = 0; d < 2; ++d) {

@@ -37,21 +37,10 @@ std::string fitName(const std::string &name)
     return name.substr(0, cut);
 }
 
-#if defined(__SSE2__)
-// The even bits of a 16-bit mask, packed into 8 bits.
-unsigned evenBits(unsigned x)
-{
-    x &= 0x5555;
-    x = (x | (x >> 1)) & 0x3333;
-    x = (x | (x >> 2)) & 0x0F0F;
-    x = (x | (x >> 4)) & 0x00FF;
-    return x;
-}
-#endif
-
 // A line of the usual shape for contiguous channels: count values, each followed by "," and
-// the last by "\n", count a multiple of 8. Reads 16 bytes (8 values) at a time; false when
-// the line has any other shape, which the general parser then reads.
+// the last by "\n", count a multiple of 8. Takes 32 bytes (16 values) at a time, packing the
+// values into one vector and the separators into another so that each comparison covers 16
+// channels; false when the line has any other shape, which the general parser then reads.
 bool parseUsualLine(const char *text, int count, bool forming, std::uint64_t *bits,
                     std::uint64_t *driven)
 {
@@ -59,33 +48,39 @@ bool parseUsualLine(const char *text, int count, bool forming, std::uint64_t *bi
     if (count % 8 != 0 || count <= 0)
         return false;
     std::uint64_t ones = 0, kept = 0;
+    const __m128i low = _mm_set1_epi16(0x00FF);
     const __m128i one = _mm_set1_epi8('1'), zero = _mm_set1_epi8('0'), z = _mm_set1_epi8('Z'),
                   h = _mm_set1_epi8('H'), l = _mm_set1_epi8('L'), comma = _mm_set1_epi8(','),
                   newline = _mm_set1_epi8('\n');
-    for (int chunk = 0; chunk < count / 8; ++chunk) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 16 * chunk));
-        const unsigned m1 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)));
-        const unsigned m0 = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
-        const unsigned mz = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, z)));
-        unsigned high = m1, valid = m1 | m0 | mz, drive = m1 | m0;
+    for (int first = 0; first < count; first += 16) {
+        const int n = std::min(16, count - first);
+        const unsigned want = (1u << n) - 1;
+        const char *at = text + 2 * first;
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        const __m128i b = n == 16 ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16)) : a;
+        const __m128i values = _mm_packus_epi16(_mm_and_si128(a, low), _mm_and_si128(b, low));
+        const __m128i separators = _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8));
+        const auto match = [](__m128i v, __m128i c) {
+            return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)));
+        };
+        const unsigned m1 = match(values, one), m0 = match(values, zero);
+        unsigned high = m1, valid = m1 | m0 | match(values, z), drive = m1 | m0;
         if (!forming) {
-            const unsigned mh = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, h)));
-            const unsigned ml = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, l)));
+            const unsigned mh = match(values, h);
             high |= mh;
-            valid |= mh | ml;
-            drive = 0xFFFF;
+            valid |= mh | match(values, l);
+            drive = want;
         }
-        const unsigned commas = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, comma)));
-        const bool last = chunk == count / 8 - 1;
-        const unsigned separators =
-            last ? commas | (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))) &
-                             0x8000)
-                 : commas;
-        if ((valid & 0x5555) != 0x5555 || (separators & 0xAAAA) != 0xAAAA ||
-            (last && (commas & 0x8000)))
+        const unsigned lastBit = 1u << (n - 1);
+        const bool last = first + n == count;
+        const unsigned commas = match(separators, comma) & want;
+        const bool separated =
+            last ? commas == (want & ~lastBit) && (match(separators, newline) & lastBit) != 0
+                 : commas == want;
+        if ((valid & want) != want || !separated)
             return false;
-        ones |= std::uint64_t{evenBits(high)} << (8 * chunk);
-        kept |= std::uint64_t{evenBits(drive)} << (8 * chunk);
+        ones |= std::uint64_t{high & want} << first;
+        kept |= std::uint64_t{drive & want} << first;
     }
     *bits = ones;
     *driven = kept;

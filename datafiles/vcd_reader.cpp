@@ -28,6 +28,11 @@ bool space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+bool logicDigit(char c)
+{
+    return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
+}
+
 // The file as whitespace-separated tokens with their line numbers, read in blocks.
 class Tokens {
 public:
@@ -83,6 +88,23 @@ public:
         pos_ = at;
         return true;
     }
+    // The usual value change on a line of its own, a logic value and a one-character code
+    // ("1!", "z#") between line ends: consumes it and gives both; false, nothing consumed,
+    // for anything else, which next() then reads.
+    bool nextScalarChange(char &value, char &code)
+    {
+        if (end_ - pos_ < 4)
+            return false;
+        const char *at = buffer_.get() + pos_;
+        if (at[0] != '\n' || !logicDigit(at[1]) || space(at[2]) || !space(at[3]))
+            return false;
+        ++line_;
+        tokenLine_ = line_;
+        value = at[1];
+        code = at[2];
+        pos_ += 3;
+        return true;
+    }
     long long line() const { return tokenLine_; }
     // The last line of the file (a line end closes a line, it starts none).
     long long lastLine() const { return std::max(1ll, line_ - (endsWithNewline_ ? 1 : 0)); }
@@ -131,6 +153,7 @@ struct Signal {
     int size = 1;
     bool ignored = false; // real and event variables carry no channel values
     std::vector<Target> targets;
+    std::uint64_t onlyChannel = 0; // a one-bit wire's single channel, as its bit
     std::uint64_t lastChange = 0;
     bool dirty = false; // changed since the last sample
 };
@@ -157,11 +180,6 @@ bool decimal(std::string_view text, std::uint64_t &value)
         value = value * 10 + digit;
     }
     return true;
-}
-
-bool logicDigit(char c)
-{
-    return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
 }
 
 // "1 ns", "10ps", "100 us": femtoseconds of the unit; 0 when malformed.
@@ -429,6 +447,9 @@ private:
             signalList_[a.signal].targets.push_back({a.bit, a.channel});
             mapped_ |= std::uint64_t{1} << a.channel;
         }
+        for (Signal &signal : signalList_)
+            if (signal.size == 1 && signal.targets.size() == 1)
+                signal.onlyChannel = std::uint64_t{1} << signal.targets[0].channel;
     }
 
     bool choosePeriod()
@@ -477,6 +498,16 @@ private:
         return found == signals_.end() ? -1 : found->second;
     }
 
+    // The channels of bits take the logic value c, without branches on it: in a capture the
+    // values follow no pattern to predict.
+    void setChannels(std::uint64_t bits, char c)
+    {
+        const std::uint64_t driven = bits & (std::uint64_t{0} - ((c == '0') | (c == '1')));
+        const std::uint64_t high = bits & (std::uint64_t{0} - (c == '1'));
+        mask_ = (mask_ & ~bits) | driven;
+        data_ = (data_ & ~bits) | high;
+    }
+
     bool apply(int s, std::string_view digits)
     {
         Signal &signal = signalList_[s];
@@ -491,19 +522,16 @@ private:
         signal.dirty = true;
         signal.lastChange = time_;
         const char first = digits[0];
+        if (signal.onlyChannel != 0 && digits.size() == 1) {
+            setChannels(signal.onlyChannel, first);
+            return true;
+        }
         const char extend = first == '0' || first == '1' ? '0' : first;
         const std::size_t length = digits.size();
         for (const Target &target : signal.targets) {
             const std::size_t bit = static_cast<std::size_t>(target.bit);
             const char c = bit < length ? digits[length - 1 - bit] : extend;
-            const std::uint64_t b = std::uint64_t{1} << target.channel;
-            if (c == '0' || c == '1') {
-                mask_ |= b;
-                data_ = c == '1' ? data_ | b : data_ & ~b;
-            } else {
-                mask_ &= ~b;
-                data_ &= ~b;
-            }
+            setChannels(std::uint64_t{1} << target.channel, c);
         }
         return true;
     }
@@ -511,7 +539,19 @@ private:
     bool values()
     {
         std::string_view token;
-        while (tokens_.next(token)) {
+        for (;;) {
+            char value, code;
+            if (tokens_.nextScalarChange(value, code)) {
+                const int signal = oneCharacter_[static_cast<unsigned char>(code)];
+                if (signal < 0)
+                    return fail(VcdReadStatus::UnknownIdentifier, tokens_.line(),
+                                std::string_view(&code, 1)),
+                           false;
+                apply(signal, std::string_view(&value, 1));
+                continue;
+            }
+            if (!tokens_.next(token))
+                break;
             const long long line = tokens_.line();
             if (tokens_.overlong())
                 return fail(VcdReadStatus::BadValue, line, token), false;

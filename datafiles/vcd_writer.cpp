@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <exception>
 
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
@@ -103,7 +104,11 @@ bool VcdWriter::open(const std::string &nativePath)
 {
     if (!out_.open(nativePath, "wbx"))
         return false;
-    buffer_ = std::make_unique<char[]>(BUFFER_SIZE);
+    try {
+        behind_ = std::make_unique<WriteBehind>(out_.file(), BUFFER_SIZE);
+    } catch (const std::exception &) {
+        return false; // no memory or no thread for it: nothing is written
+    }
     used_ = 0;
     failed_ = false;
     return true;
@@ -111,7 +116,7 @@ bool VcdWriter::open(const std::string &nativePath)
 
 bool VcdWriter::flush()
 {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, out_.file()) != used_)
+    if (used_ > 0 && !failed_ && !behind_->handOver(used_))
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -122,8 +127,8 @@ bool VcdWriter::put(const char *bytes, std::size_t size)
     if (used_ + size > BUFFER_SIZE && !flush())
         return false;
     if (size > BUFFER_SIZE)
-        return !(failed_ = std::fwrite(bytes, 1, size, out_.file()) != size);
-    std::memcpy(buffer_.get() + used_, bytes, size);
+        return !(failed_ = !behind_->finish() || std::fwrite(bytes, 1, size, out_.file()) != size);
+    std::memcpy(behind_->buffer() + used_, bytes, size);
     used_ += size;
     return true;
 }
@@ -202,7 +207,7 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
         }
         if (used_ + PERIOD_ROOM > BUFFER_SIZE && !flush())
             return false;
-        char *out = buffer_.get() + used_;
+        char *out = behind_->buffer() + used_;
         if (e == 0) {
             static constexpr char START[] = "#0\n$dumpvars\n";
             std::memcpy(out, START, sizeof START - 1);
@@ -235,7 +240,7 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
                     out = emitChanges<true, 0>(out, changed, value, undriven, lines, lengths);
             }
         }
-        used_ = static_cast<std::size_t>(out - buffer_.get());
+        used_ = static_cast<std::size_t>(out - behind_->buffer());
         lastValue = value;
         lastUndriven = undriven;
         if (every > 0 && e % every == 0 && progress)
@@ -251,7 +256,7 @@ bool VcdWriter::commit()
 {
     if (!out_.file())
         return false;
-    const bool written = flush();
+    const bool written = flush() && behind_->finish();
     const bool closed = out_.close();
     if (!written || !closed)
         return false;

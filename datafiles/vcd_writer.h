@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "datafiles/replacing_file.h"
+#include "datafiles/write_behind.h"
 
 struct VcdTimebase {
     std::string timescale;        // "10 ns"
@@ -62,7 +63,7 @@ private:
     bool put(const char *bytes, std::size_t size);
     bool flush();
     ReplacingFile out_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<WriteBehind> behind_; // the text is written while the next is made
     std::size_t used_ = 0;
     bool failed_ = false;
 };

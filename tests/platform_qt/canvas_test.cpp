@@ -147,7 +147,7 @@ TEST_F(CanvasTest, ScreenshotOfATestPanelWithCyrillicText)
     ui::processSystemEvents();
 
     std::filesystem::create_directories(KRU_SCREENSHOT_DIR);
-    const std::string png = std::string(KRU_SCREENSHOT_DIR) + "/toolkit_test_panel.png";
+    const std::string png = KRU_SCREENSHOT_DIR "/toolkit_test_panel.png";
     std::filesystem::remove(png);
     ASSERT_TRUE(ui::testing::grabPanel(p, png));
     ASSERT_TRUE(std::filesystem::exists(png));

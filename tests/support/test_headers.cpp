@@ -1,0 +1,1 @@
+// The translation unit that the test executables' precompiled headers are built with.
