@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the panel needs to build, run and test, from Debian's packages.
+# Installs what the panel needs to build, run and test, from Debian's packages, and the
+# packages named as arguments (what packaging needs besides).
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
           pybind11-dev python3-dev python3-numpy python3-pytest
-          qt6-translations-l10n) # the last: Qt's Russian texts of its standard dialogs
+          qt6-translations-l10n # Qt's Russian texts of its standard dialogs
+          "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
