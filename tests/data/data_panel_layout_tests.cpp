@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QWidget>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct RowsCase {
     std::vector<Packet> packets;
     int rows;
 };
+
+void PrintTo(const RowsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DataPanelRows : public DataPanelTest, public ::testing::WithParamInterface<RowsCase> {};
 
@@ -127,6 +133,11 @@ struct ScrollCase {
     const char *name;
     int firstColumn;
 };
+
+void PrintTo(const ScrollCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DataPanelStrips : public DataPanelTest, public ::testing::WithParamInterface<ScrollCase> {};
 
