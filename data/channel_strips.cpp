@@ -1,6 +1,7 @@
 // The display-slot orders and the channel strips placed at their slots.
 #include "data/channel_strips.h"
 
+#include "data/view_state.h"
 #include "platform/ui.h"
 
 void SetSlotOrder(int d, SlotOrder order)
@@ -18,9 +19,20 @@ void SetSlotOrder(int d, SlotOrder order)
 
 void PlaceChannelStrips(int d)
 {
-    // The strips exist only once the universal-mode panels are built.
+    // The strips exist only once the universal-mode panels are built. The grid panel reaches
+    // left under the listing and the hex view by the columns scrolled out of view; their
+    // strips are hidden, so that only the strips of the visible columns stand over the grid.
+    const int first = firstColumn[d];
+    const int last = first + visColumns;
     for (int s = 0; s < CHANNELS; ++s) {
-        if (dirData[d].slotPanel[s] != 0)
-            ui::setPanelPos(dirData[d].slotPanel[s], STRIP_TOP, STRIP_PITCH * s);
+        const int strip = dirData[d].slotPanel[s];
+        if (strip == 0)
+            continue;
+        ui::setPanelPos(strip, STRIP_TOP, STRIP_PITCH * s);
+        const bool shown = s >= first && s < last;
+        if (shown && !ui::isPanelVisible(strip))
+            ui::displayPanel(strip);
+        else if (!shown && ui::isPanelVisible(strip))
+            ui::hidePanel(strip);
     }
 }

@@ -8,6 +8,7 @@
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
+#include "data/channel_strips.h"
 #include "data/data_popups.h"
 #include "data/line_words.h"
 #include "data/timing_diagram.h"
@@ -109,6 +110,7 @@ void placeGrid(int d)
                     HEX_WIDTH - COLUMN_WIDTH * firstColumn[d] + LISTING_WIDTH + HEX_GAP);
     ui::setPanelSize(panelM[d], std::max(0, panelHeight[d] - GRID_TOP - SCROLL_THICKNESS),
                      COLUMN_WIDTH * (firstColumn[d] + visColumns));
+    PlaceChannelStrips(d);
 }
 
 void sizeViews(int d)
@@ -132,6 +134,10 @@ void layoutTables(int d)
     // The listing's lines stand beside the grid's rows (where the fonts allow it).
     ui::setTextLineHeight(panelWW[d], WW_TEXTBOX_2, ROW_HEIGHT);
     ui::setTextLineHeight(panelWW[d], WW_TEXTBOX, ROW_HEIGHT);
+    // The grid's colour cells stand under the characters of its canvases, and the hex rows
+    // beside them: neither table has a frame to push its rows down.
+    ui::setTableFramed(panelM[d], M_TABL, false);
+    ui::setTableFramed(panelWWW[d], WWW_TABLE_2, false);
     for (int r = 1; r <= MAX_VIEW_ROWS; ++r) {
         ui::setRowHeight(panelM[d], M_TABL, r, ROW_HEIGHT);
         ui::setRowHeight(panelWWW[d], WWW_TABLE_2, r, ROW_HEIGHT);

@@ -85,7 +85,7 @@ enum UiScrollCode {
     SCROLL_LINE_DOWN = 2, // arrow towards the maximum
     SCROLL_PAGE_UP = 3,
     SCROLL_PAGE_DOWN = 4,
-    SCROLL_THUMB = 5,     // thumb dragged or value set by the operator
+    SCROLL_THUMB = 5,          // thumb dragged or value set by the operator
     SCROLL_THUMB_RELEASED = 6, // the operator let go of the thumb
 };
 
@@ -210,30 +210,30 @@ int resetValue(int panel, int control);
 // ---- controls: attributes -------------------------------------------------------------
 
 enum class Attr {
-    Visible,      // int 0/1
-    Dimmed,       // int 0/1: shown but not operable
+    Visible, // int 0/1
+    Dimmed,  // int 0/1: shown but not operable
     Top,
     Left,
     Width,
     Height,
-    Label,        // text
-    TextColour,   // int rgb
-    BackColour,   // int rgb (lamp: on colour)
-    OffColour,    // lamp: off colour
-    TextBold,     // int 0/1
-    Mode,         // CtrlMode
-    MinValue,     // numeric, slide, scroll bar: double
+    Label,      // text
+    TextColour, // int rgb
+    BackColour, // int rgb (lamp: on colour)
+    OffColour,  // lamp: off colour
+    TextBold,   // int 0/1
+    Mode,       // CtrlMode
+    MinValue,   // numeric, slide, scroll bar: double
     MaxValue,
     Increment,
-    Precision,    // digits after the point of a floating numeric
-    HexFormat,    // int 0/1: integer numeric shown in hexadecimal
-    Interval,     // timer: seconds (double)
-    Enabled,      // timer: int 0/1
-    VisibleLines, // list box, text box: number of visible lines (read only)
+    Precision,        // digits after the point of a floating numeric
+    HexFormat,        // int 0/1: integer numeric shown in hexadecimal
+    Interval,         // timer: seconds (double)
+    Enabled,          // timer: int 0/1
+    VisibleLines,     // list box, text box: number of visible lines (read only)
     FirstVisibleLine, // list box, text box: top line index
-    CallbackData, // not settable through setAttr; see setCallback
-    PageSize,     // scroll bar: visible part (its thumb length)
-    ToolTip,      // text shown while the pointer rests on the control (text)
+    CallbackData,     // not settable through setAttr; see setCallback
+    PageSize,         // scroll bar: visible part (its thumb length)
+    ToolTip,          // text shown while the pointer rests on the control (text)
 };
 
 enum class CtrlMode { Normal = 0, Indicator = 1, Hot = 2, Validate = 3 };
@@ -266,8 +266,8 @@ int relativeMousePos(int panel, int control, int *y, int *x);
 
 // Copies a control, with its value, attributes and callback, into another panel at the
 // given position; returns the new control's id on that panel.
-int duplicateCtrl(int srcPanel, int srcControl, int dstPanel, const std::string &label,
-                  int top, int left);
+int duplicateCtrl(int srcPanel, int srcControl, int dstPanel, const std::string &label, int top,
+                  int left);
 int discardCtrl(int panel, int control);
 
 // ---- rings and list boxes -------------------------------------------------------------
@@ -313,9 +313,9 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
 int deleteTreeItem(int panel, int control, int index); // with its descendants
 int clearTree(int panel, int control);
 int treeItemCount(int panel, int control);
-int treeParent(int panel, int control, int index); // -1 at top level
+int treeParent(int panel, int control, int index);                // -1 at top level
 std::vector<int> treeChildren(int panel, int control, int index); // -1: top level
-int treeLevel(int panel, int control, int index);  // 0 at top level
+int treeLevel(int panel, int control, int index);                 // 0 at top level
 std::string treeCellText(int panel, int control, int index, int column);
 int setTreeCellText(int panel, int control, int index, int column, const std::string &text);
 int setTreeColumnLabel(int panel, int control, int column, const std::string &label);
@@ -351,6 +351,9 @@ int tableRows(int panel, int control);
 int tableColumns(int panel, int control);
 int setColumnWidth(int panel, int control, int column, int width);
 int setRowHeight(int panel, int control, int row, int height);
+// A table is drawn in a frame unless told otherwise; without it the first row stands at the
+// table's top and its cells at the pixels of a canvas laid over it.
+int setTableFramed(int panel, int control, bool framed);
 int setCellType(int panel, int control, int column, int row, CellType type);
 int setCellInt(int panel, int control, int column, int row, int value);
 int setCellDouble(int panel, int control, int column, int row, double value);
@@ -362,8 +365,8 @@ int setCellColours(int panel, int control, int column, int row, int textRgb, int
 int cellBackColour(int panel, int control, int column, int row);
 int cellTextColour(int panel, int control, int column, int row);
 // Sets the colours of a rectangle of cells in one call.
-int setRangeColours(int panel, int control, int firstColumn, int firstRow, int columns,
-                    int rows, int textRgb, int backRgb);
+int setRangeColours(int panel, int control, int firstColumn, int firstRow, int columns, int rows,
+                    int textRgb, int backRgb);
 int setActiveCell(int panel, int control, int column, int row);
 int activeCell(int panel, int control, int *column, int *row);
 int setCellDimmed(int panel, int control, int column, int row, bool dimmed);
@@ -382,8 +385,8 @@ enum class TextAlign { Left, Centre, Right };
 enum class DrawMode { Frame, Fill, FrameAndFill };
 
 // Creates a named font derived from a base font ("NIAppMetaFont" is the application font).
-int createMetaFont(const std::string &name, const std::string &baseFont, int pointSize,
-                   bool bold, bool italic = false, bool underline = false, bool strikeout = false);
+int createMetaFont(const std::string &name, const std::string &baseFont, int pointSize, bool bold,
+                   bool italic = false, bool underline = false, bool strikeout = false);
 bool fontExists(const std::string &name);
 
 // Drawing between startBatch and endBatch is shown at endBatch in one update.
@@ -456,8 +459,7 @@ enum ToolbarItemType { TOOLBAR_SEPARATOR = 0, TOOLBAR_COMMAND_BUTTON = 1, TOOLBA
 
 // Creates a toolbar along the top of the host panel at the given offsets. The two flags
 // make the item pictures and the toolbar's look follow the system colours.
-int toolbarNew(int hostPanel, int top, int left, bool systemColourPictures,
-               bool systemColourLook);
+int toolbarNew(int hostPanel, int top, int left, bool systemColourPictures, bool systemColourLook);
 int toolbarDiscard(int toolbar);
 // Inserts an item at position (1-based, -1 at the end); returns its 1-based index.
 int toolbarInsertItem(int toolbar, int position, int itemType, bool active,
@@ -470,8 +472,7 @@ int toolbarSetItemDimmed(int toolbar, int index, bool dimmed);
 int toolbarSetBackground(int toolbar, int bitmap);
 // Look-ups by description: 1-based index (negative when absent) and the item's control.
 int toolbarItemIndex(int toolbar, const std::string &description);
-int toolbarItemPanelCtrl(int toolbar, const std::string &description, int *panel,
-                         int *control);
+int toolbarItemPanelCtrl(int toolbar, const std::string &description, int *panel, int *control);
 int toolbarShow(int toolbar);
 int toolbarHide(int toolbar);
 int toolbarPanel(int toolbar); // the panel holding the items' controls (its host)
@@ -504,8 +505,8 @@ int confirmPopup(const std::string &title, const std::string &text);
 // File selection in the operator's path form (see platform/files.h). Returns FILE_*;
 // path receives the chosen file.
 int fileSelectPopup(const std::string &defaultDirectory, const std::string &defaultFile,
-                    const std::string &pattern, const std::string &title,
-                    FileDialogMode mode, std::string &path);
+                    const std::string &pattern, const std::string &title, FileDialogMode mode,
+                    std::string &path);
 // Folder selection; 1 when chosen, 0 when cancelled.
 int directorySelectPopup(const std::string &defaultDirectory, const std::string &title,
                          std::string &path);

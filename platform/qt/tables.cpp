@@ -175,8 +175,10 @@ QWidget *buildTable(Control &c, QWidget *parent)
     auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
-    // Columns as narrow as the system sets them (spacer columns of a few pixels).
+    // Columns as narrow and rows as low as the system sets them (spacer columns of a few
+    // pixels, rows of the height of a canvas line beside them).
     table->horizontalHeader()->setMinimumSectionSize(1);
+    table->verticalHeader()->setMinimumSectionSize(1);
     table->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px; }");
     table->horizontalHeader()->setVisible(!c.def.columnLabels.empty());
     for (size_t i = 0; i < c.def.columnLabels.size() && static_cast<int>(i) < table->columnCount();
@@ -287,6 +289,15 @@ int setRowHeight(int panel, int control, int row, int height)
     if (row < 1 || row > at.widget->rowCount() || height < 0)
         return UIE_BAD_ARGUMENT;
     at.widget->setRowHeight(row - 1, height);
+    return 0;
+}
+
+int setTableFramed(int panel, int control, bool framed)
+{
+    const CellSpot at = findTable(panel, control);
+    if (at.error)
+        return at.error;
+    at.widget->setFrameShape(framed ? QFrame::StyledPanel : QFrame::NoFrame);
     return 0;
 }
 

@@ -200,6 +200,34 @@ TEST_F(TableTest, ClickingACellFiresOnlyWhenTheActiveCellChanges)
     EXPECT_EQ(row, 2);
 }
 
+// Rows set lower than the font's natural height keep the height set, and an unframed table's
+// first row starts at the table's top: cells line up with a canvas laid over the table.
+TEST_F(TableTest, RowsKeepTheirHeightAndAnUnframedTableStartsAtItsTop)
+{
+    const int p = loadMain();
+    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    ASSERT_NE(table, nullptr);
+    struct Case {
+        int height;
+        bool framed;
+    };
+    for (const Case c : {Case{16, true}, Case{16, false}, Case{10, false}, Case{30, true}}) {
+        SCOPED_TRACE(std::to_string(c.height) + (c.framed ? " framed" : " unframed"));
+        EXPECT_EQ(ui::setRowHeight(p, MAIN_TABLE, 1, c.height), 0);
+        EXPECT_EQ(ui::setRowHeight(p, MAIN_TABLE, 2, c.height), 0);
+        EXPECT_EQ(ui::setTableFramed(p, MAIN_TABLE, c.framed), 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(table->rowHeight(0), c.height);
+        EXPECT_EQ(table->rowViewportPosition(1), c.height);
+        const int top = table->viewport()->mapTo(table, QPoint(0, 0)).y();
+        if (c.framed)
+            EXPECT_GT(top, 0);
+        else
+            EXPECT_EQ(top, 0);
+    }
+    EXPECT_EQ(ui::setTableFramed(p, MAIN_TABLE + 1000, false), UIE_NO_SUCH_CONTROL);
+}
+
 } // namespace
 } // namespace kru_test
 
