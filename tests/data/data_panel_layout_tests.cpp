@@ -31,7 +31,7 @@ QWidget *windowOf(int panel)
     return static_cast<QWidget *>(ui::testing::panelWindow(panel));
 }
 
-// The part of rect (in w's coordinates) that shows inside every widget from w up to top, in
+// The piece of rect (in w's coordinates) that shows inside every widget from w up to top, in
 // top's coordinates; empty when some widget on the way is hidden.
 QRect shownPart(QWidget *w, QRect rect, QWidget *top)
 {
