@@ -35,13 +35,6 @@ void showBadData(const LoadOutcome &outcome)
     ui::messagePopup(KRU_TITLE, text);
 }
 
-// The file's own name, without its folders.
-std::string fileNameOf(const std::string &path)
-{
-    const std::size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 } // namespace
 
 void D_Save(int, int, void *, int panel)

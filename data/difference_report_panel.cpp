@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/kru_uir.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "data/compare.h"
 #include "data/comparison_panel.h"
@@ -98,10 +99,11 @@ int CollbakDiffReport(int panel, int, int event, void *, int, int)
     } else if (result.status == ReportStatus::WriteFailed) {
         ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
     } else {
-        char text[256];
-        std::snprintf(text, sizeof text, REPORT_WRITTEN,
+        // A finished job is a line of the message list, as a save is, not a popup.
+        char text[512];
+        std::snprintf(text, sizeof text, REPORT_WRITTEN, fileNameOf(path).c_str(),
                       static_cast<long long>(result.differences));
-        ui::messagePopup(KRU_TITLE, text);
+        printMessage(text);
     }
     return 0;
 }

@@ -11,5 +11,6 @@ int CollbakNextDiff(int panel, int control, int event, void *callbackData, int e
 constexpr const char *REPORT_TITLE = "Отчёт о различиях";
 constexpr const char *REPORT_PATTERN = "*.csv";
 constexpr const char *PROGRESS_REPORTING = "Идёт запись отчёта...";
-constexpr const char *REPORT_WRITTEN = "Отчёт о различиях записан. Различий: %lld";
+// The operator message line of a written report, in the list's style (seven spaces).
+constexpr const char *REPORT_WRITTEN = "       Отчёт о различиях записан в %s. Различий: %lld";
 constexpr const char *NO_MORE_DIFFERENCES = "Различий больше нет";

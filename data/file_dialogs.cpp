@@ -24,3 +24,9 @@ int directionOfMenu(int panel)
 {
     return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
 }
+
+std::string fileNameOf(const std::string &path)
+{
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}

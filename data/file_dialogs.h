@@ -22,3 +22,6 @@ public:
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
+
+// The file's own name, without its folders (as the message lines name a written file).
+std::string fileNameOf(const std::string &path);

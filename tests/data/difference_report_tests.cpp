@@ -35,13 +35,19 @@ protected:
     static void formed(int entry, int channel) { setBit(dirData[1].data, entry, channel, true); }
     static void notDriven(int entry, int channel) { setBit(formMask, entry, channel, false); }
 
+    // Writes the report through the panel; a written report is told in MP's message list
+    // (a popup would find no scripted answer and fail the test).
     std::string report(const std::string &name)
     {
         answerPath(file(name));
-        answer(1);
         EXPECT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_REPORT), 0);
         processEvents();
         return read(name);
+    }
+    static std::string lastMessage()
+    {
+        const int count = ui::itemCount(panelMP, MP_LIST);
+        return count > 0 ? ui::itemLabel(panelMP, MP_LIST, count - 1) : std::string();
     }
 };
 
@@ -90,7 +96,8 @@ TEST_F(DifferenceReport, EveryDrivenDifferenceWithItsPacketCycleAndAPerChannelSu
             std::to_string(2 + r) + ",1,6,6\n" + "5," + std::to_string(5 + r) + ",1,8,8\n" +
             "всего различий,4\n";
         EXPECT_EQ(report(std::to_string(r) + ".csv"), expected) << c.what;
-        EXPECT_EQ(popupSummaries().back(), "КРЮ | Отчёт о различиях записан. Различий: 4")
+        EXPECT_EQ(lastMessage(),
+                  "       Отчёт о различиях записан в " + std::to_string(r) + ".csv. Различий: 4")
             << c.what;
     }
 }
