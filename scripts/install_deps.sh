@@ -2,7 +2,7 @@
 # Installs what the panel needs to build, run and test, from Debian's packages, and the
 # packages named as arguments (what packaging needs besides).
 set -euo pipefail
-packages=(build-essential cmake ninja-build qt6-base-dev libgtest-dev libgmock-dev
+packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
           pybind11-dev python3-dev python3-numpy python3-pytest
           qt6-translations-l10n # Qt's Russian texts of its standard dialogs

@@ -8,7 +8,6 @@
 
 #include <atomic>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
@@ -16,16 +15,14 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 
 #if defined(__linux__)
 #include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 #endif
 
 #include "platform/qt/file_dialogs.h"
@@ -82,43 +79,19 @@ bool platformStarts(int argc, char **argv)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Whether an X server listens on the local display named by DISPLAY (":N", ":N.S",
-// "unix:N"); nullopt when DISPLAY names another host, which only Qt itself can tell.
-std::optional<bool> localXServerAnswers(const char *display)
+// Whether the X server that DISPLAY names lets this program in (it answers and accepts its
+// authorisation), asked through the same client library Qt's X platform uses, without
+// building a second application.
+bool xServerAccepts(const char *display)
 {
-    std::string name = display ? display : "";
-    if (name.rfind("unix", 0) == 0)
-        name.erase(0, 4);
-    if (name.empty() || name[0] != ':')
-        return std::nullopt;
-    int number = 0;
-    const char *digits = name.c_str() + 1;
-    const auto [end, error] = std::from_chars(digits, name.c_str() + name.size(), number);
-    if (error != std::errc() || end == digits || (*end != '\0' && *end != '.'))
-        return std::nullopt;
-    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
-    // The server listens in the abstract namespace, on the socket file, or both.
-    for (const bool abstract : {true, false}) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return std::nullopt;
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const std::size_t offset = abstract ? 1 : 0;
-        std::memcpy(address.sun_path + offset, path.c_str(), path.size());
-        const auto length =
-            static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + offset + path.size());
-        const bool connected =
-            connect(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0;
-        close(fd);
-        if (connected)
-            return true;
-    }
-    return false;
+    xcb_connection_t *connection = xcb_connect(display, nullptr);
+    const bool accepted = connection && xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return accepted;
 }
 
-// Whether Qt can start here; if not, says why on stderr. A local X display is asked
-// directly; any other platform is tried in a child process.
+// Whether Qt can start here; if not, says why on stderr. An X display is asked directly;
+// any other platform is tried in a child process.
 bool displayUsable(int argc, char **argv)
 {
     const char *platform = std::getenv("QT_QPA_PLATFORM");
@@ -130,10 +103,7 @@ bool displayUsable(int argc, char **argv)
         return true;
     const bool x11 = (unset("QT_QPA_PLATFORM") && unset("WAYLAND_DISPLAY")) ||
                      (platform && std::strcmp(platform, "xcb") == 0);
-    std::optional<bool> answers;
-    if (x11)
-        answers = localXServerAnswers(std::getenv("DISPLAY"));
-    if (answers ? *answers : platformStarts(argc, argv))
+    if (x11 ? xServerAccepts(std::getenv("DISPLAY")) : platformStarts(argc, argv))
         return true;
     if (!unset("QT_QPA_PLATFORM")) {
         std::fprintf(stderr,
@@ -144,7 +114,8 @@ bool displayUsable(int argc, char **argv)
     } else {
         const char *display = std::getenv("DISPLAY");
         std::fprintf(stderr,
-                     "The display DISPLAY=\"%s\" cannot be opened: no X server answers there; "
+                     "The display DISPLAY=\"%s\" cannot be opened: no X server answers there, or "
+                     "it refuses this program; "
                      "set DISPLAY to a running X server, or QT_QPA_PLATFORM=offscreen\n",
                      display ? display : "");
     }
