@@ -107,6 +107,10 @@ void answerNextText(const std::string &text);
 int pendingAnswers();
 void clearAnswers();
 
+// How many times the busy cursor has been put on since the toolkit started (a long job
+// shows it while it runs and takes it back; ui::waitCursor tells only the state now).
+int waitCursorShownCount();
+
 // Every popup shown since the last clear, in order.
 const std::vector<PopupRecord> &popups();
 void clearPopups();

@@ -404,9 +404,10 @@ void setWaitCursor(bool on)
 {
     if (!rt().initialised || on == rt().waitCursor)
         return;
-    if (on)
+    if (on) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
+        ++rt().waitCursorShown;
+    } else
         QApplication::restoreOverrideCursor();
     rt().waitCursor = on;
 }

@@ -453,4 +453,9 @@ void reset()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+int waitCursorShownCount()
+{
+    return ui::qt::rt().waitCursorShown;
+}
+
 } // namespace ui::testing

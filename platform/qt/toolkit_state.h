@@ -186,6 +186,7 @@ struct Runtime {
     bool initialised = false;
     bool quit = false;
     bool waitCursor = false;
+    int waitCursorShown = 0; // times the busy cursor was put on, for tests
     std::vector<ResourceFile> resources;
     int nextPanel = 1;
     int nextMenuBar = 1;

@@ -373,11 +373,13 @@ TEST_F(ModuleRam, ReadButtonsReadTheirOwnDirection)
     dataLines[DIR_REGISTRATION] = 12;
     dataLines[DIR_FORMING] = 34;
 
+    const int busyBefore = ui::testing::waitCursorShownCount();
     EXPECT_EQ(ui::testing::toolbarPress(toolbars[DIR_FORMING], READ_BUTTON), 0);
     EXPECT_EQ(ui::testing::toolbarPress(toolbars[DIR_REGISTRATION], READ_BUTTON), 0);
 
     EXPECT_EQ(sim::journalTexts(), (std::vector<std::string>{readDataKF(34), readAllData(12)}));
-    EXPECT_FALSE(ui::waitCursor()); // normal after the transfers
+    EXPECT_EQ(ui::testing::waitCursorShownCount() - busyBefore, 2); // busy during each read ...
+    EXPECT_FALSE(ui::waitCursor()); // ... and normal after the transfers
     EXPECT_TRUE(ui::testing::popups().empty());
 }
 
