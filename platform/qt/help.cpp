@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/qt/screen_fit.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -27,24 +28,6 @@ QTextBrowser &window()
         helpWindow->resize(820, 640);
     }
     return *helpWindow;
-}
-
-// The whole window on the screen it opens on, made smaller where the screen is smaller.
-void keepOnScreen(QWidget &w)
-{
-    const QScreen *screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect frame = w.frameGeometry();
-    const QSize decoration = frame.size() - w.size();
-    const QSize size = w.size().boundedTo(area.size() - decoration);
-    if (size != w.size())
-        w.resize(size);
-    const int width = size.width() + decoration.width();
-    const int height = size.height() + decoration.height();
-    w.move(std::clamp(frame.x(), area.left(), std::max(area.left(), area.right() + 1 - width)),
-           std::clamp(frame.y(), area.top(), std::max(area.top(), area.bottom() + 1 - height)));
 }
 
 } // namespace
@@ -75,7 +58,7 @@ int showHelpDocument(const std::string &nativePath)
     browser.setSource(QUrl::fromLocalFile(qs(nativePath)));
     browser.setWindowTitle(browser.documentTitle());
     browser.show();
-    keepOnScreen(browser);
+    keepOnScreen(browser, true);
     if (!testModeOn()) {
         browser.raise();
         browser.activateWindow();

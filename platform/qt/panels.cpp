@@ -8,6 +8,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 
+#include "platform/qt/screen_fit.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -339,6 +340,9 @@ int displayPanel(int panel)
         ProgrammaticGeometry guard(*p);
         keepListScrolls(panel);
         p->window->show();
+        // A top-level panel opens whole on its screen where it fits, at least its corner.
+        if (p->parent == 0)
+            keepOnScreen(*p->window, false);
         // The window's limits take the controls as they are now, the parent's this child.
         keepControlsInside(*p);
         if (Panel *parent = findPanel(p->parent))

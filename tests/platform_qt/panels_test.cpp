@@ -1,5 +1,6 @@
 // Panels: loading from the registered resources, instances, handles, visibility, geometry.
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include "platform/qt/toolkit_state.h"
@@ -254,6 +255,44 @@ TEST_F(PanelTest, TheOperatorCannotShrinkAWindowPastItsControls)
     EXPECT_EQ(ui::panelWidth(d), 120);
     EXPECT_EQ(ui::panelHeight(d), 100);
     EXPECT_EQ(window->width(), 120);
+}
+
+// A top-level panel placed past the screen's edge opens whole on the screen (the operator
+// could not reach it otherwise); one larger than the screen keeps its size, its top left
+// corner on the screen. A panel inside its parent is not moved.
+TEST_F(PanelTest, ATopLevelPanelOpensOnItsScreen)
+{
+    struct Case {
+        const char *what;
+        int top, left, width, height;
+    };
+    const Case cases[] = {
+        {"past the right and bottom edges", 5000, 4000, 200, 150},
+        {"above and left of the screen", -300, -500, 200, 150},
+        {"larger than the screen", 400, 700, 3000, 2000},
+    };
+    for (const Case &c : cases) {
+        const int panel = ui::loadPanel(0, uir, PANEL_MAIN);
+        ASSERT_GT(panel, 0);
+        ui::setPanelSize(panel, c.height, c.width);
+        ui::setPanelPos(panel, c.top, c.left);
+        ui::displayPanel(panel);
+        QWidget *window = ui::qt::findPanel(panel)->window.data();
+        const QRect area = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        if (frame.width() <= area.width() && frame.height() <= area.height()) {
+            EXPECT_TRUE(area.contains(frame)) << c.what;
+        } else {
+            EXPECT_EQ(frame.topLeft(), area.topLeft()) << c.what;
+            EXPECT_EQ(window->size(), QSize(c.width, c.height)) << c.what;
+        }
+        ui::discardPanel(panel);
+    }
+    const int parent = loadMain();
+    const int child = ui::loadPanel(parent, uir, PANEL_CHILD);
+    ui::setPanelPos(child, 5000, 4000);
+    ui::displayPanel(child);
+    EXPECT_EQ(ui::qt::findPanel(child)->window->pos(), QPoint(4000, 5000));
 }
 
 } // namespace
