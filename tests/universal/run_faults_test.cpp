@@ -72,6 +72,20 @@ protected:
         }
     }
 
+    // Starts the program with the synchronisation mode and the event handler ("Прерывание")
+    // the case asks for, nothing shown yet.
+    void startWith(bool synchronous, bool handler)
+    {
+        ASSERT_EQ(start(), 0);
+        clearPopups();
+        if (synchronous) {
+            ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+        }
+        if (handler) {
+            ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
+        }
+    }
+
     // Arms both directions on their work panels and starts forming, then registration.
     void runBothFromTheWorkPanels()
     {
@@ -88,11 +102,7 @@ class CodeStop : public RunFaults, public ::testing::WithParamInterface<bool> {}
 TEST_P(CodeStop, EndsTheRunOnThePanelWithItsLine)
 {
     const bool handler = GetParam();
-    ASSERT_EQ(start(), 0);
-    clearPopups();
-    if (handler) {
-        ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(false, handler));
     configure(64);
     writeFormingPattern(64);
     typeCode(1, formedPeriod(5));
@@ -131,12 +141,7 @@ class SynchronousRepeats : public RunFaults, public ::testing::WithParamInterfac
 TEST_P(SynchronousRepeats, StopAtTheEndOfThePacketsOnBothPaths)
 {
     const bool handler = GetParam();
-    ASSERT_EQ(start(), 0);
-    clearPopups();
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
-    if (handler) {
-        ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
     configure(16, 2);
     writeFormingPattern(32);
     ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, 5), 0);
@@ -348,14 +353,12 @@ struct ArmCase {
     friend void PrintTo(const ArmCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class HalfArmedRun : public RunTest, public ::testing::WithParamInterface<ArmCase> {};
+class HalfArmedRun : public RunFaults, public ::testing::WithParamInterface<ArmCase> {};
 
 TEST_P(HalfArmedRun, LeavesNothingArmedInTheModule)
 {
     const ArmCase &c = GetParam();
-    ASSERT_EQ(start(), 0);
-    clearPopups();
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(startWith(true, false));
     sim::injectFault("krudrv_trigger", KRUDRV_ERROR_DIRECTION, c.use);
     if (c.function != std::string("krudrv_trigger"))
         sim::injectFault(c.function, KRUDRV_ERROR_DIRECTION, 1);
@@ -391,12 +394,7 @@ class PolledRunLines : public RunFaults, public ::testing::WithParamInterface<bo
 TEST_P(PolledRunLines, AreTheLinesOfTheHandler)
 {
     const bool handler = GetParam();
-    ASSERT_EQ(start(), 0);
-    clearPopups();
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
-    if (handler) {
-        ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
     configure(16);
     ASSERT_EQ(ui::testing::press(panelMP, MP_COMMANDBUTTON_2), 0); // "Очистка"
     // 16 periods of 25 ms: the start is seen before the end.
