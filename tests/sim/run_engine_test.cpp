@@ -367,6 +367,29 @@ protected:
         Runs::TearDown();
         received = nullptr;
     }
+    // A registration run of one packet on the real clock, started by the program, its events
+    // going to the recording handler.
+    void startRealClockRun()
+    {
+        sim::resetSimulator();
+        sim::useDefaultBus();
+        ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0); // the real clock
+        configure({10}, {1});
+        ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
+        ASSERT_EQ(krudrv_trigger(handle, REG), 0);
+        ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+    }
+    // Whether the handler hears of an event with one of the bits within ten seconds.
+    bool eventArrives(int bits)
+    {
+        std::unique_lock lock(record.mutex);
+        return record.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+            for (const auto &call : record.calls)
+                if (call[0] & bits)
+                    return true;
+            return false;
+        });
+    }
     Received record;
 };
 
@@ -425,42 +448,15 @@ TEST_F(RunsWithHandler, ResetStatusWithBitOneTakesBackWhatWaitsForTheHandler)
 
 TEST_F(RunsWithHandler, OnTheRealClockTheHandlerHearsOfTheEndWithoutAnyCall)
 {
-    sim::resetSimulator();
-    sim::useDefaultBus();
-    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0); // the real clock
-    configure({10}, {1});
-    ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
-    ASSERT_EQ(krudrv_trigger(handle, REG), 0);
-    ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
-    std::unique_lock lock(record.mutex);
-    const bool ended = record.changed.wait_for(lock, std::chrono::seconds(10), [&] {
-        for (const auto &call : record.calls)
-            if (call[0] & 0x02)
-                return true;
-        return false;
-    });
-    EXPECT_TRUE(ended);
+    ASSERT_NO_FATAL_FAILURE(startRealClockRun());
+    EXPECT_TRUE(eventArrives(0x02));
 }
 
 // Once nothing moves, the thread that keeps the runs up to time sleeps until a run starts.
 TEST_F(RunsWithHandler, OnTheRealClockNothingWakesOnceTheRunHasEnded)
 {
-    sim::resetSimulator();
-    sim::useDefaultBus();
-    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0); // the real clock
-    configure({10}, {1});
-    ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
-    ASSERT_EQ(krudrv_trigger(handle, REG), 0);
-    ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
-    {
-        std::unique_lock lock(record.mutex);
-        ASSERT_TRUE(record.changed.wait_for(lock, std::chrono::seconds(10), [&] {
-            for (const auto &call : record.calls)
-                if (call[0] & 0x08)
-                    return true;
-            return false;
-        }));
-    }
+    ASSERT_NO_FATAL_FAILURE(startRealClockRun());
+    ASSERT_TRUE(eventArrives(0x08));
     // The thread may make one more pass to find the run idle.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const int woken = sim::tickerWakeUps();
