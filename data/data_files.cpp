@@ -14,17 +14,15 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
-#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/driver.h"
 #include "platform/file_reading.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-
-char fileDirectory[261] = "";
-char filePath[261] = "";
 
 namespace {
 
@@ -116,8 +114,7 @@ void D_Open(int, int, void *, int panel)
     // Whatever stopped the load, the views show what is now in the image.
     PlaceScrollBars(d);
     progress.step(1.0);
-    RedrawDataPanel(d);
-    TimingDiagramImageChanged(d);
+    AnnounceAllPeriods(d);
     if (outcome.status == LoadStatus::BadData)
         showBadData(outcome);
     else if (outcome.status == LoadStatus::ReadFailed)

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/compare.h"
+#include "datafiles/compare.h"
 
 // Whether forming channel `channel` is driven in forming period entry `entry`.
 bool formingBitDriven(int entry, int channel);
