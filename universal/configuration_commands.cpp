@@ -173,7 +173,9 @@ int SaveConfiguration()
 {
     if (refuseInDemoMode(PANEL_TITLE))
         return -1;
-    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::programDirectory().c_str());
+    // The program's own folder, as the save always starts there; an installed program's files
+    // folder is the system's, and the operator's home folder stands in for it.
+    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::documentsDirectory().c_str());
     const std::string path = chooseConfigurationFile(SAVE_TITLE, FileDialogMode::Save);
     if (path.empty())
         return -1;
