@@ -14,10 +14,12 @@ constexpr const char *NAMING_MESSAGE =
     "\"rf<XXXX>.q10\" ";
 
 struct FileConversion {
-    int result = 0;    // 0 written, -1 a file could not be opened, read or written, 1 not
-                       // the name of a source frame file
-    std::string title; // what to tell the operator (ERROR_TITLE for a file error): empty
-    std::string message; // when nothing
+    int result = 0; // 0 written, -1 a file could not be opened, read or written, 1 not the
+                    // name of a source frame file
+    // What to tell the operator (ERROR_TITLE and a file message for a file error): empty
+    // when nothing.
+    std::string title;
+    std::string message;
     std::string outputPath; // native path of the written file (result 0)
     unsigned long long words = 0;
 };

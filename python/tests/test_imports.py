@@ -34,3 +34,17 @@ def test_every_public_name_has_help():
                     if not member.startswith("_") and not inspect.getdoc(attr):
                         missing.append(f"{module.__name__}.{name}.{member}")
     assert not missing
+
+
+def test_every_driver_call_of_the_list_has_its_binding():
+    from kru import _kru
+    rows = _kru.driver_calls
+    assert rows and len({name for name, _ in rows}) == len(rows)
+    bound = [binding for _, binding in rows if binding is not None]
+    assert len(set(bound)) == len(bound)
+    missing = [name for name, binding in rows
+               if binding is not None and not callable(getattr(_kru, binding, None))]
+    assert not missing
+    # Only the calls that take a C event handler have none.
+    assert sorted(name for name, binding in rows if binding is None) == [
+        "krudrv_config_handler", "krudrv_mConfig_handlerKF", "krudrv_mConfig_handlerKR"]
