@@ -17,6 +17,7 @@
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
 #include "platform/driver.h"
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
@@ -185,10 +186,8 @@ int SaveConfiguration()
         ConfigurationProgressPanel progress;
         status = WriteConfigurationFile(path, ust_max2);
     }
-    if (status == ConfigurationFileStatus::CannotOpen)
-        ui::messagePopup(KRU_TITLE, ERROR_OPEN);
-    else if (status != ConfigurationFileStatus::Done)
-        ui::messagePopup(KRU_TITLE, ERROR_WRITE);
+    if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(KRU_TITLE, configurationFileText(status));
     return status == ConfigurationFileStatus::Done ? 0 : -1;
 }
 
@@ -211,10 +210,8 @@ int LoadConfiguration()
                 sendLoadedConfiguration();
         }
     }
-    if (status == ConfigurationFileStatus::CannotOpen)
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
-    else if (status != ConfigurationFileStatus::Done)
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+    if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(ERROR_TITLE, configurationFileText(status));
     return status == ConfigurationFileStatus::Done ? 0 : -1;
 }
 
