@@ -20,6 +20,7 @@
 #include "datafiles/difference_report.h"
 #include "datafiles/image_notices.h"
 #include "datafiles/line_words.h"
+#include "platform/file_messages.h"
 #include "platform/ui.h"
 
 namespace {
@@ -111,9 +112,9 @@ int CollbakDiffReport(int panel, int, int event, void *, int, int)
         progress.step(1.0);
     }
     if (result.status == ReportStatus::OpenFailed) {
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::OpenFailed));
     } else if (result.status == ReportStatus::WriteFailed) {
-        ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::WriteFailed));
     } else {
         // A finished job is a line of the message list, as a save is, not a popup.
         char text[512];
