@@ -11,11 +11,12 @@ struct Subscriber {
     ImageListener listener;
 };
 
-// Function-local, so that a subscription made during static initialisation finds it built.
+// Built on first use and never destroyed: subscriptions held in static storage end at exit,
+// after a static list would already be gone.
 std::vector<Subscriber> &subscribers()
 {
-    static std::vector<Subscriber> list;
-    return list;
+    static auto *list = new std::vector<Subscriber>;
+    return *list;
 }
 
 int lastId = 0;
