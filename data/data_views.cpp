@@ -52,6 +52,10 @@ int formingColour(int entry, int s)
     return groupColour(s);
 }
 
+// The line extent the listing was last drawn for: the listing shows numbers, packets and
+// periods, which change with the extent (a file load), not with the words.
+int listedExtent[2] = {-1, -1};
+
 bool panelsBuilt(int d)
 {
     return panelDAN[d] > 0 && panelM[d] > 0 && panelWW[d] > 0 && panelWWW[d] > 0;
@@ -186,6 +190,7 @@ void DrawListing(int d)
     if (!panelsBuilt(d))
         return;
     const int extent = lineExtent(d);
+    listedExtent[d] = extent;
     if (topLine[d] + visRows[d] > extent) {
         topLine[d] = dataLines[d] < MAX_VIEW_ROWS
                          ? 0
@@ -397,10 +402,14 @@ void showImageChange(const ImageNotice &notice)
     const int d = notice.direction != 0 ? DIR_FORMING : DIR_REGISTRATION;
     switch (notice.change) {
     case ImageChange::Periods:
-        if (notice.count == 1)
+        if (notice.count == 1) {
             redrawPeriodRows(d, notice.first);
-        else
+        } else if (lineExtent(d) != listedExtent[d]) {
             RedrawDataPanel(d);
+        } else {
+            DrawGrid(d);
+            DrawHex(d);
+        }
         return;
     case ImageChange::ChannelOrder:
         DrawGrid(d); // the characters in the new order, then the colours

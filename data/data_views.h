@@ -9,8 +9,9 @@
 class ImageSubscription;
 
 // The views' subscription to the image notices (start-up makes it, see data/image_views.h):
-// a notice of one period redraws its rows, of more periods the listing, grid and hex view,
-// of the channel order the grid and hex view, of the channel set their colours.
+// a notice of one period redraws its rows, of more periods the grid and hex view (and the
+// listing when the line extent changed, as after a file load), of the channel order the grid
+// and hex view, of the channel set their colours.
 void SubscribeDataViews();
 // The subscription, for an edit the grid has already shown itself (AnnouncePeriods' except).
 const ImageSubscription &dataViewsNotices();
