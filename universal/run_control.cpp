@@ -10,6 +10,7 @@
 #include "universal/packet_table.h"
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
+#include "universal/settings.h"
 #include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
@@ -266,9 +267,5 @@ int CollbakKolZapusk(int panel, int control, int event, void *, int, int)
 
 int CollbakRegimFORMIR(int panel, int control, int event, void *, int, int)
 {
-    if (event != EVENT_COMMIT)
-        return 0;
-    formNoMask = ui::getInt(panel, control);
-    CloseDataPanel(1, false);
-    return 0;
+    return commitSetting(Setting::FormingWithoutMask, panel, control, event);
 }
