@@ -44,6 +44,13 @@ int readBackInputs()
     return 0;
 }
 
+namespace {
+
+// The events a video side's handler is installed with.
+constexpr uint16_t VIDEO_HANDLER_EVENTS = 15;
+
+} // namespace
+
 int readBackModuleSettings()
 {
     if (readBackSyncMode() != 0 || readBackHandler() != 0)
@@ -76,9 +83,11 @@ int EventCallback(int panel, int control, int event, void *, int, int)
     const VideoEventHandlers &handlers = videoEventHandlers();
     if (programMode == PROGRAM_VIDEO_OUTPUT)
         sendToModule(krudrv_mConfig_handlerKF,
-                     universalSettings.handlersOn ? handlers.output : nullptr, uint16_t{15});
+                     universalSettings.handlersOn ? handlers.output : nullptr,
+                     VIDEO_HANDLER_EVENTS);
     else if (programMode == PROGRAM_VIDEO_RECEPTION)
         sendToModule(krudrv_mConfig_handlerKR,
-                     universalSettings.handlersOn ? handlers.reception : nullptr, uint16_t{15});
+                     universalSettings.handlersOn ? handlers.reception : nullptr,
+                     VIDEO_HANDLER_EVENTS);
     return 0;
 }
