@@ -10,7 +10,8 @@ int commitSetting(Setting setting, int panel, int control, int event)
         return 0;
     const SettingRow &row = settingRow(setting);
     const int d = directionOfPanel(panel);
-    row.take(d, panel, control);
+    if (row.take != nullptr)
+        row.take(d, panel, control);
     if (row.send == nullptr)
         return 0;
     const int status = row.send(d, row.sharedInSync ? sharedSettingCode(d) : directionCode(d));
