@@ -1,4 +1,4 @@
-#include "universal/setting_steps.h"
+#include "universal/settings.h"
 
 #include <algorithm>
 #include <cstdint>
