@@ -20,7 +20,6 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
-#include "universal/module_events.h"
 #include "universal/module_parameters.h"
 #include "universal/readback.h"
 #include "universal/settings.h"

@@ -1,17 +1,12 @@
 #include "universal/readback.h"
 
-#include <algorithm>
-#include <cstdint>
 
-#include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "datafiles/channel_data.h"
-#include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
 #include "universal/packet_table.h"
-#include "universal/panel_values.h"
 #include "universal/period_controls.h"
 #include "universal/settings.h"
 #include "universal/universal_state.h"
