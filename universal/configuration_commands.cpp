@@ -117,9 +117,6 @@ void sendLoadedConfiguration()
         }
     }
     loadSettings(moduleGone, loadProgress);
-    if (moduleGone())
-        return;
-    loadProgress();
     for (int d = 0; d < 2 && !moduleGone(); ++d)
         ReadBackSettings(d, READBACK_ALL);
     if (moduleGone())

@@ -56,4 +56,5 @@ void loadSettings(bool (*gone)(), void (*progress)())
         if (!loadRows(LOAD_PER_DIRECTION, d, gone))
             return;
     loadRows(LOAD_AFTER, DIR_REGISTRATION, gone);
+    progress();
 }

@@ -274,6 +274,7 @@ template <RunLock lock> constexpr std::array<int, lockCount(lock)> lockList()
 int commitSetting(Setting setting, int panel, int control, int event);
 // The row's send for direction d with the direction's code.
 int sendSetting(Setting setting, int direction);
-// The configuration load's sends in their fixed order, with progress() after the first ones;
-// stops where a bus error drops the module (gone() true).
+// The configuration load's sends in their fixed order, with progress() after the first ones
+// and after the last; stops where a bus error drops the module (gone() true) on the way
+// through the directions.
 void loadSettings(bool (*gone)(), void (*progress)());
