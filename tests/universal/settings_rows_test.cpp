@@ -225,6 +225,18 @@ const RowCase CASES[] = {
 };
 
 class Row : public UniversalTest, public ::testing::WithParamInterface<RowCase> {};
+// The rows the module reports, and those the program sends.
+class ReportedRow : public Row {};
+class SentRow : public Row {};
+
+std::vector<RowCase> casesWhere(bool (*wanted)(const RowCase &))
+{
+    std::vector<RowCase> out;
+    for (const RowCase &c : CASES)
+        if (wanted(c))
+            out.push_back(c);
+    return out;
+}
 
 TEST(SettingRows, EachSettingHasOneRowAndOneCaseAndEachOrderNamesARowOnce)
 {
@@ -260,12 +272,10 @@ TEST_P(Row, ItsCommitReachesTheModule)
     EXPECT_TRUE(popups().empty());
 }
 
-TEST_P(Row, TheModulesViewComesBackOntoThePanel)
+TEST_P(ReportedRow, TheModulesViewComesBackOntoThePanel)
 {
     const RowCase &c = GetParam();
     const SettingRow &row = settingRow(c.setting);
-    if (!c.module)
-        GTEST_SKIP() << "the module does not report it";
     startUniversal();
     sim::UniversalState state = moduleState();
     c.module(state);
@@ -282,12 +292,10 @@ TEST_P(Row, TheModulesViewComesBackOntoThePanel)
 // those of the commit that worked, and the commit returns what its row's rule says: -1 when
 // the send itself failed (0 for a row whose failure the program goes past), 0 when a readback
 // after the send failed.
-TEST_P(Row, EachFailedCallOfItsCommitIsReportedOnce)
+TEST_P(SentRow, EachFailedCallOfItsCommitIsReportedOnce)
 {
     const RowCase &c = GetParam();
     const SettingRow &row = settingRow(c.setting);
-    if (c.send == nullptr)
-        GTEST_SKIP() << "the program keeps it";
     startUniversal();
     const sim::UniversalState fresh = moduleState();
     ASSERT_EQ(c.commit(), 0);
@@ -411,8 +419,20 @@ TEST_F(UniversalTest, EveryControlOfTheRunLockListsBelongsToARowOnItsPanel)
     EXPECT_EQ(listed, locked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Settings, Row, ::testing::ValuesIn(CASES),
-                         [](const auto &info) { return std::string(info.param.label); });
+std::string labelOf(const ::testing::TestParamInfo<RowCase> &info)
+{
+    return info.param.label;
+}
+INSTANTIATE_TEST_SUITE_P(Settings, Row, ::testing::ValuesIn(CASES), labelOf);
+INSTANTIATE_TEST_SUITE_P(Settings, ReportedRow,
+                         ::testing::ValuesIn(casesWhere([](const RowCase &c) {
+                             return static_cast<bool>(c.module);
+                         })),
+                         labelOf);
+INSTANTIATE_TEST_SUITE_P(Settings, SentRow, ::testing::ValuesIn(casesWhere([](const RowCase &c) {
+                             return c.send != nullptr;
+                         })),
+                         labelOf);
 
 } // namespace
 } // namespace kru::testing
