@@ -8,13 +8,6 @@
 
 const double levelTable[4] = {0.0, 2.5, 3.3, 5.0};
 
-// Both fixed ranges run from 6 to 65,536 increments.
-const PeriodLimits periodLimits[3] = {
-    {3.0E-8, 3.2768E-4, PERIOD_STEP_FINE, 3.0E-8},
-    {7.68E-6, 0.08388608, PERIOD_STEP_COARSE, 7.68E-6},
-    {3.0E-8, 0.08388608, PERIOD_STEP_FINE, 3.0E-8},
-};
-
 namespace {
 
 std::string listed(std::initializer_list<int> values)
@@ -47,17 +40,11 @@ std::optional<SettingRefusal> flagField(const char *field, int value)
     return oneOf(field, value, {0, 1});
 }
 
-// The period the generator takes in its range; the module allows a hair beyond the limits
-// written in decimal.
-std::optional<SettingRefusal> periodIn(int range, double period)
+std::optional<SettingRefusal> finitePeriod(double period)
 {
-    const PeriodLimits &limits = periodLimits[range];
-    const double tolerance = limits.increment * 1e-6;
-    if (std::isfinite(period) && period >= limits.minimum - tolerance &&
-        period <= limits.maximum + tolerance)
+    if (std::isfinite(period))
         return std::nullopt;
-    return SettingRefusal{"period", number(limits.minimum) + " .. " + number(limits.maximum) + " s",
-                          number(period)};
+    return SettingRefusal{"period", "a finite number of seconds", number(period)};
 }
 
 } // namespace
@@ -65,7 +52,9 @@ std::optional<SettingRefusal> periodIn(int range, double period)
 std::optional<SettingRefusal> RefusedDirectionSetting(const DirectionSettings &dir)
 {
     for (const auto &refusal :
-         {oneOf("exchangeMode", dir.exchangeMode, {1, 2, 4}),
+         // 0 is what an image holds before a module set its mode: a file saved then still
+         // loads, and the module refuses that mode when the load sends it.
+         {oneOf("exchangeMode", dir.exchangeMode, {0, 1, 2, 4}),
           flagField("infiniteRun", dir.infiniteRun), flagField("stepRun", dir.stepRun),
           flagField("clockSource", dir.clockSource), flagField("phaseEdge", dir.phaseEdge),
           oneOf("periodRange", dir.periodRange, {0, 1, 2}),
@@ -74,7 +63,7 @@ std::optional<SettingRefusal> RefusedDirectionSetting(const DirectionSettings &d
         if (refusal)
             return refusal;
     }
-    return periodIn(dir.periodRange, dir.period);
+    return finitePeriod(dir.period);
 }
 
 std::optional<SettingRefusal> RefusedUniversalSetting(const UniversalSettings &settings)

@@ -1,6 +1,7 @@
 // The values a configuration may hold in each setting the load sends to the module: the
-// module's own ranges, one table for the panel's controls, the configuration load and the
-// Python package's configuration writer.
+// module's own choices, one table for the panel's controls, the configuration load and the
+// Python package's configuration writer. The period is only checked to be a number: a
+// stored period outside its range is the module's to round or refuse.
 #pragma once
 
 #include <optional>
@@ -8,16 +9,6 @@
 
 // Output levels in volts; a level ring's value is an index into it.
 extern const double levelTable[4];
-
-// Limits of the generator period for each period range (the PERIOD control's too).
-struct PeriodLimits {
-    double minimum, maximum, increment, initial;
-};
-extern const PeriodLimits periodLimits[3];
-// The automatic range steps in 5 ns below 327.68 us and in 1.28 us from there up.
-constexpr double PERIOD_STEP_FINE = 5.0E-9;
-constexpr double PERIOD_STEP_COARSE = 1.28E-6;
-constexpr double AUTO_RANGE_COARSE_FROM = 3.2768E-4;
 
 struct UniversalSettings;
 

@@ -5,6 +5,13 @@
 
 int startCount = 1;
 
+// Both fixed ranges run from 6 to 65,536 increments.
+const PeriodLimits periodLimits[3] = {
+    {3.0E-8, 3.2768E-4, PERIOD_STEP_FINE, 3.0E-8},
+    {7.68E-6, 0.08388608, PERIOD_STEP_COARSE, 7.68E-6},
+    {3.0E-8, 0.08388608, PERIOD_STEP_FINE, 3.0E-8},
+};
+
 double autoRangeIncrement(double period)
 {
     return period < AUTO_RANGE_COARSE_FROM ? PERIOD_STEP_FINE : PERIOD_STEP_COARSE;

@@ -24,9 +24,19 @@ constexpr double UNKNOWN_PERIOD = -1.0;
 constexpr std::uint16_t UNKNOWN_END_STATE = 0xFFFF;
 constexpr std::uint32_t UNKNOWN_INPUTS = 0xFFFF; // low 16 bits of the input word
 
-// Output levels (levelTable) and the period limits of each range (periodLimits) are the
-// module's rules, shared with the configuration load: datafiles/configuration_rules.h.
+// Output levels in volts (levelTable, a level ring's value is an index into it): the
+// module's choices, shared with the configuration load in datafiles/configuration_rules.h.
 constexpr int LEVEL_GROUPS = 4;
+
+// Limits of the PERIOD control for each period range.
+struct PeriodLimits {
+    double minimum, maximum, increment, initial;
+};
+extern const PeriodLimits periodLimits[3];
+// The automatic range steps in 5 ns below 327.68 us and in 1.28 us from there up.
+constexpr double PERIOD_STEP_FINE = 5.0E-9;
+constexpr double PERIOD_STEP_COARSE = 1.28E-6;
+constexpr double AUTO_RANGE_COARSE_FROM = 3.2768E-4;
 // The increment of the automatic range for a period.
 double autoRangeIncrement(double period);
 

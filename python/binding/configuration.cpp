@@ -140,7 +140,11 @@ py::object readConfiguration(const std::string &path)
     case ConfigurationFileStatus::CannotOpen:
         return kru_binding::fileFailure("os", ERROR_OPEN, "CannotOpen");
     case ConfigurationFileStatus::WrongSize:
-        return kru_binding::fileFailure("value", ERROR_READ, "WrongSize");
+        return kru_binding::fileFailure(
+            "value",
+            std::string(ERROR_READ) + " (not a configuration file: a configuration file is a " +
+                "regular file of " + std::to_string(CONFIGURATION_FILE_SIZE) + " bytes)",
+            "WrongSize");
     case ConfigurationFileStatus::BadValues:
         return kru_binding::fileFailure("value", ERROR_READ, "BadValues");
     default:

@@ -90,7 +90,7 @@ def resource_name(resource: object) -> str:
     if not isinstance(resource, str):
         raise TypeError(f"resource must be a VISA resource name, not {resource!r}")
     if not resource or "\0" in resource:
-        raise ValueError(f"resource must be a VISA resource name, not {resource!r}")
+        raise ValueError(f"resource must be a VISA resource name without NUL, not {resource!r}")
     return resource
 
 
