@@ -27,7 +27,8 @@ from ._version import __version__
 from .enums import (ClockSource, Direction, Edge, EndState, ExchangeMode, Frequency, Group,
                     PeriodRange, StartSource, SubMode)
 from .errors import BusError, DriverError, DriverWarning, Error, FileError, FileFormatError
-from .session import Module, ModuleInfo, find, open
+from .session import Module, ModuleInfo
+from .session import find as find, open as open  # kru.find, kru.open; not in __all__
 from .universal import (BOTH, CONTINUOUS, END_LAST_STATE, END_Z_STATE, EXTERNAL, FALLING,
                         FORMING, INTERNAL, KEEP_MASK, PACKET, RANGE_AUTO, RANGE_COARSE,
                         RANGE_FINE, REGISTRATION, RISING, SINGLE, START_CODE,

@@ -10,9 +10,8 @@ def _rebuild(kind: type[Error], args: tuple[Any, ...], state: dict[str, Any]) ->
     error = kind.__new__(kind)
     Exception.__init__(error, *args)
     error.__dict__.update(state)
-    if isinstance(error, OSError):
-        error.errno, error.strerror, error.filename = (
-            state.get("errno_value"), state.get("strerror_value"), state.get("path"))
+    if isinstance(error, FileError):
+        error._set_system_fields()
     return error
 
 
@@ -72,9 +71,15 @@ class FileError(Error, OSError):
         self.text = text
         self.path = path
         self.status = status
-        self.errno_value = errno
-        self.strerror_value = strerror
-        self.errno, self.strerror, self.filename = errno, strerror, path or None
+        self.system_errno = errno
+        self.system_text = strerror
+        self._set_system_fields()
+
+    def _set_system_fields(self) -> None:
+        """OSError's own errno, strerror and filename, from the error's state."""
+        fields: Any = self
+        fields.errno, fields.strerror = self.system_errno, self.system_text
+        fields.filename = self.path or None
 
     def __str__(self) -> str:
         return str(self.args[0])

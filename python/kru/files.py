@@ -135,9 +135,10 @@ def _period(period: object) -> float:
     if isinstance(period, bool) or not isinstance(period, numbers.Real):
         raise TypeError(f"period must be a number of seconds, not {period!r}")
     low, high = VCD_PERIOD_LIMITS
-    if not math.isfinite(period) or not low <= period <= high:
+    seconds = float(period)
+    if not math.isfinite(seconds) or not low <= seconds <= high:
         raise ValueError(f"period must be {low:g} .. {high:g} seconds, not {period!r}")
-    return float(period)
+    return seconds
 
 
 def _mask(direction: Direction, mask: WordsLike | None) -> Words | None:

@@ -4,7 +4,7 @@ from __future__ import annotations
 
 import math
 import numbers
-from collections.abc import Iterable, Sequence
+from collections.abc import Collection, Iterable, Sequence
 from typing import TYPE_CHECKING, Any, NamedTuple, Union
 
 import numpy as np
@@ -26,13 +26,15 @@ __all__ = ["ALL_CHANNELS_WORD", "BOTH", "CONTINUOUS", "Direction", "END_LAST_STA
 if TYPE_CHECKING:
     from .session import Module
 
-REGISTRATION, FORMING, BOTH = DirectionNumber
-SINGLE, PACKET, CONTINUOUS = ExchangeMode
-INTERNAL, EXTERNAL = ClockSource
-FALLING, RISING = Edge
-RANGE_FINE, RANGE_COARSE, RANGE_AUTO = PeriodRange
-START_PROGRAM, START_CODE, START_EXTERNAL, START_CODE_AND_EXTERNAL = StartSource
-END_LAST_STATE, END_Z_STATE = EndState
+REGISTRATION, FORMING, BOTH = (DirectionNumber.REGISTRATION, DirectionNumber.FORMING,
+                               DirectionNumber.BOTH)
+SINGLE, PACKET, CONTINUOUS = ExchangeMode.SINGLE, ExchangeMode.PACKET, ExchangeMode.CONTINUOUS
+INTERNAL, EXTERNAL = ClockSource.INTERNAL, ClockSource.EXTERNAL
+FALLING, RISING = Edge.FALLING, Edge.RISING
+RANGE_FINE, RANGE_COARSE, RANGE_AUTO = PeriodRange.FINE, PeriodRange.COARSE, PeriodRange.AUTO
+START_PROGRAM, START_CODE = StartSource.PROGRAM, StartSource.CODE
+START_EXTERNAL, START_CODE_AND_EXTERNAL = StartSource.EXTERNAL, StartSource.CODE_AND_EXTERNAL
+END_LAST_STATE, END_Z_STATE = EndState.LAST_STATE, EndState.Z_STATE
 
 # The generator's period limits in seconds per range: 5 ns steps from 30 ns in range 0,
 # 1.28 us steps from 7.68 us in range 1, both in range 2.
@@ -95,9 +97,10 @@ def integer(value: object, what: str, low: int, high: int) -> int:
     ValueError outside the range."""
     if isinstance(value, (bool, np.bool_)) or not isinstance(value, numbers.Integral):
         raise TypeError(f"{what} must be an integer, not {value!r}")
-    if not low <= value <= high:
-        raise ValueError(f"{what} {value} is outside {low}..{high}")
-    return int(value)
+    number = int(value)
+    if not low <= number <= high:
+        raise ValueError(f"{what} {number} is outside {low}..{high}")
+    return number
 
 
 def _word64(value: object, what: str) -> int:
@@ -203,6 +206,7 @@ class Direction(Strict):
 
     number: DirectionNumber
     """REGISTRATION or FORMING."""
+    _module: Module
 
     def __repr__(self) -> str:
         return f"<kru {self.name} of {self._module.resource}>"
@@ -217,13 +221,14 @@ class Direction(Strict):
 
     # --- channels ---
     @property
-    def channels(self) -> set[int]:
-        """The enabled channels as a set of numbers 1..64."""
+    def channels(self) -> Collection[int]:
+        """The enabled channels as a set of numbers 1..64; set from any collection of them
+        (a set, a list, range(1, 65))."""
         words, _ = self._call("config_channel_q", self.number)
         return word_channels(_joined(words))
 
     @channels.setter
-    def channels(self, channels: Iterable[int]) -> None:
+    def channels(self, channels: Collection[int]) -> None:
         self._send_channels(channels_word(channels), None)
 
     @property
@@ -449,13 +454,14 @@ class Direction(Strict):
         if isinstance(table, (dict, str, bytes)) or not isinstance(table, Iterable):
             raise TypeError(f"packets must be a sequence of (periods, cycles) pairs, "
                             f"not {type(table).__name__}")
-        rows = list(table)
+        rows: list[object] = list(table)
         integer(len(rows), "number of packets", 1, _kru.MAX_PACKETS)
-        periods, cycles = [], []
+        periods: list[int] = []
+        cycles: list[int] = []
         for i, row in enumerate(rows, 1):
             if isinstance(row, (str, bytes)) or not isinstance(row, Sequence) or len(row) != 2:
                 raise TypeError(f"packet {i} must be a (periods, cycles) pair, not {row!r}")
-            p, c = row
+            p, c = row[0], row[1]
             periods.append(integer(p, f"periods of packet {i}", 1, MAX_PACKET_PERIODS))
             cycles.append(integer(c, f"cycles of packet {i}", 1, MAX_PACKET_CYCLES))
         if self.number == FORMING and sum(periods) > RAM_PERIODS:
@@ -498,7 +504,8 @@ class Direction(Strict):
         Raises TimeoutError after timeout seconds (on the virtual clock when in use;
         None waits without limit), and RuntimeError when this session has not armed or
         started the direction."""
-        return self._module._wait((self,), timeout)[0]
+        status: RunStatus = self._module._wait((self,), timeout)[0]
+        return status
 
     # --- RAM ---
     def read_data(self, count: int | None = None, start: int = 0,

@@ -327,3 +327,41 @@ def test_a_configuration_of_the_wrong_size_says_so(tmp_path):
         files.read_configuration(path)
     assert error.value.status == "WrongSize"
     assert "134245232" in str(error.value) and "Ошибка чтения из файла!" in str(error.value)
+
+
+# --- configurations the panel refuses -------------------------------------------------------
+
+@pytest.mark.parametrize("part,field,value,allowed", [
+    ("registration", "exchangeMode", 3, "0, 1, 2, 4"),
+    ("forming", "period_range", 7, "0, 1, 2"),
+    ("registration", "clock_source", 9, "0, 1"),
+    ("forming", "start_source", 4, "0, 1, 2, 3"),
+    ("settings", "sync_mode", 2, "0, 1"),
+    ("settings", "outputLevel", np.array([5.0, 1.0, 0.0, 0.0]), "0, 2.5, 3.3, 5"),
+])
+def test_a_configuration_the_panel_refuses_is_not_written_and_its_field_named(
+        tmp_path, part, field, value, allowed):
+    path = tmp_path / "old.kru"
+    path.write_bytes(b"the previous file")
+    config = files.new_configuration()
+    config[part][field] = value
+    with pytest.raises(kru.FileFormatError) as error:
+        files.write_configuration(path, config)
+    snake = kru.configuration.snake_name(field) if field[0].islower() and "_" not in field \
+        else field
+    assert f"{part}." in str(error.value) and snake in str(error.value)
+    assert allowed in str(error.value)
+    assert path.read_bytes() == b"the previous file" and os.listdir(tmp_path) == ["old.kru"]
+
+
+def test_the_panel_s_load_refuses_a_file_with_such_a_field(tmp_path):
+    path = tmp_path / "x.kru"
+    config = files.new_configuration()
+    files.write_configuration(path, config)
+    offset = 2  # registration's exchangeMode in the byte map
+    with open(path, "r+b") as f:
+        f.seek(offset)
+        f.write((3).to_bytes(2, "little"))
+    with pytest.raises(kru.FileFormatError) as error:
+        files.read_configuration(path)
+    assert error.value.status == "BadValues"
