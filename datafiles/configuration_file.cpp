@@ -19,6 +19,7 @@
 
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_rules.h"
+#include "platform/file_messages.h"
 
 namespace {
 
@@ -367,4 +368,21 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
     std::memcpy(formMask, rest.get() + 2 * REST_SIZE, sizeof formMask);
     applyStaged(staged);
     return ConfigurationFileStatus::Done;
+}
+
+const char *configurationFileText(ConfigurationFileStatus status)
+{
+    switch (status) {
+    case ConfigurationFileStatus::Done:
+        return fileStatusText(FileStatus::Done);
+    case ConfigurationFileStatus::CannotOpen:
+        return fileStatusText(FileStatus::OpenFailed);
+    case ConfigurationFileStatus::WriteFailed:
+        return fileStatusText(FileStatus::WriteFailed);
+    case ConfigurationFileStatus::WrongSize:
+    case ConfigurationFileStatus::BadValues:
+    case ConfigurationFileStatus::ReadFailed:
+        break;
+    }
+    return fileStatusText(FileStatus::ReadFailed);
 }

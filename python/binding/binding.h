@@ -10,6 +10,5 @@ void registerDataFiles(pybind11::module_ &module);
 void registerConfigurationFile(pybind11::module_ &module);
 void registerFrameFiles(pybind11::module_ &module);
 void registerSimulator(pybind11::module_ &module);
-void registerLoadCalls(pybind11::module_ &module);
 
 } // namespace kru_binding

@@ -18,6 +18,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
+#include "platform/file_messages.h"
 #include "platform/file_reading.h"
 #include "python/binding/binding.h"
 #include "python/binding/file_failure.h"
@@ -130,25 +131,39 @@ void readStoredStrips(const std::string &path, DirectionData (&copy)[2])
     }
 }
 
+// The name of a status, for the package's errors.
+const char *statusName(ConfigurationFileStatus status)
+{
+    switch (status) {
+    case ConfigurationFileStatus::Done:
+        return "Done";
+    case ConfigurationFileStatus::CannotOpen:
+        return "CannotOpen";
+    case ConfigurationFileStatus::WriteFailed:
+        return "WriteFailed";
+    case ConfigurationFileStatus::WrongSize:
+        return "WrongSize";
+    case ConfigurationFileStatus::BadValues:
+        return "BadValues";
+    case ConfigurationFileStatus::ReadFailed:
+        return "ReadFailed";
+    }
+    return "ReadFailed";
+}
+
 py::object readConfiguration(const std::string &path)
 {
     errno = 0;
     const ConfigurationFileStatus status = ReadConfigurationFile(path);
-    switch (status) {
-    case ConfigurationFileStatus::Done:
-        break;
-    case ConfigurationFileStatus::CannotOpen:
-        return kru_binding::fileFailure("os", ERROR_OPEN, "CannotOpen");
-    case ConfigurationFileStatus::WrongSize:
-        return kru_binding::fileFailure(
-            "value",
-            std::string(ERROR_READ) + " (not a configuration file: a configuration file is a " +
-                "regular file of " + std::to_string(CONFIGURATION_FILE_SIZE) + " bytes)",
-            "WrongSize");
-    case ConfigurationFileStatus::BadValues:
-        return kru_binding::fileFailure("value", ERROR_READ, "BadValues");
-    default:
-        return kru_binding::fileFailure("os", ERROR_READ, "ReadFailed");
+    if (status != ConfigurationFileStatus::Done) {
+        // A file the program cannot load is bad content; the others failed as files.
+        const bool refused = status == ConfigurationFileStatus::WrongSize ||
+                             status == ConfigurationFileStatus::BadValues;
+        std::string text = configurationFileText(status);
+        if (status == ConfigurationFileStatus::WrongSize)
+            text += " (not a configuration file: a configuration file is a regular file of " +
+                    std::to_string(CONFIGURATION_FILE_SIZE) + " bytes)";
+        return kru_binding::fileFailure(refused ? "value" : "os", text, statusName(status));
     }
     readStoredStrips(path, dirData);
     py::list directions;
@@ -192,10 +207,8 @@ py::object writeConfiguration(const std::string &path, const std::vector<ByteArr
     std::memcpy(&syncCodesBlock, codes.data(), sizeof syncCodesBlock);
     errno = 0;
     const ConfigurationFileStatus status = WriteConfigurationFile(path, nullptr);
-    if (status == ConfigurationFileStatus::CannotOpen)
-        return kru_binding::fileFailure("os", ERROR_OPEN, "CannotOpen");
     if (status != ConfigurationFileStatus::Done)
-        return kru_binding::fileFailure("os", ERROR_WRITE, "WriteFailed");
+        return kru_binding::fileFailure("os", configurationFileText(status), statusName(status));
     return py::none();
 }
 

@@ -22,6 +22,7 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
+#include "platform/file_messages.h"
 #include "python/binding/binding.h"
 #include "python/binding/file_failure.h"
 
@@ -112,6 +113,22 @@ int directionIndex(int direction)
 
 using kru_binding::fileFailure;
 
+// A failed save or load as the package raises it: the operator's text and the status's name.
+py::tuple failed(const char *kind, FileStatus status)
+{
+    static constexpr const char *names[] = {"Done",       "NotChosen",   "OpenFailed",
+                                            "ReadFailed", "WriteFailed", "NoChannel"};
+    static_assert(std::size(names) == static_cast<std::size_t>(FileStatus::NoChannel) + 1);
+    return fileFailure(kind, fileStatusText(status), names[static_cast<std::size_t>(status)]);
+}
+
+py::tuple failed(const char *kind, const LoadOutcome &outcome)
+{
+    static constexpr const char *names[] = {"Ok", "OpenFailed", "ReadFailed", "BadData"};
+    static_assert(std::size(names) == static_cast<std::size_t>(LoadStatus::BadData) + 1);
+    return fileFailure(kind, loadText(outcome), names[static_cast<std::size_t>(outcome.status)]);
+}
+
 py::object writeDataText(const std::string &path, int direction, const std::vector<int> &channels,
                          const std::vector<std::string> &names, const WordArray &data,
                          std::optional<WordArray> mask)
@@ -120,14 +137,14 @@ py::object writeDataText(const std::string &path, int direction, const std::vect
     layOutChannels(d, channels, names);
     layOutWords(d, data, mask ? &*mask : nullptr);
     if (channels.empty())
-        return fileFailure("value", NO_CHANNEL, "NO_CHANNEL");
+        return failed("value", FileStatus::NoChannel);
     DataTextWriter writer;
     errno = 0;
     if (!writer.open(path))
-        return fileFailure("os", ERROR_OPEN, "ERROR_OPEN");
+        return failed("os", FileStatus::OpenFailed);
     if (!writer.writeHeader(d) || !writer.writeLines(d, savedEntries(d), 1 << 30, nullptr) ||
         !writer.commit())
-        return fileFailure("os", ERROR_WRITE, "ERROR_WRITE");
+        return failed("os", FileStatus::WriteFailed);
     return py::none();
 }
 
@@ -139,23 +156,12 @@ py::object readDataText(const std::string &path, int direction, const std::vecto
     dataLines[DIR_REGISTRATION] = MAX_PERIODS; // registration reads up to the whole RAM
     DataTextReader reader;
     errno = 0;
-    switch (reader.open(path)) {
-    case LoadStatus::OpenFailed:
-        return fileFailure("os", ERROR_OPEN, "ERROR_OPEN");
-    case LoadStatus::ReadFailed:
-        return fileFailure("os", ERROR_READ, "ERROR_READ");
-    default:
-        break;
-    }
+    if (const LoadOutcome opened{reader.open(path)}; opened.status != LoadStatus::Ok)
+        return failed("os", opened);
     reader.readHeader(d);
     const LoadOutcome outcome = reader.readLines(d, 1 << 30, nullptr);
-    if (outcome.status == LoadStatus::BadData) {
-        char text[160];
-        std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
-        return fileFailure("value", text, "BAD_DATA");
-    }
     if (outcome.status != LoadStatus::Ok)
-        return fileFailure("os", ERROR_READ, "ERROR_READ");
+        return failed(outcome.status == LoadStatus::BadData ? "value" : "os", outcome);
     const auto lines = static_cast<std::size_t>(outcome.lines);
     py::list names;
     for (int n : channels)
@@ -174,7 +180,7 @@ py::object writeVcd(const std::string &path, int direction, const std::vector<in
     layOutChannels(d, channels, names);
     layOutWords(d, data, mask ? &*mask : nullptr);
     if (channels.empty())
-        return fileFailure("value", NO_CHANNEL, "NO_CHANNEL");
+        return failed("value", FileStatus::NoChannel);
     VcdExport what;
     what.direction = d;
     what.channels = channels;
@@ -185,9 +191,9 @@ py::object writeVcd(const std::string &path, int direction, const std::vector<in
     VcdWriter writer;
     errno = 0;
     if (!writer.open(path))
-        return fileFailure("os", ERROR_OPEN, "ERROR_OPEN");
+        return failed("os", FileStatus::OpenFailed);
     if (!writer.write(what, 1 << 30, nullptr) || !writer.commit())
-        return fileFailure("os", ERROR_WRITE, "ERROR_WRITE");
+        return failed("os", FileStatus::WriteFailed);
     return py::none();
 }
 

@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include "framefiles/frame_file.h"
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "python/binding/binding.h"
 
@@ -16,9 +17,9 @@ void kru_binding::registerFrameFiles(py::module_ &m)
     // The conversion's failures of the system, by their texts; any other failure is the
     // timing table's contents.
     py::dict systemFailures;
-    systemFailures[py::str(framefiles::OPEN_MESSAGE)] = "ERROR_OPEN";
-    systemFailures[py::str(framefiles::READ_MESSAGE)] = "ERROR_READ";
-    systemFailures[py::str(framefiles::WRITE_MESSAGE)] = "ERROR_WRITE";
+    systemFailures[py::str(ERROR_OPEN)] = "OpenFailed";
+    systemFailures[py::str(ERROR_READ)] = "ReadFailed";
+    systemFailures[py::str(ERROR_WRITE)] = "WriteFailed";
     m.attr("FRAME_FILE_FAILURES") = systemFailures;
     m.def(
         "convert_frame_file",

@@ -55,7 +55,7 @@ class DriverWarning(UserWarning):
 class FileError(Error, OSError):
     """A file could not be opened, read or written.
 
-    Attributes: path, status (the program's name of the failure, such as "ERROR_OPEN"),
+    Attributes: path, status (the program's name of the failure, such as "OpenFailed"),
     text (the program's own message), and errno and strerror where the system gave them
     (None otherwise). The message is "path: text [status]" with the system's text after it.
     """
@@ -87,7 +87,7 @@ class FileError(Error, OSError):
 
 class FileFormatError(Error, ValueError):
     """A file's contents are refused. Attributes: path, status (the program's name of the
-    refusal, such as "BAD_DATA") and text (the program's own message)."""
+    refusal, such as "BadData") and text (the program's own message)."""
 
     def __init__(self, text: str, path: str = "", status: str = "") -> None:
         message = f"{path}: {text}" if path else text

@@ -27,7 +27,23 @@ __all__ = ["ALL_CHANNELS", "DataText", "FrameConversion", "TABLES_FOLDER", "VCD_
            "read_vcd", "write_configuration", "write_data_text", "write_vcd"]
 
 ALL_CHANNELS = tuple(range(1, 65))
-TABLES_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables")
+
+
+def _tables_folder() -> str:
+    """The package's own timing tables where it carries them (the build folder); installed
+    beside the program, the program's files folder, which holds the same tables."""
+    own = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables")
+    if os.path.isdir(own):
+        return own
+    try:
+        from ._program_files import PROGRAM_FILES  # type: ignore[import]
+    except ImportError:
+        return own
+    folder: str = PROGRAM_FILES
+    return folder
+
+
+TABLES_FOLDER = _tables_folder()
 # The sampling periods the VCD reader takes, in seconds.
 VCD_PERIOD_LIMITS = (1e-15, 1e4)
 

@@ -88,8 +88,8 @@ def test_every_error_shares_the_base_keeps_its_old_one_and_survives_pickling(mod
     assert str(driver).endswith("[KRUDRV_ERROR_FLAG]") and "признак" in str(driver)
     assert isinstance(missing, OSError) and isinstance(missing, kru.FileError)
     assert (missing.errno, missing.path, missing.status) == (2, str(tmp_path / "none.txt"),
-                                                             "ERROR_OPEN")
-    assert "Ошибка при открытии файла!" in str(missing) and "[ERROR_OPEN]" in str(missing)
+                                                             "OpenFailed")
+    assert "Ошибка при открытии файла!" in str(missing) and "[OpenFailed]" in str(missing)
     assert isinstance(malformed, ValueError) and isinstance(malformed, kru.FileFormatError)
     for error in errors + [kru.BusError(kru._kru.ERROR_BUS, "KRUDRV_ERROR_BUS", "нет", "f")]:
         back = pickle.loads(pickle.dumps(error))
