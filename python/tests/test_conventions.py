@@ -200,3 +200,13 @@ def test_mypy_strict_passes_on_the_examples():
                              "--cache-dir", os.devnull, examples], capture_output=True,
                             text=True, env=env)
     assert result.returncode == 0, result.stdout + result.stderr
+
+
+def test_the_readme_example_gets_the_formed_words():
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    example = re.search(r"```python\n(.*?)```", readme[readme.index("## Python"):], re.S).group(1)
+    namespace = {}
+    exec(compile(example, "README.md", "exec"), namespace)
+    expected = np.concatenate([np.arange(100), np.tile(np.arange(100, 150), 2)])
+    np.testing.assert_array_equal(namespace["data"], expected)
