@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,21 +135,11 @@ void readStoredStrips(const std::string &path, DirectionData (&copy)[2])
 // The name of a status, for the package's errors.
 const char *statusName(ConfigurationFileStatus status)
 {
-    switch (status) {
-    case ConfigurationFileStatus::Done:
-        return "Done";
-    case ConfigurationFileStatus::CannotOpen:
-        return "CannotOpen";
-    case ConfigurationFileStatus::WriteFailed:
-        return "WriteFailed";
-    case ConfigurationFileStatus::WrongSize:
-        return "WrongSize";
-    case ConfigurationFileStatus::BadValues:
-        return "BadValues";
-    case ConfigurationFileStatus::ReadFailed:
-        return "ReadFailed";
-    }
-    return "ReadFailed";
+    static constexpr const char *names[] = {"Done",      "CannotOpen", "WriteFailed",
+                                            "WrongSize", "BadValues",  "ReadFailed"};
+    static_assert(std::size(names) ==
+                  static_cast<std::size_t>(ConfigurationFileStatus::ReadFailed) + 1);
+    return names[static_cast<std::size_t>(status)];
 }
 
 py::object readConfiguration(const std::string &path)
