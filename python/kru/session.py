@@ -133,6 +133,13 @@ class Module(Strict):
     personality: str
     """'universal' or 'video' (as the module reported it on opening)."""
 
+    # The session's own state: the handle (0 once closed); the directions armed or started
+    # whose end the session has not seen (close stops them); the directions armed or started
+    # since the last stop or reset (wait needs one of them).
+    _handle: int
+    _active: set[int]
+    _armed: set[int]
+
     def __init__(self, handle: int, resource: str, personality: str) -> None:
         state = {"_handle": handle, "resource": resource, "personality": personality,
                  "registration": Direction(self, REGISTRATION),
@@ -140,12 +147,6 @@ class Module(Strict):
                  "_active": set(), "_armed": set()}
         for name, value in state.items():
             object.__setattr__(self, name, value)
-        # _active: directions armed or started whose end the session has not seen (close
-        # stops them); _armed: directions armed or started since the last stop (wait needs
-        # one of them).
-        self._active: set[int]
-        self._armed: set[int]
-        self._handle: int
 
     def __repr__(self) -> str:
         state = "open" if self._handle else "closed"

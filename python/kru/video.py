@@ -39,9 +39,10 @@ class Video(Strict):
     """module.video: the frame output and reception of a module in video personality. A
     name it does not have raises AttributeError."""
 
+    _module: Module
+
     def __init__(self, module: Module) -> None:
         object.__setattr__(self, "_module", module)
-        self._module: Module
 
     def __repr__(self) -> str:
         return f"<kru video of {self._module.resource}>"
