@@ -1,31 +1,16 @@
-// The frame engine's shared part: its state, the event delivery to the video handlers and
+// The frame engine's shared part: the event delivery to the video handlers and
 // the calls that name a side by group (1 reception, 2 output).
 #include "platform/sim/frame_engine.h"
 
 #include "platform/driver.h"
 #include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_testing.h"
+#include "platform/sim/run_engine.h"
 #include "platform/sim/simulator.h"
 
 using namespace sim::fmt;
 
 namespace sim {
-
-FrameEngine::FrameEngine() : mailbox(std::make_shared<VideoMailbox>()) {}
-
-FrameEngine::~FrameEngine()
-{
-    // Runs under the simulator's lock: a delivery still queued finds no module.
-    mailbox->module = nullptr;
-}
-
-void FrameEngine::reset()
-{
-    output = FrameSideRun{};
-    reception = FrameSideRun{};
-    outputConfigured = 0;
-    mailbox->pending = {};
-}
 
 namespace {
 

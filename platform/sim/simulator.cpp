@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "platform/notices.h"
+#include "platform/sim/run_engine.h"
 #include "platform/visa.h"
 
 namespace sim {
