@@ -262,10 +262,11 @@ TEST_F(DataTextFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
         // The operation stops before the commit: nothing replaces the file.
     }
     EXPECT_EQ(read(path("old.txt")), "old contents\n");
-    // The target turns out to be a folder with something in it: the rename fails.
-    fs::create_directories(path("taken.txt/inner"));
+    // The target turns out to be a folder with something in it once the file is written:
+    // the rename is refused.
     DataTextWriter writer;
     ASSERT_TRUE(writer.open(path("taken.txt")));
+    fs::create_directories(path("taken.txt/inner"));
     writer.writeHeader(DIR_REGISTRATION);
     writer.writeLines(DIR_REGISTRATION, 3, 1, nullptr);
     EXPECT_FALSE(writer.commit());

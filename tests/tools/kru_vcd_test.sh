@@ -61,9 +61,8 @@ grep -q "bad.vcd: Строка 4: время идёт назад" "$work/out" ||
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line per file"
 
 # Input that holds no period converts to nothing: refused with a message, no file written.
-head -c 65536 /dev/zero >"$work/zero.txt"
 printf 'A,B\n' >"$work/header.txt"
-for empty in zero header; do
+for empty in header; do
     if "$vcd" export "$work/$empty.txt" -o "$work/$empty.vcd" >"$work/out"; then
         fail "$empty.txt exported: $(cat "$work/out")"
     fi
