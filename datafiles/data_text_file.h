@@ -18,8 +18,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/replacing_file.h"
 #include "platform/file_messages.h"
+#include "platform/replacing_file.h"
 
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/replacing_file.h"
 #include "datafiles/write_behind.h"
+#include "platform/replacing_file.h"
 
 struct VcdTimebase {
     std::string timescale;        // "10 ns"

@@ -22,8 +22,8 @@ int refusedKind(mode_t mode)
 // Where the save of path goes: the file the rename replaces (path itself, or the regular
 // file its link names) and, when that file exists, its permissions. False with the errno
 // (0: refused by its kind) when path may not be replaced.
-bool replaceable(const std::string &path, std::string &replaced, mode_t &permissions,
-                 bool &exists, int &error)
+bool replaceable(const std::string &path, std::string &replaced, mode_t &permissions, bool &exists,
+                 int &error)
 {
     exists = false;
     struct stat entry {};
@@ -66,7 +66,8 @@ bool replaceable(const std::string &path, std::string &replaced, mode_t &permiss
 // Makes a rename in folder durable.
 void syncFolder(const std::filesystem::path &folder)
 {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);

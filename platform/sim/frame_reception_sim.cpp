@@ -64,8 +64,8 @@ std::vector<uint8_t> arrivingFrame(const Module &m, int kind, uint32_t index)
 bool writeFrameFile(const std::string &nativePath, const std::vector<uint8_t> &bytes)
 {
     ReplacingFile file;
-    return file.open(nativePath, "wbx") && file.write(bytes.data(), bytes.size()) &&
-           file.close() && file.putInPlace();
+    return file.open(nativePath, "wbx") && file.write(bytes.data(), bytes.size()) && file.close() &&
+           file.putInPlace();
 }
 
 } // namespace

@@ -220,8 +220,8 @@ TEST_F(ProgramTest, ARefusedBusDescriptionIsShownBeforeDemoMode)
 // limit) is shown to the operator once, and the commands go on.
 TEST_F(ProgramTest, AJournalThatFailsWhileTheProgramRunsIsShownOnce)
 {
-    const std::string path = ::testing::TempDir() + "kru_panel_journal_" +
-                             std::to_string(::getpid());
+    const std::string path =
+        ::testing::TempDir() + "kru_panel_journal_" + std::to_string(::getpid());
     std::remove(path.c_str());
     ::setenv("KRU_SIM_JOURNAL", path.c_str(), 1);
     sim::resetSimulator();

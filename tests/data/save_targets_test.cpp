@@ -104,7 +104,7 @@ TEST_F(SaveTargets, FrameConversionOutput)
             const fs::path folder = target.parent_path();
             const framefiles::FileConversion c = framefiles::convertFrameFile(
                 (folder / "rs0001.q10").string(), "", (folder / "table.tbl").string());
-            return c.result == 0                                     ? Outcome::Written
+            return c.result == 0                                       ? Outcome::Written
                    : c.message == ERROR_OPEN && c.failedFile == target ? Outcome::OpenRefused
                                                                        : Outcome::OtherFailure;
         },

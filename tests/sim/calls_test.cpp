@@ -179,8 +179,8 @@ TEST(CallsJournalFile, AJournalThatCannotBeWrittenIsReportedAndTheCallsStillWork
 // no reader would hold the first call for ever; a link to nothing is not followed.
 TEST(CallsJournalFile, OnlyARegularFileIsTakenForTheJournal)
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(::testing::TempDir()) / ("kru_journals_" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("kru_journals_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink("missing", folder / "dangling");

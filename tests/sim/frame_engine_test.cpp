@@ -212,7 +212,7 @@ TEST_F(FrameEngine, ReceivedFrameFilesAreSavedOnlyOverRegularFiles)
     save_targets::checkEveryTarget(folder, "mbk0000.ik15", [&](const std::filesystem::path &t) {
         const int32_t status =
             krudrv_mRead_dataKR(handle, 1, (t.parent_path().string() + "/").c_str());
-        return status == 0                        ? save_targets::Outcome::Written
+        return status == 0                          ? save_targets::Outcome::Written
                : status == KRUDRV_ERROR_VIDEO_WRITE ? save_targets::Outcome::OpenRefused
                                                     : save_targets::Outcome::OtherFailure;
     });

@@ -28,13 +28,15 @@ enum class Outcome { Written, OpenRefused, OtherFailure };
 
 inline const char *outcomeName(Outcome o)
 {
-    return o == Outcome::Written ? "written" : o == Outcome::OpenRefused ? "open refused" : "failed";
+    return o == Outcome::Written       ? "written"
+           : o == Outcome::OpenRefused ? "open refused"
+                                       : "failed";
 }
 
 struct Target {
     const char *name;
     void (*make)(const fs::path &target); // in the target's folder, which is empty
-    bool replaced;                         // a save writes through it
+    bool replaced;                        // a save writes through it
 };
 
 inline void writeText(const fs::path &path, const std::string &text)
@@ -76,8 +78,7 @@ inline const std::vector<Target> &targets()
         {"device_node",
          [](const fs::path &p) {
              // The numbers of the null device: a save onto it must not become a file.
-             ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0)
-                 << "mknod needs root";
+             ASSERT_EQ(::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)), 0) << "mknod needs root";
          },
          false},
         {"socket", makeSocket, false},
