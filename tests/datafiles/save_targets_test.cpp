@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "data/difference_report.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/difference_report.h"
 #include "datafiles/vcd_writer.h"
 #include "framefiles/frame_file.h"
 #include "tests/support/save_targets.h"
