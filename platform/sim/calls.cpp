@@ -2,6 +2,7 @@
 // frames up to its moment before it acts or reports (the call runner: the journal, the
 // faults, the body), and so does a test's step of the virtual clock; events a test raises go
 // through the run engine to the handler.
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 
@@ -50,8 +51,9 @@ int32_t Simulator::call(const char *function, std::string arguments,
             std::snprintf(result, sizeof result, "0x%08" PRIX32, static_cast<uint32_t>(status));
         else
             std::snprintf(result, sizeof result, "%" PRId32, status);
-        std::fprintf(journalFile, "%s = %s\n", done.text().c_str(), result);
-        std::fflush(journalFile);
+        if (std::fprintf(journalFile, "%s = %s\n", done.text().c_str(), result) < 0 ||
+            std::fflush(journalFile) != 0)
+            journalWriteFailed(errno);
     }
     return status;
 }
