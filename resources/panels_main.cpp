@@ -84,7 +84,12 @@ PanelDef mainPanel()
             .at(38, 590)
             .size(16, 80)
             .on(UI_CALLBACK(Collback50)),
-        KRU_CTRL(CheckBox, MP, F).at(20, 676).size(16, 16).on(UI_CALLBACK(CollbackF)),
+        KRU_CTRL(CheckBox, MP, F)
+            .at(20, 676)
+            .size(16, 16)
+            .tip("Внешний генератор: включить или выключить, с диапазоном и периодом "
+                 "регистрации")
+            .on(UI_CALLBACK(CollbackF)),
         KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля")
             .at(16, 698)
             .size(24, 124)

@@ -46,6 +46,7 @@ void buildControl(Panel &p, Control &c)
     c.backColour = d.backColour;
     c.offColour = d.offColour;
     c.bold = d.bold;
+    c.toolTip = d.toolTip;
     c.top = d.top;
     c.left = d.left;
     c.width = d.width;
