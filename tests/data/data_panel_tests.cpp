@@ -131,6 +131,24 @@ TEST_F(DataPanel, TypingIntoTheHexViewSetsTheSixteenSlotsOfTheGroup)
     EXPECT_EQ(hex(0, 1, 0), 0xF000);
 }
 
+// Every hex cell shows a whole 16-bit word: "0000" beside "5555", never a lone "0".
+TEST_F(DataPanel, HexCellsShowFourDigits)
+{
+    formNoMask = 1;
+    setPackets(DIR_REGISTRATION, {{20, 1}});
+    dirData[0].data[0] = 0x00005555u;
+    dirData[0].data[1] = 0x000A0000u;
+    openDataPanel(DIR_REGISTRATION);
+    const std::string row[4] = {ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 1, 1),
+                                ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 2, 1),
+                                ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 3, 1),
+                                ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 4, 1)};
+    EXPECT_EQ(row[0], "000A");
+    EXPECT_EQ(row[1], "0000");
+    EXPECT_EQ(row[2], "0000");
+    EXPECT_EQ(row[3], "5555");
+}
+
 TEST_F(DataPanel, ScrollingPastTheEndShowsTheLastLinesAtTheBottom)
 {
     formNoMask = 1;
