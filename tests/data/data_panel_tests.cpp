@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/app_state.h"
 #include "data/line_words.h"
@@ -39,6 +40,23 @@ TEST_F(DataPanel, OpensOnTheRightMostColumnsWithTwelveRowsAndTheDirectionsTitle)
 
     openDataPanel(DIR_FORMING);
     EXPECT_EQ(ui::panelTitle(panelDAN[1]), "   ФОРМИРОВАНИЕ. Данные   ");
+}
+
+// The "Каналы" menu ticks the channel order in force, from the start and after each choice.
+TEST_F(DataPanel, TheChannelsMenuTicksTheOrderInForce)
+{
+    openDataPanel(DIR_FORMING);
+    const int bar = ui::menuBarOfPanel(panelDAN[1]);
+    auto ticks = [bar] {
+        return std::pair{ui::isMenuChecked(bar, MENU2_KANAL_KANAL1_64),
+                         ui::isMenuChecked(bar, MENU2_KANAL_KANAL64_1)};
+    };
+    EXPECT_EQ(ticks(), std::pair(false, true));
+    ui::testing::chooseMenuItem(bar, MENU2_KANAL_KANAL1_64);
+    EXPECT_EQ(ticks(), std::pair(true, false));
+    EXPECT_EQ(dirData[1].slotChannel[0], 0);
+    ui::testing::chooseMenuItem(bar, MENU2_KANAL_KANAL64_1);
+    EXPECT_EQ(ticks(), std::pair(false, true));
 }
 
 TEST_F(DataPanel, AFewLinesGiveAsManyRows)
