@@ -396,11 +396,31 @@ void FillReceptionTrees()
     fillFromRoot(receptionChooser(), receptionFiles(), isReceivedFrameName, isReceivedFrameName);
 }
 
+namespace {
+
+// CREATE's other file tree follows the folder the active one lists, so that neither shows
+// the files of a folder no longer chosen.
+void followInOtherCreateTree()
+{
+    const TreeRef active = createFiles();
+    if (ui::treeItemCount(active.panel, active.control) < 1)
+        return;
+    const bool outputs = createActiveTree == CREATE_TREE23;
+    const TreeRef other{panelCREATE, outputs ? CREATE_TREE22 : CREATE_TREE23};
+    Rebuild guard;
+    resetTree(other, ui::treeCellText(active.panel, active.control, 0, 0));
+    relistFiles(other, outputs ? std::function<bool(const std::string &)>(sourceOfCreateMode)
+                               : outputOfCreateMode);
+}
+
+} // namespace
+
 void FillCreateTrees()
 {
     fillFromRoot(
         createFolders(), createFiles(),
         [](const std::string &name) { return isSourceFrameName(name, 0); }, sourceOfCreateMode);
+    followInOtherCreateTree();
 }
 
 void ExpandOutputFolder(const std::string &path, int item)
@@ -424,6 +444,7 @@ void ExpandCreateFolder(const std::string &path, int item)
                 : [](const std::string &name) { return isSourceFrameName(name, 0); },
         outputs ? std::function<bool(const std::string &)>(outputOfCreateMode)
                 : sourceOfCreateMode);
+    followInOtherCreateTree();
 }
 
 void CollapseEmptyFolder(void *)
@@ -441,15 +462,23 @@ int CollbakTreeNP333(int panel, int control, int event, void *, int, int item)
     const TreeRef tree{panel, control};
     const bool reception = panel == panelCREATE2[1];
     const bool create = panel == panelCREATE;
-    if (event == EVENT_EXPAND) {
-        lastFolderItem = item;
-        const std::string path = folderOfItem(tree, item) + "*";
+    auto open = [&](int folderItem) {
+        lastFolderItem = folderItem;
+        const std::string path = folderOfItem(tree, folderItem) + "*";
         if (reception)
-            ExpandReceptionFolder(path, item);
+            ExpandReceptionFolder(path, folderItem);
         else if (create)
-            ExpandCreateFolder(path, item);
+            ExpandCreateFolder(path, folderItem);
         else
-            ExpandOutputFolder(path, item);
+            ExpandOutputFolder(path, folderItem);
+    };
+    // One click on a closed folder opens it, as its expand mark does.
+    if (event == EVENT_SELECTION_CHANGE && item >= 0 && item == ui::activeTreeItem(panel, control) &&
+        ui::isTreeItemCollapsed(panel, control, item) &&
+        !ui::treeChildren(panel, control, item).empty())
+        open(item);
+    if (event == EVENT_EXPAND) {
+        open(item);
     } else if (event == EVENT_COLLAPSE) {
         const std::string folder = folderOfItem(tree, item);
         if (reception)

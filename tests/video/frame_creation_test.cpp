@@ -114,9 +114,11 @@ TEST_F(FrameCreation, AWronglyNamedSourceIsRefusedAndTheOthersGoOn)
 TEST_F(FrameCreation, NothingMarkedConvertsNothing)
 {
     openCreate();
+    // The output tree lists the chosen folder's output frames from the start.
+    ASSERT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\", "Urs0009.q10"));
     ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
     EXPECT_FALSE(std::filesystem::exists(home / "Urs0001.q10"));
-    EXPECT_EQ(ui::treeItemCount(panelCREATE, CREATE_TREE23), 0);
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\", "Urs0009.q10"));
 }
 
 TEST_F(FrameCreation, AShortSourceIsConvertedWithTheNotice)
@@ -147,6 +149,26 @@ TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
     const int subAgain = itemLabelled(panelCREATE, CREATE_TREE, "sub");
     ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, subAgain, true);
     EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+}
+
+// One click on a folder opens it, and both file trees then show that folder's files only:
+// the output tree no longer shows what the last conversion wrote elsewhere.
+TEST_F(FrameCreation, OneClickOpensAFolderAndBothFileTreesFollowIt)
+{
+    file("sub/rs0005.q10");
+    file("sub/Urs0005.q10");
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0001.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    ASSERT_THAT(treeLabels(panelCREATE, CREATE_TREE23),
+                ElementsAre("c:\\", "Urs0001.q10", "Urs0009.q10"));
+    const int sub = itemLabelled(panelCREATE, CREATE_TREE, "sub");
+    ASSERT_TRUE(ui::isTreeItemCollapsed(panelCREATE, CREATE_TREE, sub));
+    ui::testing::selectTreeItem(panelCREATE, CREATE_TREE, sub);
+    EXPECT_FALSE(ui::isTreeItemCollapsed(panelCREATE, CREATE_TREE, sub));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\sub\\", "Urs0005.q10"));
 }
 
 } // namespace
