@@ -189,7 +189,10 @@ PanelDef instrumentSelection()
                        .at(28, 10)
                        .size(140, 520)
                        .on(UI_CALLBACK(CollbakcSI))),
-        KRU_CTRL(CommandButton, SI, OK, "Выбрать").at(186, 140).size(28, 100).on(UI_CALLBACK(SI_ok)),
+        KRU_CTRL(CommandButton, SI, OK, "Выбрать")
+            .at(186, 140)
+            .size(28, 100)
+            .on(UI_CALLBACK(SI_ok)),
         KRU_CTRL(CommandButton, SI, CLOSE, "Закрыть")
             .at(186, 300)
             .size(28, 100)

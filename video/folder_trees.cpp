@@ -380,8 +380,12 @@ void SetFileColumns(int panel, int tree, const std::string &fullPath, int item)
     char size[32], stamp[64];
     std::snprintf(size, sizeof size, "%llu", static_cast<unsigned long long>(entry.size));
     const files::FileStamp &s = entry.stamp;
-    std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d  %02d:%02d:%02d", s.day, s.month, s.year,
-                  s.hour, s.minute, s.second);
+    // CREATE's trees stand three abreast and cannot widen: there the short date fits.
+    if (panel == panelCREATE)
+        std::snprintf(stamp, sizeof stamp, "%02d.%02d.%02d", s.day, s.month, s.year % 100);
+    else
+        std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d  %02d:%02d:%02d", s.day, s.month, s.year,
+                      s.hour, s.minute, s.second);
     ui::setTreeCellText(panel, tree, item, 1, size);
     ui::setTreeCellText(panel, tree, item, 2, stamp);
 }
@@ -473,7 +477,8 @@ int CollbakTreeNP333(int panel, int control, int event, void *, int, int item)
             ExpandOutputFolder(path, folderItem);
     };
     // One click on a closed folder opens it, as its expand mark does.
-    if (event == EVENT_SELECTION_CHANGE && item >= 0 && item == ui::activeTreeItem(panel, control) &&
+    if (event == EVENT_SELECTION_CHANGE && item >= 0 &&
+        item == ui::activeTreeItem(panel, control) &&
         ui::isTreeItemCollapsed(panel, control, item) &&
         !ui::treeChildren(panel, control, item).empty())
         open(item);

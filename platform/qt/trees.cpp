@@ -221,6 +221,7 @@ void marksFollowSelection(int panel, int id, QTreeWidget *tree)
             continue;
         QSignalBlocker block(tree);
         setMark(items[i], selected);
+        applyTickRule(items[i]);
         changed.emplace_back(static_cast<int>(i), selected);
     }
     for (const auto &[index, now] : changed) {
@@ -254,7 +255,9 @@ QWidget *buildTree(Control &c, QWidget *parent)
         tree->setHeaderHidden(true);
     else
         tree->setHeaderLabels(labels);
-    fitColumnsLater(tree); // an empty tree's headings readable too
+    for (int i = 0; i < labels.size(); ++i)
+        tree->headerItem()->setToolTip(i, labels[i]); // whole where a narrow column cuts it
+    fitColumnsLater(tree);                            // an empty tree's headings readable too
     const int panel = c.panel, id = c.id;
     QObject::connect(tree, &QTreeWidget::itemChanged, tree,
                      [panel, id, tree](QTreeWidgetItem *item, int column) {
@@ -732,6 +735,10 @@ bool treeCellShownWhole(int panel, int control, int index, int column)
 {
     const TreeSpot at = findTreeItem(panel, control, index);
     if (at.error || column < 0 || column >= at.widget->columnCount())
+        return false;
+    // Inside the view without scrolling sideways, as the tree opens.
+    if (at.widget->header()->sectionPosition(column) + at.widget->columnWidth(column) >
+        at.widget->viewport()->width())
         return false;
     if (column == 0)
         return at.widget->columnWidth(0) >= labelWidthNeeded(at.widget, index);

@@ -151,6 +151,20 @@ TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
     EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
 }
 
+// CREATE's narrow file trees show every column of a file whole, the creation date included.
+TEST_F(FrameCreation, FileTreeColumnsShowTheirTextsWhole)
+{
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0001.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    processEvents();
+    for (const int tree : {CREATE_TREE22, CREATE_TREE23})
+        for (int column = 0; column < 3; ++column)
+            EXPECT_TRUE(ui::testing::treeCellShownWhole(panelCREATE, tree, 1, column))
+                << tree << " " << column;
+}
+
 // One click on a folder opens it, and both file trees then show that folder's files only:
 // the output tree no longer shows what the last conversion wrote elsewhere.
 TEST_F(FrameCreation, OneClickOpensAFolderAndBothFileTreesFollowIt)
