@@ -8,6 +8,7 @@
 #include "core/panels.h"
 #include "platform/files.h"
 #include "platform/ui.h"
+#include "video/chooser_folders.h"
 #include "video/frame_creation.h"
 #include "video/frame_names.h"
 #include "video/video_state.h"
@@ -77,17 +78,28 @@ int pathFieldOf(int chooserPanel)
     return chooserPanel == panelCREATE ? CREATE_PATH : CREATE2_PATH;
 }
 
-// A chooser's folder field shows the folder its file tree lists; it also keeps it for the
-// session, so that the chooser opens there again.
-void rememberFolder(TreeRef chooser, const std::string &folder)
+Chooser kindOf(TreeRef chooser)
 {
-    if (chooser.panel > 0)
-        ui::setText(chooser.panel, pathFieldOf(chooser.panel), folder);
+    if (chooser.panel == panelCREATE)
+        return Chooser::Create;
+    return chooser.panel == panelCREATE2[1] ? Chooser::Reception : Chooser::Output;
 }
 
+// A chooser's folder field shows the folder its file tree lists; the folder is also kept for
+// the next runs, so that the chooser opens there again.
+void rememberFolder(TreeRef chooser, const std::string &folder)
+{
+    if (chooser.panel <= 0)
+        return;
+    ui::setText(chooser.panel, pathFieldOf(chooser.panel), folder);
+    keepChooserFolder(kindOf(chooser), folder);
+}
+
+// The folder of this session, else the one kept from the last run.
 std::string rememberedFolder(TreeRef chooser)
 {
-    return ui::getText(chooser.panel, pathFieldOf(chooser.panel));
+    const std::string shown = ui::getText(chooser.panel, pathFieldOf(chooser.panel));
+    return shown.empty() ? lastChooserFolder(kindOf(chooser)) : shown;
 }
 
 std::string withSeparator(std::string folder)
@@ -608,6 +620,11 @@ int FolderPathCallback(int panel, int control, int event, void *, int, int)
         createActiveTree = CREATE_TREE22;
     openChooserAt(chooser, folder);
     return 0;
+}
+
+void OfferFolderForOutput(const std::string &folder)
+{
+    rememberFolder(outputChooser(), withSeparator(folder));
 }
 
 void RefreshOutputFiles()

@@ -8,6 +8,7 @@
 #include "core/panels.h"
 #include "framefiles/frame_file.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_creation.h"
@@ -149,6 +150,23 @@ TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
     const int subAgain = itemLabelled(panelCREATE, CREATE_TREE, "sub");
     ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, subAgain, true);
     EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+}
+
+// The output chooser opens where the preparation panel last wrote its frames.
+TEST_F(FrameCreation, TheOutputChooserOpensWhereFramesWereWritten)
+{
+    file("sub/rs0005.q10", frame(8192));
+    openCreate();
+    ui::testing::selectTreeItem(panelCREATE, CREATE_TREE,
+                                itemLabelled(panelCREATE, CREATE_TREE, "sub"));
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0005.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    ASSERT_TRUE(std::filesystem::exists(home / "sub" / "Urs0005.q10"));
+    ui::testing::press(panelCREATE, CREATE_CLOSE);
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar9, "Выбор папки и файлов"), 0);
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0005.q10"));
+    EXPECT_EQ(platform::keptValue("folders/output"), "c:\\sub\\");
 }
 
 // CREATE's narrow file trees show every column of a file whole, the creation date included.
