@@ -42,7 +42,7 @@ void addVideoMenuItems()
     modulationItem = ui::insertMenuItem(bar, MENU_EXE, MENU_EXE_RESET,
                                         "Отключение фазовой манипуляции", CallbackTexnolFUNK);
     createFileItem =
-        ui::insertMenuItem(bar, MENU_EXE, modulationItem, "Создать файл", CallbackCreateFile);
+        ui::insertMenuItem(bar, MENU_EXE, modulationItem, "Создать файл...", CallbackCreateFile);
 }
 
 void fillTestList(const char *first, const char *second)
