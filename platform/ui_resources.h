@@ -141,6 +141,7 @@ struct PanelDef {
     bool closeable = true;   // system close box fires EVENT_CLOSE
     int closeControl = 0;    // when set, the close box commits this control instead (as if
                              // the operator had pressed it; nothing while it is dimmed)
+    bool escapeCloses = false; // Esc on the window acts as its close box, as on a dialog
     int menuBar = 0;         // id of the menu bar loaded with each instance (0: none);
                              // ui::menuBarOfPanel gives its handle
     std::vector<ControlDef> controls;

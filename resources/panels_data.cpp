@@ -233,6 +233,7 @@ PanelDef comparison()
 {
     PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 150, 330);
     p.closeControl = SRAVN_CLOSE;
+    p.escapeCloses = true;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
             .at(24, 10)

@@ -160,6 +160,7 @@ int duplicateCtrl(int srcPanel, int srcControl, int dstPanel, const std::string 
     }();
     dst->controls[c.id] = std::move(copy);
     buildControl(*dst, c);
+    orderTabsByLayout(*dst);
     // The copy carries the template's current state, not only its definition.
     c.callbackData = src->callbackData;
     c.visible = src->visible;

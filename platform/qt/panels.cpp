@@ -66,6 +66,11 @@ protected:
         const int key = uiKeyCode(event);
         if (key != 0 && event != keyTakenByControl)
             firePanel(handle_, EVENT_KEYPRESS, key, 0);
+        const Panel *p = findPanel(handle_);
+        if (key == KEY_ESC && p && p->escapeCloses && event != keyTakenByControl) {
+            closeBox(handle_);
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
 
@@ -265,6 +270,7 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
     p.parent = parentPanel;
     p.closeable = def->closeable;
     p.closeControl = def->closeControl;
+    p.escapeCloses = def->escapeCloses;
     p.callback = def->callback.function;
     p.title = def->title;
     p.backColour = def->backColour;
@@ -296,6 +302,7 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
         maxId = std::max(maxId, cd.id);
     }
     p.nextControlId = maxId + 1;
+    orderTabsByLayout(p);
     if (def->movable)
         setPanelMovable(p.handle, true);
     if (def->menuBar != 0) {
