@@ -3,13 +3,19 @@
 #include <cstdio>
 
 #include "core/panels.h"
-#include "data/data_files.h"
 #include "datafiles/channel_data.h"
 #include "platform/files.h"
+
+char fileDirectory[261] = "";
+char filePath[261] = "";
 
 std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode)
 {
     std::string path;
+    // Before the first choice the dialogs open where the operator's files belong.
+    if (fileDirectory[0] == '\0')
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s",
+                      files::documentsDirectory().c_str());
     if (ui::fileSelectPopup(fileDirectory, "", pattern, title, mode, path) == FILE_CANCELLED ||
         path.empty())
         return {};

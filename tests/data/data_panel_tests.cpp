@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "core/app_state.h"
-#include "data/line_words.h"
 #include "data/module_ram.h"
+#include "datafiles/line_words.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {
