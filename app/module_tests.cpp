@@ -163,14 +163,23 @@ bool runCabledTest(const ServicePanel &service, const CabledCheck &(*checkOf)(in
         failure = runCheck(service, TREE_CHECKS[i], check) || failure;
     }
     ui::setWaitCursor(false);
+    const char *outcome = "ни одна проверка не выполнена";
     if (ran) {
         if (failure) {
             ui::setInt(service.panel, service.lamp, 1);
             ui::messagePopup(PANEL_TITLE, "Тест \"ОК отключен\" завершен с ошибкой");
+            outcome = "завершен с ошибкой";
         } else {
             ui::messagePopup(PANEL_TITLE, "Тест \"ОК отключен\" успешно завершен");
+            outcome = "успешно завершен";
         }
     }
+    // The finished test is told in the panel's message list, as every finished job is.
+    const std::string line = std::string("       Тест \"ОК отключен\" ") + outcome;
+    if (service.panel == panelMP)
+        printMessage(line);
+    else
+        printVideoMessage(line);
     return true;
 }
 

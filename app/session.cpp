@@ -208,6 +208,7 @@ int OpenSelectedModule()
     }
 
     demoMode = 0;
+    ShowDemoModeInTitles();
     std::snprintf(moduleDesignation, sizeof moduleDesignation, "КРЮ (кр.%d,сл.%d)",
                   module.mainframeLA, shownSlot(module));
     showAddress(panelMP, module);

@@ -102,6 +102,7 @@ void ShowVideoProcess(int mode)
     const char *title = reception ? "КРЮ.   Видео-ПРИЁМ" : "КРЮ.   Видео-ВЫДАЧА";
     ui::setInt(panelVR, VR_RADIOGROUP2, reception ? 2 : 1);
     ui::setPanelTitle(panelVR, title);
+    ShowDemoModeInTitles();
     ui::setText(panelVR, VR_NAME, title);
 }
 
