@@ -64,8 +64,8 @@ void CloseDataPanel(int d, bool popups, const char *reason)
         ui::hidePanel(panelDAN[d]);
         // The operator learns why the window went away.
         printMessage(std::string("       Окно данных ") +
-                     (d == DIR_REGISTRATION ? "РЕГИСТРАЦИИ" : "ФОРМИРОВАНИЯ") + " закрыто: " +
-                     reason);
+                     (d == DIR_REGISTRATION ? "РЕГИСТРАЦИИ" : "ФОРМИРОВАНИЯ") +
+                     " закрыто: " + reason);
     }
     if (!popups)
         return;

@@ -426,3 +426,31 @@ TEST_F(ModuleTests, SelfTestInDemoModeShowsTheDemoMessageAndSwitchesOff)
 
 } // namespace
 } // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+std::string lastLine(int panel, int list)
+{
+    const int n = ui::itemCount(panel, list);
+    return n > 0 ? ui::itemLabel(panel, list, n - 1) : std::string();
+}
+
+// The finished cabled test is told in the panel's message list, also when no check ran.
+TEST_F(ModuleTests, TheFinishedCabledTestIsToldInTheMessageList)
+{
+    ASSERT_EQ(start(), 0);
+    markChecks(panelMP, MP_TREE, true, true);
+    for (int i = 0; i < 5; ++i)
+        answer(YES); // both instructions, both results, the final message
+    ui::testing::toggle(panelMP, MP_TEST);
+    EXPECT_EQ(lastLine(panelMP, MP_LIST), "       Тест \"ОК отключен\" успешно завершен");
+    answer(NO);
+    answer(NO);
+    ui::testing::toggle(panelMP, MP_TEST);
+    EXPECT_EQ(lastLine(panelMP, MP_LIST),
+              "       Тест \"ОК отключен\" ни одна проверка не выполнена");
+}
+
+} // namespace
+} // namespace kru::testing

@@ -559,3 +559,42 @@ TEST_F(ProgramTest, CloseButtonsHideTheirPanelAndRegistersOpensPR)
 
 } // namespace
 } // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+bool titleTellsDemoMode(int panel)
+{
+    return ui::panelTitle(panel).ends_with(" (демонстрационный режим)");
+}
+
+// While in demo mode the main windows' titles say so, and no longer once a module is open.
+TEST_F(ProgramTest, TheMainTitlesTellDemoMode)
+{
+    answer(1); // "no module found"
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
+    ASSERT_EQ(demoMode, 1);
+    EXPECT_TRUE(titleTellsDemoMode(panelMP));
+    EXPECT_TRUE(titleTellsDemoMode(panelVR));
+    EXPECT_EQ(ui::panelTitle(panelMP), "  КРЮ   (демонстрационный режим)");
+}
+
+TEST_F(ProgramTest, ABusErrorPutsDemoModeInTheTitlesAndChoosingAModuleTakesItOut)
+{
+    ASSERT_EQ(start(TWO_MODULES), 0);
+    ui::testing::press(panelSI, SI_OK);
+    ASSERT_NE(instrumentHandle, 0);
+    EXPECT_FALSE(titleTellsDemoMode(panelMP));
+    sim::injectFault("krudrv_stop", STATUS_BUS_ERROR, 1);
+    answer(1); // the bus error's message
+    ui::testing::press(panelMP, MP_COMMANDBUTTON_3);
+    ASSERT_EQ(demoMode, 1);
+    EXPECT_TRUE(titleTellsDemoMode(panelMP));
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_EQ(demoMode, 0);
+    EXPECT_FALSE(titleTellsDemoMode(panelMP));
+    EXPECT_FALSE(titleTellsDemoMode(panelVR));
+}
+
+} // namespace
+} // namespace kru::testing
