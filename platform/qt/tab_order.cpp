@@ -18,11 +18,13 @@ void orderTabsByLayout(Panel &p)
     std::sort(controls.begin(), controls.end(), [](const Control *a, const Control *b) {
         return a->top != b->top ? a->top < b->top : a->left < b->left;
     });
-    // A control whose middle is beside the first control of a row stands in that row.
+    // A control stands in a row when its top is within half the lower of the two heights of
+    // the top of the row's first control (a tall table beside a column of fields is a row
+    // of its own).
     std::vector<std::vector<const Control *>> rows;
     for (const Control *c : controls) {
         const Control *first = rows.empty() ? nullptr : rows.back().front();
-        if (first && c->top + c->height / 2 < first->top + std::max(first->height, 1))
+        if (first && 2 * (c->top - first->top) < std::max(std::min(first->height, c->height), 2))
             rows.back().push_back(c);
         else
             rows.push_back({c});

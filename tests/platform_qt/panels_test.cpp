@@ -341,19 +341,23 @@ TEST_F(Toolkit, TabFollowsTheLayout)
         d.name = name;
         return d.at(top, left).size(20, 100);
     };
-    // Listed: lower left, upper right (two pixels lower than its row's first), upper left.
-    panel.controls = {field(1, "C", 80, 10), field(2, "B", 12, 200), field(3, "A", 10, 10)};
+    // Listed: lower left, upper right (two pixels lower than its row's first), upper left,
+    // and a tall list at the far right beside them both, a row higher than the first.
+    ControlDef tall = field(4, "D", 0, 320).size(120, 60);
+    tall.kind = CtrlKind::ListBox;
+    panel.controls = {field(1, "C", 80, 10), field(2, "B", 12, 200), field(3, "A", 10, 10), tall};
     file.panels.push_back(panel);
     ui::registerResourceFile(file);
     const int p = ui::loadPanel(0, "tabs.uir", 1);
     auto widget = [p](int id) { return ui::qt::findControl(p, id)->widget.data(); };
     auto next = [&](QWidget *from) {
         for (QWidget *w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
-            for (int id : {1, 2, 3})
+            for (int id : {1, 2, 3, 4})
                 if (w == widget(id))
                     return id;
         return 0;
     };
+    EXPECT_EQ(next(widget(4)), 3);
     EXPECT_EQ(next(widget(3)), 2);
     EXPECT_EQ(next(widget(2)), 1);
 }
