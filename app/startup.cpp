@@ -226,6 +226,7 @@ int StartProgram(int argc, char **argv)
         demoMode = 1;
         showNotFoundPopup();
     }
+    ShowDemoModeInTitles();
 
     if (demoMode) {
         ui::displayPanel(panelMP);

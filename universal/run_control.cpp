@@ -180,6 +180,8 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
             ShowRunLamps(d);
             runState[d] = RUN_IDLE;
         }
+        if (result == 0)
+            printMessage(OPERATOR_STOP_LINE);
         return result;
     }
     const int d = directionOfPanel(panel);
@@ -201,6 +203,7 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
     if (sendToModule(krudrv_stop, directionCode(d)) < 0)
         return -1;
     ShowRunLamps(d);
+    printMessage(OPERATOR_STOP_LINE);
     return 0;
 }
 
@@ -242,9 +245,12 @@ int StopCollback(int, int, int event, void *, int, int)
         return 0;
     forgetPollFailure();
     SetRunLock(LOCK_BOTH, 0);
+    // Only a run that was going is told as stopped.
+    const bool running = runState[0] != RUN_IDLE || runState[1] != RUN_IDLE;
+    bool stopped = true;
     for (int d = 0; d < 2; ++d) {
         const int panel = panelOSN[d];
-        sendToModule(krudrv_stop, directionCode(d));
+        stopped = sendToModule(krudrv_stop, directionCode(d)) >= 0 && stopped;
         runState[d] = RUN_IDLE;
         dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
         for (int control : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab, OSN_ZAPUSK})
@@ -254,6 +260,8 @@ int StopCollback(int, int, int event, void *, int, int)
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
     dimProgramStart(panelMP, true);
+    if (running && stopped)
+        printMessage(OPERATOR_STOP_LINE);
     return 0;
 }
 

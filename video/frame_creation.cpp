@@ -102,6 +102,7 @@ int CollbakCreateFile(int, int, int event, void *, int, int)
     }
     if (!lastConverted.empty()) {
         showConverted(folder, nameOf(lastConverted));
+        OfferFolderForOutput(folder);
         printVideoMessage("       Создано файлов для записи в ОЗУ: " + std::to_string(converted) +
                           " (" + folder + ")");
     }

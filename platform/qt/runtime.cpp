@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QTimer>
 
 #include <atomic>
@@ -398,6 +399,13 @@ void sleepMs(int milliseconds)
 {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+char decimalMark()
+{
+    // The numeric controls are spin boxes in the default locale.
+    const QString mark = QLocale().decimalPoint();
+    return mark == QStringLiteral(",") ? ',' : '.';
 }
 
 void setWaitCursor(bool on)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/universal/run_fixture.h"
 #include "universal/poll_memory.h"
@@ -369,6 +370,59 @@ TEST_F(RunTest, KolZapuckAndTheMaskSwitchTakeTheirValues)
     ASSERT_EQ(ui::testing::toggle(osn(1), OSN_BINARYSWITCH), 0);
     EXPECT_EQ(formNoMask, 1 - before);
     EXPECT_FALSE(ui::isPanelVisible(panelDAN[1]));
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+std::string lastMessage()
+{
+    const int n = ui::itemCount(panelMP, MP_LIST);
+    return n > 0 ? ui::itemLabel(panelMP, MP_LIST, n - 1) : std::string();
+}
+
+// Each of the operator's stops of a run is told; a stop whose driver call fails is reported
+// instead, and "Останов" with nothing running says nothing.
+TEST_F(RunTest, AnOperatorsStopIsToldInTheMessageList)
+{
+    ASSERT_EQ(start(), 0);
+    struct Stop {
+        const char *what;
+        std::function<void()> arm, stop;
+    };
+    const Stop stops[] = {
+        {"work panel toggle", [] { ui::testing::toggle(osn(1), OSN_ZAPUSK); },
+         [] { ui::testing::toggle(osn(1), OSN_ZAPUSK); }},
+        {"Останов", [] { ui::testing::toggle(osn(0), OSN_ZAPUSK); },
+         [] { ui::testing::press(panelMP, MP_COMMANDBUTTON_3); }},
+        {"main toggle",
+         [] {
+             ui::testing::operate(panelMP, MP_RING, 1);
+             ui::testing::toggle(panelMP, MP_ZAPUSK);
+         },
+         [] { ui::testing::toggle(panelMP, MP_ZAPUSK); }},
+    };
+    for (const Stop &s : stops) {
+        SCOPED_TRACE(s.what);
+        ui::clearItems(panelMP, MP_LIST);
+        s.arm();
+        s.stop();
+        EXPECT_EQ(lastMessage(), "       Процесс остановлен оператором");
+        ui::clearItems(panelMP, MP_LIST);
+        s.arm();
+        sim::injectFault("krudrv_stop", KRUDRV_ERROR_DIRECTION, 1);
+        answer(1);
+        s.stop();
+        EXPECT_EQ(popups().back().title, "Предупреждение");
+        EXPECT_EQ(ui::itemCount(panelMP, MP_LIST), 0);
+    }
+    ui::testing::operate(panelMP, MP_RING, 0);
+    ui::clearItems(panelMP, MP_LIST);
+    ui::testing::press(panelMP, MP_COMMANDBUTTON_3);
+    EXPECT_EQ(ui::itemCount(panelMP, MP_LIST), 0);
 }
 
 } // namespace
