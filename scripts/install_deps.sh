@@ -6,6 +6,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-de
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
           pybind11-dev python3-dev python3-numpy python3-pytest
           qt6-translations-l10n # Qt's Russian texts of its standard dialogs
+          xvfb x11-utils # the start on an X server of its own (tests)
           "$@")
 missing=()
 for p in "${packages[@]}"; do
