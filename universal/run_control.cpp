@@ -134,6 +134,14 @@ void endDirectionRun(int d)
         endRunOnToggle(panelMP);
 }
 
+void endSynchronousRun()
+{
+    dirData[DIR_REGISTRATION].packetsEnded = 1;
+    runState[DIR_REGISTRATION] = RUN_IDLE;
+    SetRunLock(LOCK_BOTH, 0);
+    endRunOnToggle(panelMP);
+}
+
 int TriggerCollback(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
