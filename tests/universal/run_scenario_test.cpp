@@ -120,18 +120,10 @@ class Repetition : public RunTest, public ::testing::WithParamInterface<bool> {}
 TEST_P(Repetition, ThreeStartsRunThePacketsOneByOne)
 {
     const bool handler = GetParam();
-    ASSERT_EQ(start(), 0);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
-    if (handler) {
-        ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
     configure(16, 3);
     writeFormingPattern(48);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, 3), 0);
-    ASSERT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), 0);
-    tick();
-    clearJournal();
-    ASSERT_EQ(ui::testing::press(panelMP, MP_ZAPUSK2), 0);
+    ASSERT_NO_FATAL_FAILURE(startFromMP(3));
     const std::vector<int> shown = {2, 1, 1};
     for (int packet = 0; packet < 3; ++packet) {
         SCOPED_TRACE(packet);
@@ -164,11 +156,7 @@ class UnequalTables : public RunTest, public ::testing::WithParamInterface<bool>
 TEST_P(UnequalTables, EachDirectionRunsAllItsPackets)
 {
     const bool handler = GetParam();
-    ASSERT_EQ(start(), 0);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
-    if (handler) {
-        ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
     configure(16, 2);
     // Forming's third packet: 4000 periods of 1 us.
     const int forming = osn(1);
@@ -178,11 +166,7 @@ TEST_P(UnequalTables, EachDirectionRunsAllItsPackets)
     ASSERT_EQ(ui::testing::operate(forming, OSN_KolPeriod, 4000), 0);
     ASSERT_EQ(ui::testing::press(forming, OSN_COMMANDBUTTON_6), 0);
     writeFormingPattern(32);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, 5), 0);
-    ASSERT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), 0);
-    tick();
-    clearJournal();
-    ASSERT_EQ(ui::testing::press(panelMP, MP_ZAPUSK2), 0);
+    ASSERT_NO_FATAL_FAILURE(startFromMP(5));
 
     const auto advance = [&] {
         if (handler) {
