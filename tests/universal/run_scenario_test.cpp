@@ -13,6 +13,22 @@ namespace {
 
 constexpr int PERIODS = 64;
 
+// Both directions' runs over on the panels: stopped, unlocked, toggles off, nothing followed.
+void expectBothEnded()
+{
+    for (int d = 0; d < 2; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_LEDost), 1);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_LEDrab), 0);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_ZAPUSK), 0);
+        EXPECT_FALSE(ui::isDimmed(panelOSN[d], OSN_KANAL_1));
+        EXPECT_EQ(runState[d], 0);
+    }
+    EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
+    EXPECT_TRUE(ui::isDimmed(panelMP, MP_ZAPUSK2));
+    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
+}
+
 struct ScenarioCase {
     const char *name;
     bool synchronous;
@@ -85,17 +101,7 @@ TEST_P(Scenario, RegistrationCapturesWhatFormingSent)
         tick();
         EXPECT_EQ(callsOf("krudrv_reset_status"), 4); // bits 0 and 1 of each direction
     }
-    for (int d = 0; d < 2; ++d) {
-        SCOPED_TRACE(d);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDost), 1);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDrab), 0);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_ZAPUSK), 0);
-        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1));
-        EXPECT_EQ(runState[d], 0);
-    }
-    EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
-    EXPECT_TRUE(ui::isDimmed(panelMP, MP_ZAPUSK2));
-    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
+    expectBothEnded();
 
     // "Чтение из ОЗУ": the captured words equal the formed ones on every channel.
     readRegistration();
@@ -190,16 +196,7 @@ TEST_P(UnequalTables, EachDirectionRunsAllItsPackets)
     }
     EXPECT_EQ(callsOf("krudrv_trigger_imm"), 2) << "forming needs no start for its last packet";
     EXPECT_THAT(messageLines(), Contains("       Окончание формирования заданного числа пакетов"));
-    for (int d = 0; d < 2; ++d) {
-        SCOPED_TRACE(d);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDost), 1);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDrab), 0);
-        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1));
-        EXPECT_EQ(runState[d], 0);
-    }
-    EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
-    EXPECT_TRUE(ui::isDimmed(panelMP, MP_ZAPUSK2));
-    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
+    expectBothEnded();
     readRegistration();
     for (int w = 0; w < 2 * 32; ++w)
         ASSERT_EQ(dirData[0].data[w], dirData[1].data[w]) << "word " << w;
