@@ -216,16 +216,42 @@ int OpenSelectedModule()
     return instrumentHandle != 0 ? 0 : 1;
 }
 
-void QueryModuleType()
+bool QueryModuleType()
 {
     int32_t personality = 0;
     const int status = krudrv_mModuleType_Q(instrumentHandle, &personality);
     lastStatus = status;
     if (status < 0) {
         ReportStatus(status);
-        return;
+        return false;
     }
     programMode = personality;
+    return true;
+}
+
+bool EnterModulePersonality()
+{
+    if (QueryModuleType()) {
+        EnterProgramMode();
+        return true;
+    }
+    if (demoMode) {
+        // A bus error gave the module up: demo mode works in universal mode.
+        ui::displayPanel(panelMP);
+        ui::hidePanel(panelVR);
+        OpenUniversalMode();
+        return true;
+    }
+    // Neither personality's panels are built for a module that cannot say which it has: the
+    // session ends, as for a module that does not answer, and the operator chooses again.
+    EndSession();
+    ui::setInt(panelMP, MP_LED, 0);
+    ui::setInt(panelVR, VR_LED, 0);
+    // The choice is made over the main panel shown, or MP at start-up as with several modules.
+    if (!ui::isPanelVisible(panelVR))
+        ui::displayPanel(panelMP);
+    ui::displayPanel(panelSI);
+    return false;
 }
 
 void EnterProgramMode()
@@ -259,10 +285,8 @@ int SI_ok(int, int, int event, void *, int, int)
         ui::messagePopup(PANEL_TITLE, result == 1 ? "Выберите модуль КРЮ" : "Ошибка ввода/вывода");
         return 0;
     }
-    ui::hidePanel(panelSI);
-    if (instrumentHandle != 0)
-        QueryModuleType();
-    EnterProgramMode();
+    if (EnterModulePersonality())
+        ui::hidePanel(panelSI);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
+#include "data/module_ram.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
@@ -54,6 +55,22 @@ bool directionLocked(int d)
     return ui::isDimmed(panelOSN[d], ALL_3.front());
 }
 
+// The commands outside the lock lists that write the module: a configuration load rewrites
+// both directions and the module's settings, the RAM writes a direction's RAM. Each is dimmed
+// while a run it would change is open.
+void dimModuleWrites()
+{
+    const bool locked[2] = {directionLocked(DIR_REGISTRATION), directionLocked(DIR_FORMING)};
+    if (const int bar = ui::menuBarOfPanel(panelMP); bar > 0) {
+        ui::setMenuDimmed(bar, MENU_FILE_OPEN, locked[0] || locked[1]);
+        ui::setMenuDimmed(bar, MENU_FILE_SAVE_OZU, locked[DIR_FORMING]);
+    }
+    for (int d = 0; d < 2; ++d)
+        if (toolbarDAN[d] > 0)
+            ui::toolbarSetItemDimmed(
+                toolbarDAN[d], ui::toolbarItemIndex(toolbarDAN[d], RAM_WRITE_ITEM), locked[d]);
+}
+
 } // namespace
 
 void SetRunLock(int which, int dim)
@@ -80,6 +97,7 @@ void SetRunLock(int which, int dim)
     dimList(panelMP, ALL_0, anyLocked);
     for (int panel : panelOSN)
         ui::setDimmed(panel, OSN_KK, anyLocked);
+    dimModuleWrites();
 }
 
 void setRunLamps(int d, uint16_t state)
@@ -132,6 +150,14 @@ void endDirectionRun(int d)
         endRunOnToggle(panelOSN[d]);
     else if (dirData[1 - d].packetsEnded)
         endRunOnToggle(panelMP);
+}
+
+void endSynchronousRun()
+{
+    dirData[DIR_REGISTRATION].packetsEnded = 1;
+    runState[DIR_REGISTRATION] = RUN_IDLE;
+    SetRunLock(LOCK_BOTH, 0);
+    endRunOnToggle(panelMP);
 }
 
 int TriggerCollback(int panel, int control, int event, void *, int, int)

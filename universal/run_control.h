@@ -55,6 +55,9 @@ constexpr bool endsRun(std::uint16_t events)
 // idle, its controls unlocked, its toggle off; in synchronous mode MP's toggle goes off once
 // both directions have ended.
 void endDirectionRun(int direction);
+// The handler's end of a synchronous run, on the end of registration's run: both directions
+// unlocked and MP's toggle off.
+void endSynchronousRun();
 
 int TriggerCollback(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);

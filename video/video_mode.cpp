@@ -198,9 +198,11 @@ void SendVideoProcessSettings()
 {
     if (programMode == PROGRAM_VIDEO_OUTPUT) {
         SendOutputSettings();
+        SendVideoSwitches();
     } else if (programMode == PROGRAM_VIDEO_RECEPTION) {
         SendReceptionFrequency();
         sendToModule(krudrv_mConfig_modeKR, static_cast<uint32_t>(ui::getInt(panelPRM, PRM_KADR)));
+        SendVideoSwitches();
     }
 }
 

@@ -343,6 +343,26 @@ bool waitsForStart(const DirectionRun &r)
     return r.phase == RunPhase::Armed || r.phase == RunPhase::Paused;
 }
 
+// Synchronous mode holds a direction after each packet only while the other one is still in
+// its run: the two go packet by packet together, and once one has ended the other forms or
+// registers the rest of its packets without waiting for a start.
+bool heldForPartner(const Module &m, int d)
+{
+    return synchronous(m) &&
+           m.run.direction[static_cast<std::size_t>(1 - d)].phase != RunPhase::Idle;
+}
+
+// A direction held after a packet goes on at t: no start event, the run continues.
+void resumeRun(Module &m, int d, int64_t t)
+{
+    DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+    r.phase = RunPhase::Running;
+    r.clockPs = t;
+    m.universal.direction[static_cast<std::size_t>(d)].state = STATE_RUNNING;
+    if (d == FORMING)
+        openSegment(m, t);
+}
+
 // Starts direction d at t (and, in synchronous mode, the other one if it waits too).
 void startEvent(Simulator &s, Module &m, int d, int64_t t)
 {
@@ -492,11 +512,19 @@ void advanceModule(Simulator &s, Module &m, int64_t now)
                     continue;
                 }
                 raise(s, m, d, EVENT_CYCLE_END);
-                if (synchronous(m) || r.stepRun)
+                if (r.stepRun || heldForPartner(m, d))
                     pauseRun(m, d, tb);
             } else if (r.stepRun && r.stepBudget == 0) {
                 happened = true;
                 pauseRun(m, d, tb);
+            }
+        }
+        for (int d = 0; d < 2; ++d) {
+            const DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+            if (synchronous(m) && r.phase == RunPhase::Paused && !r.stepRun &&
+                !heldForPartner(m, d)) {
+                resumeRun(m, d, tb);
+                happened = true;
             }
         }
         for (int d = 0; d < 2; ++d) {

@@ -237,7 +237,8 @@ TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
     EXPECT_EQ(calls[2], "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
 }
 
-TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingKeepsTheCurrentMode)
+// The personality stays unknown: the session ends and SI stays for another choice.
+TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingEndsTheSessionAndKeepsTheChoice)
 {
     ASSERT_EQ(
         start(std::string(TWO_MODULES) + "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
@@ -245,12 +246,14 @@ TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingKeepsTheCurrentMode)
     ASSERT_EQ(programMode, PROGRAM_UNIVERSAL);
     answer(1);
     ui::testing::press(panelSI, SI_OK);
-    EXPECT_NE(instrumentHandle, 0);
+    EXPECT_EQ(instrumentHandle, 0);
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0].title, "Предупреждение");
     EXPECT_EQ(programMode, PROGRAM_UNIVERSAL);
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_TRUE(ui::isPanelVisible(panelSI));
     EXPECT_FALSE(ui::isPanelVisible(panelVR));
+    EXPECT_THAT(journalOf("krudrv_m"), ElementsAre(::testing::StartsWith("krudrv_mModuleType_Q(")));
 }
 
 TEST_F(ProgramTest, ChoosingWithNothingListedAsksForAModule)
