@@ -89,6 +89,11 @@ public:
     LoadOutcome readLines(int d, int every, const std::function<void()> &progress);
 
 private:
+    struct UsualLines;
+    class LineProgress;
+    // Reads lines of the usual shape from entry e on, stopping before the first line of any
+    // other shape and near the file's end; returns the next entry.
+    int readUsualLines(const UsualLines &usual, int e, int limit, LineProgress &tick);
     bool fill(std::size_t keep); // keeps the last keep bytes, reads more; false at the end
     bool atEnd();
     int peek();
