@@ -46,6 +46,18 @@ constexpr std::array<unsigned char, 256> LOGIC_VALUES = [] {
     return table;
 }();
 
+// Each character as the bits of a channel taking it: all ones where "1" sets the data bit
+// and where "0" or "1" drives the channel, none elsewhere.
+constexpr std::array<std::uint64_t, 256> valueMasks(unsigned value)
+{
+    std::array<std::uint64_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (LOGIC_VALUES[c] & value) != 0 ? ~std::uint64_t{0} : 0;
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> HIGH_MASKS = valueMasks(LOGIC_HIGH);
+constexpr std::array<std::uint64_t, 256> DRIVEN_MASKS = valueMasks(LOGIC_DRIVEN);
+
 // The file as whitespace-separated tokens with their line numbers, read in blocks.
 class Tokens {
 public:
@@ -591,45 +603,46 @@ private:
         // Room for the longest usual line: a timestamp of 19 digits between line ends.
         constexpr std::ptrdiff_t ROOM = 24;
         const char *at = tokens_.cursor();
-        const char *const end = tokens_.blockEnd();
-        long long lineEnds = 0, changes = 0, lost = 0;
-        // The values and the bookkeeping in registers between the timestamps.
-        std::uint64_t data = data_, mask = mask_, before = dirtyBefore_, now = dirtyNow_;
+        const char *const last = tokens_.blockEnd() - ROOM;
+        long long changes = 0, counted = 0, timestamps = 0;
+        // The values in registers between the timestamps, and the channels changed since
+        // then; what that loses is counted at the next timestamp.
+        std::uint64_t data = data_, mask = mask_, changed = 0;
         const auto store = [&] {
             data_ = data;
             mask_ = mask;
-            dirtyBefore_ = before;
-            dirtyNow_ = now;
-            changes_ += changes;
-            result_.lostChanges += lost;
-            if (changes > 0)
+            result_.lostChanges += std::popcount(dirtyBefore_ & changed);
+            dirtyBefore_ &= ~changed;
+            dirtyNow_ |= changed;
+            changed = 0;
+            if (changes > counted)
                 changesNow_ = true;
-            changes = lost = 0;
+            changes_ += changes - counted;
+            counted = changes;
         };
         const auto load = [&] {
             data = data_;
             mask = mask_;
-            before = dirtyBefore_;
-            now = dirtyNow_;
         };
-        while (end - at >= ROOM && at[0] == '\n') {
-            const auto c = static_cast<unsigned char>(at[1]);
-            const std::uint64_t bit = onlyChannel_[static_cast<unsigned char>(at[2])];
-            const unsigned value = LOGIC_VALUES[c];
-            if (bit != 0 && value != 0 && space(at[3])) {
-                const std::uint64_t high = bit & (std::uint64_t{0} - (value & LOGIC_HIGH));
-                const std::uint64_t driven =
-                    bit & (std::uint64_t{0} - ((value & LOGIC_DRIVEN) >> 1));
-                lost += (before & bit) != 0;
-                before &= ~bit;
-                now |= bit;
-                data = (data & ~bit) | high;
-                mask = (mask & ~bit) | driven;
+        while (at <= last && at[0] == '\n') {
+            // A change of a wire that alone drives its channel, the usual kind, without a
+            // branch on its value.
+            for (;;) {
+                const auto c = static_cast<unsigned char>(at[1]);
+                const std::uint64_t bit = onlyChannel_[static_cast<unsigned char>(at[2])];
+                if (((bit != 0) & (LOGIC_VALUES[c] != 0) & (at[3] == '\n')) == 0)
+                    break;
+                data = (data & ~bit) | (bit & HIGH_MASKS[c]);
+                mask = (mask & ~bit) | (bit & DRIVEN_MASKS[c]);
+                changed |= bit;
                 ++changes;
                 at += 3;
-                ++lineEnds;
-                continue;
+                if (at > last)
+                    break;
             }
+            if (at > last)
+                break;
+            const char c = at[1];
             if (c == '#') {
                 const char *digit = at + 2, *const first = digit;
                 std::uint64_t t = 0;
@@ -645,15 +658,17 @@ private:
                 at = digit;
             } else {
                 const int signal = oneCharacter_[static_cast<unsigned char>(at[2])];
-                if (value == 0 || space(at[2]) || !space(at[3]) || signal < 0)
+                if (LOGIC_VALUES[static_cast<unsigned char>(c)] == 0 || space(at[2]) ||
+                    !space(at[3]) || signal < 0)
                     break;
                 store();
                 apply(signal, std::string_view(at + 1, 1));
                 load();
                 at += 3;
             }
-            ++lineEnds;
+            ++timestamps; // or another line read here
         }
+        const long long lineEnds = changes + timestamps;
         store();
         tokens_.consume(at, lineEnds);
     }
