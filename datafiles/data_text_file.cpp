@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
 
 #include "datafiles/channel_data.h"
+#include "datafiles/write_behind.h"
 #include "platform/file_reading.h"
 
 #if defined(__SSE2__)
@@ -109,20 +111,84 @@ int savedEntries(int d)
 
 // ---- writing ----------------------------------------------------------------------------
 
+// The lines of the enabled channels of a direction: one character per channel from its
+// mask and data bits, each followed by "," and the last by "\n".
+class DataTextWriter::LineFormat {
+public:
+    explicit LineFormat(int d) : channels_(enabledChannels(d))
+    {
+        const bool forming = d == DIR_FORMING;
+        // Character of (mask bit, data bit): registration has no mask and reads as driven.
+        static constexpr char FORMS[4] = {'Z', 'Z', '0', '1'};
+        static constexpr char REGISTERS[4] = {'L', 'H', 'L', 'H'};
+        chars_ = forming ? FORMS : REGISTERS;
+        // Contiguous channels in fours: eight characters of four channels at once from a
+        // table of (mask nibble, data nibble).
+        fours_ = !channels_.empty() && channels_.size() % 4 == 0 &&
+                 channels_.back() - channels_.front() + 1 == static_cast<int>(channels_.size());
+        for (int i = 0; i < 256 && fours_; ++i) {
+            char text[8];
+            for (int c = 0; c < 4; ++c) {
+                text[2 * c] = chars_[((i >> (4 + c)) & 1) << 1 | ((i >> c) & 1)];
+                text[2 * c + 1] = ',';
+            }
+            std::memcpy(&table_[i], text, 8);
+        }
+    }
+    bool empty() const { return channels_.empty(); }
+    std::size_t lineBytes() const { return 2 * channels_.size(); }
+
+    // The line of bits and mask (channel n at bit n) at out.
+    void format(char *out, std::uint64_t bits, std::uint64_t mask) const
+    {
+        if (fours_) {
+            const int first = channels_.front();
+            for (std::size_t c = 0; c < channels_.size(); c += 4, out += 8) {
+                const unsigned shift = static_cast<unsigned>(first) + static_cast<unsigned>(c);
+                const unsigned index = static_cast<unsigned>((bits >> shift) & 0xF) |
+                                       static_cast<unsigned>((mask >> shift) & 0xF) << 4;
+                std::memcpy(out, &table_[index], 8);
+            }
+        } else {
+            for (const int n : channels_) {
+                *out++ = chars_[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
+                *out++ = ',';
+            }
+        }
+        out[-1] = '\n';
+    }
+
+private:
+    std::vector<int> channels_;
+    const char *chars_;
+    bool fours_;
+    std::uint64_t table_[256];
+};
+
+struct DataTextWriter::CachedFormat {
+    int d;
+    LineFormat lines;
+};
+
+DataTextWriter::DataTextWriter() = default;
 DataTextWriter::~DataTextWriter() = default;
 
 bool DataTextWriter::open(const std::string &nativePath)
 {
     if (!out_.open(nativePath, "wx"))
         return false;
-    buffer_.reset(new (std::nothrow) char[WRITE_BUFFER]);
+    try {
+        behind_ = std::make_unique<WriteBehind>(out_.file(), WRITE_BUFFER);
+    } catch (const std::exception &) {
+        return false; // no memory or no thread for it: nothing is written
+    }
     used_ = 0;
-    return buffer_ != nullptr; // without its buffer the writer writes nothing
+    return true;
 }
 
 bool DataTextWriter::flush()
 {
-    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, out_.file()) != used_)
+    if (used_ > 0 && !failed_ && !behind_->handOver(used_))
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -141,7 +207,8 @@ bool DataTextWriter::writeHeader(int d)
         header.append(name, strnlen(name, CHANNEL_NAME_SIZE));
     }
     header += '\n';
-    if (!flush() || std::fwrite(header.data(), 1, header.size(), out_.file()) != header.size())
+    if (!flush() || !behind_->finish() ||
+        std::fwrite(header.data(), 1, header.size(), out_.file()) != header.size())
         failed_ = true;
     return true;
 }
@@ -149,67 +216,54 @@ bool DataTextWriter::writeHeader(int d)
 bool DataTextWriter::writeLines(int d, int entries, int every,
                                 const std::function<void()> &progress)
 {
-    const std::vector<int> channels = enabledChannels(d);
-    if (channels.empty() || failed_)
+    const LineFormat lines(d);
+    if (lines.empty() || failed_)
         return !failed_;
     entries = std::clamp(entries, 0, MAX_PERIODS);
     every = std::max(every, 1);
     const std::uint32_t *data = dirData[d].data;
     const bool forming = d == DIR_FORMING;
-    // Character of (mask bit, data bit): registration has no mask and reads as driven.
-    const char forms[4] = {'Z', 'Z', '0', '1'};
-    const char registers[4] = {'L', 'H', 'L', 'H'};
-    const char *chars = forming ? forms : registers;
-    const std::size_t lineBytes = 2 * channels.size();
-    // Contiguous channels in fours: eight characters of four channels at once from a table
-    // of (mask nibble, data nibble).
-    const bool fours = channels.size() % 4 == 0 &&
-                       channels.back() - channels.front() + 1 == static_cast<int>(channels.size());
-    std::uint64_t table[256];
-    for (int i = 0; i < 256 && fours; ++i) {
-        char text[8];
-        for (int c = 0; c < 4; ++c) {
-            text[2 * c] = chars[((i >> (4 + c)) & 1) << 1 | ((i >> c) & 1)];
-            text[2 * c + 1] = ',';
-        }
-        std::memcpy(&table[i], text, 8);
-    }
     for (int e = 0; e < entries; ++e) {
-        if (WRITE_BUFFER - used_ < lineBytes && !flush())
+        if (WRITE_BUFFER - used_ < lines.lineBytes() && !flush())
             return false;
         const std::uint64_t bits = std::uint64_t{data[2 * e]} | std::uint64_t{data[2 * e + 1]}
                                                                     << 32;
         const std::uint64_t mask =
             forming ? (std::uint64_t{formMask[2 * e]} | std::uint64_t{formMask[2 * e + 1]} << 32)
                     : ~std::uint64_t{0};
-        char *out = buffer_.get() + used_;
-        if (fours) {
-            const int first = channels.front();
-            for (std::size_t c = 0; c < channels.size(); c += 4, out += 8) {
-                const unsigned shift = static_cast<unsigned>(first) + static_cast<unsigned>(c);
-                const unsigned index = static_cast<unsigned>((bits >> shift) & 0xF) |
-                                       static_cast<unsigned>((mask >> shift) & 0xF) << 4;
-                std::memcpy(out, &table[index], 8);
-            }
-        } else {
-            for (const int n : channels) {
-                *out++ = chars[((mask >> n) & 1) << 1 | ((bits >> n) & 1)];
-                *out++ = ',';
-            }
-        }
-        out[-1] = '\n';
-        used_ += lineBytes;
+        lines.format(behind_->buffer() + used_, bits, mask);
+        used_ += lines.lineBytes();
         if (e % every == 0 && progress)
             progress();
     }
     return flush();
 }
 
+bool DataTextWriter::writeWords(int d, const std::uint64_t *bits, const std::uint64_t *mask,
+                                std::size_t count)
+{
+    if (!format_ || format_->d != d)
+        format_ = std::make_unique<CachedFormat>(CachedFormat{d, LineFormat(d)});
+    const LineFormat &lines = format_->lines;
+    if (lines.empty() || failed_)
+        return !failed_;
+    const bool forming = d == DIR_FORMING;
+    for (std::size_t e = 0; e < count; ++e) {
+        if (WRITE_BUFFER - used_ < lines.lineBytes() && !flush())
+            return false;
+        lines.format(behind_->buffer() + used_, bits[e], forming ? mask[e] : ~std::uint64_t{0});
+        used_ += lines.lineBytes();
+    }
+    return !failed_;
+}
+
 bool DataTextWriter::commit()
 {
     if (!out_.file())
         return false;
-    flush();
+    if (behind_ && (!flush() || !behind_->finish()))
+        failed_ = true;
+    behind_.reset();
     if (!out_.close())
         failed_ = true;
     if (!failed_ && out_.putInPlace())
@@ -224,6 +278,7 @@ void DataTextWriter::commitEmptyIfAbsent()
     if (std::filesystem::exists(out_.target(), error) || error) {
         return; // the destructor takes the temporary file away
     }
+    behind_.reset();
     out_.close(); // an empty file: nothing written that a failed close could lose
     out_.putInPlace();
 }

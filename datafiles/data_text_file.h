@@ -5,7 +5,8 @@
 //   forming       "1" driven high, "0" driven low, "Z" not driven (read as data 0, mask 0)
 //
 // The writer replaces the file only once it has been written completely (a temporary file
-// in the same folder, then renamed over it). The reader streams the file in one pass with a
+// in the same folder, then renamed over it); a thread of its own writes each full buffer
+// while the next one is filled. The reader streams the file in one pass with a
 // small buffer; a line is taken into the image only once it has been read whole and every
 // character of it is good. These cores know nothing of panels; paths are native.
 #pragma once
@@ -19,6 +20,8 @@
 
 #include "datafiles/replacing_file.h"
 
+class WriteBehind;
+
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);
 // The number of period entries a save writes: dataLines[0] for registration, for forming
@@ -27,7 +30,7 @@ int savedEntries(int d);
 
 class DataTextWriter {
 public:
-    DataTextWriter() = default;
+    DataTextWriter();
     ~DataTextWriter(); // an uncommitted temporary file is removed
     DataTextWriter(const DataTextWriter &) = delete;
     DataTextWriter &operator=(const DataTextWriter &) = delete;
@@ -39,6 +42,9 @@ public:
     // Lines of entries 0..entries-1; progress() after each line whose index is a multiple
     // of every. False after a failed write.
     bool writeLines(int d, int entries, int every, const std::function<void()> &progress);
+    // Lines of count entries given as words, channel n at bit n: bits the data, mask the
+    // driven channels (forming only). False after a failed write.
+    bool writeWords(int d, const std::uint64_t *bits, const std::uint64_t *mask, std::size_t count);
     // Closes the file and puts it in place of the old one; false when a write, the close or
     // the rename failed (the old file is then as it was).
     bool commit();
@@ -46,9 +52,12 @@ public:
     void commitEmptyIfAbsent();
 
 private:
+    class LineFormat;
+    struct CachedFormat;
     bool flush();
     ReplacingFile out_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<WriteBehind> behind_;  // writes each full buffer on a thread of its own
+    std::unique_ptr<CachedFormat> format_; // of writeWords
     std::size_t used_ = 0;
     bool failed_ = false;
 };

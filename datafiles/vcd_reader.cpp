@@ -231,8 +231,8 @@ std::uint64_t saturate(u128 value)
 
 class Import {
 public:
-    Import(const std::vector<int> &channels, double periodSeconds)
-        : channels_(channels), periodSeconds_(periodSeconds)
+    Import(const std::vector<int> &channels, double periodSeconds, VcdPeriodSink *sink)
+        : channels_(channels), periodSeconds_(periodSeconds), sink_(sink)
     {
     }
 
@@ -241,7 +241,11 @@ public:
         if (!tokens_.open(path))
             return fail(VcdReadStatus::OpenFailed, 0, {});
         tokens_.onBlock(progress);
-        if (!definitions() || !choosePeriod() || !values())
+        if (!definitions() || !choosePeriod())
+            return result_;
+        if (sink_)
+            sink_->wires(result_);
+        if (!values())
             return result_;
         if (tokens_.failed())
             return fail(VcdReadStatus::ReadFailed, 0, {});
@@ -678,6 +682,8 @@ private:
         std::string_view token;
         for (;;) {
             usualLines();
+            if (sampleData_.size() - delivered_ >= DELIVERY)
+                deliver();
             if (!tokens_.next(token))
                 break;
             const long long line = tokens_.line();
@@ -738,10 +744,29 @@ private:
         } else {
             result_.lostChanges += dirtyWires();
         }
+        deliver();
         result_.periods = static_cast<long long>(samples_);
         if (samples_ > static_cast<std::uint64_t>(MAX_PERIODS))
             return fail(VcdReadStatus::TooManyPeriods, 0, {}), false;
         return true;
+    }
+
+    // The periods taken since the last delivery to the sink, as the image takes them.
+    static constexpr std::size_t DELIVERY = 4096;
+    void deliver()
+    {
+        if (!sink_)
+            return;
+        std::uint64_t data[DELIVERY], driven[DELIVERY];
+        while (delivered_ < sampleData_.size()) {
+            const std::size_t count = std::min(DELIVERY, sampleData_.size() - delivered_);
+            for (std::size_t k = 0; k < count; ++k) {
+                driven[k] = sampleMask_[delivered_ + k] & mapped_;
+                data[k] = sampleData_[delivered_ + k] & driven[k];
+            }
+            sink_->periods(data, driven, count);
+            delivered_ += count;
+        }
     }
 
     void commit()
@@ -766,6 +791,8 @@ private:
 
     const std::vector<int> &channels_;
     double periodSeconds_;
+    VcdPeriodSink *sink_;
+    std::size_t delivered_ = 0; // periods given to the sink
     Tokens tokens_;
     VcdImportResult result_;
     std::unordered_map<std::string, int> signals_;
@@ -795,9 +822,10 @@ std::string format(const char *pattern, long long number, const std::string &tok
 } // namespace
 
 VcdImportResult ImportVcd(const std::string &nativePath, const std::vector<int> &channels,
-                          double periodSeconds, const std::function<void(double)> &progress)
+                          double periodSeconds, const std::function<void(double)> &progress,
+                          VcdPeriodSink *sink)
 {
-    Import import(channels, periodSeconds);
+    Import import(channels, periodSeconds, sink);
     return import.run(nativePath, progress);
 }
 
