@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "datafiles/channel_data.h"
+#include "platform/file_messages.h"
 
 namespace {
 
@@ -353,4 +354,21 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
     keepThisRunsStrips(spare.image());
     spare.putInPlace();
     return ConfigurationFileStatus::Done;
+}
+
+const char *configurationFileText(ConfigurationFileStatus status)
+{
+    switch (status) {
+    case ConfigurationFileStatus::Done:
+        return fileStatusText(FileStatus::Done);
+    case ConfigurationFileStatus::CannotOpen:
+        return fileStatusText(FileStatus::OpenFailed);
+    case ConfigurationFileStatus::WriteFailed:
+        return fileStatusText(FileStatus::WriteFailed);
+    case ConfigurationFileStatus::WrongSize:
+    case ConfigurationFileStatus::BadValues:
+    case ConfigurationFileStatus::ReadFailed:
+        break;
+    }
+    return fileStatusText(FileStatus::ReadFailed);
 }

@@ -17,21 +17,17 @@
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
 #include "platform/driver.h"
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
-#include "universal/module_events.h"
 #include "universal/module_parameters.h"
 #include "universal/readback.h"
+#include "universal/settings.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 
 namespace {
-
-// The event masks the load installs the handler with: registration, forming and faults.
-constexpr std::uint16_t HANDLER_REGISTRATION_EVENTS = 0x1F;
-constexpr std::uint16_t HANDLER_FORMING_EVENTS = 0x0F;
-constexpr std::uint16_t HANDLER_FAULTS = 3;
 
 constexpr double LOAD_STEP = 0.1;
 
@@ -61,11 +57,6 @@ std::string chooseConfigurationFile(const char *title, FileDialogMode mode)
     return chooseFile(CONFIGURATION_PATTERN, title, mode);
 }
 
-std::uint16_t word(std::int16_t value)
-{
-    return static_cast<std::uint16_t>(value);
-}
-
 // The strips of this run, at the places of the loaded display order and with the loaded
 // names.
 void showLoadedStrips()
@@ -87,18 +78,9 @@ bool moduleGone()
     return instrumentHandle == 0;
 }
 
-void sendDirection(int d)
+void loadProgress()
 {
-    const DirectionData &dir = dirData[d];
-    const std::uint16_t code = directionCode(d);
-    sendToModule(krudrv_set_mode, code, word(dir.exchangeMode), word(dir.infiniteRun),
-                 word(dir.stepRun));
-    sendToModule(krudrv_config_mode, code, word(dir.packetCount), dir.packetPeriods,
-                 dir.packetCycles);
-    sendToModule(krudrv_synhro_gener, code, word(dir.clockSource), word(dir.phaseEdge),
-                 word(dir.periodRange), dir.period);
-    sendToModule(krudrv_synhro_trigger, code, word(dir.triggerSource));
-    sendToModule(krudrv_synhro_stop, code, word(dir.stopByCode));
+    ust_max2(LOAD_STEP);
 }
 
 // The module-wide settings as the module now holds them; the first failed query ends the
@@ -135,23 +117,7 @@ void sendLoadedConfiguration()
                 return;
         }
     }
-    sendToModule(krudrv_set_synhro_mode, word(universalSettings.syncMode));
-    ust_max2(LOAD_STEP);
-    for (int d = 0; d < 2 && !moduleGone(); ++d) {
-        ApplyChannels(d, 1);
-        if (!moduleGone())
-            sendDirection(d);
-    }
-    if (moduleGone())
-        return;
-    const krudrv_event_handler handler = universalSettings.handlersOn != 0 ? obr_event : nullptr;
-    sendToModule(krudrv_config_handler, handler, HANDLER_REGISTRATION_EVENTS,
-                 HANDLER_FORMING_EVENTS, HANDLER_FAULTS);
-    sendToModule(krudrv_config_inpExt, std::uint16_t{1}, word(universalSettings.input50Ohm[0]));
-    sendToModule(krudrv_config_inpExt, std::uint16_t{2}, word(universalSettings.input50Ohm[1]));
-    sendToModule(krudrv_config_preTrig, word(universalSettings.preTrigger));
-    sendToModule(krudrv_config_Uout, universalSettings.outputLevel);
-    ust_max2(LOAD_STEP);
+    loadSettings(moduleGone, loadProgress);
     for (int d = 0; d < 2 && !moduleGone(); ++d)
         ReadBackSettings(d, READBACK_ALL);
     if (moduleGone())
@@ -173,7 +139,9 @@ int SaveConfiguration()
 {
     if (refuseInDemoMode(PANEL_TITLE))
         return -1;
-    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::programDirectory().c_str());
+    // The program's own folder, as the save always starts there; an installed program's files
+    // folder is the system's, and the operator's home folder stands in for it.
+    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::documentsDirectory().c_str());
     const std::string path = chooseConfigurationFile(SAVE_TITLE, FileDialogMode::Save);
     if (path.empty())
         return -1;
@@ -183,10 +151,8 @@ int SaveConfiguration()
         ConfigurationProgressPanel progress;
         status = WriteConfigurationFile(path, ust_max2);
     }
-    if (status == ConfigurationFileStatus::CannotOpen)
-        ui::messagePopup(KRU_TITLE, ERROR_OPEN);
-    else if (status != ConfigurationFileStatus::Done)
-        ui::messagePopup(KRU_TITLE, ERROR_WRITE);
+    if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(KRU_TITLE, configurationFileText(status));
     return status == ConfigurationFileStatus::Done ? 0 : -1;
 }
 
@@ -209,10 +175,8 @@ int LoadConfiguration()
                 sendLoadedConfiguration();
         }
     }
-    if (status == ConfigurationFileStatus::CannotOpen)
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
-    else if (status != ConfigurationFileStatus::Done)
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+    if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(ERROR_TITLE, configurationFileText(status));
     return status == ConfigurationFileStatus::Done ? 0 : -1;
 }
 

@@ -11,6 +11,12 @@ constexpr int EXCHANGE_PACKET = 2;
 constexpr int EXCHANGE_CONTINUOUS_RING = 3;
 constexpr int EXCHANGE_CONTINUOUS = 4;
 
+// Start sources as the module knows them; the ring offers the first three.
+constexpr int TRIGGER_PROGRAM = 0;
+constexpr int TRIGGER_CODE = 1;
+constexpr int TRIGGER_EXTERNAL = 2;
+constexpr int TRIGGER_CODE_OR_EXTERNAL = 3;
+
 // Period ranges.
 constexpr int RANGE_1 = 0;
 constexpr int RANGE_2 = 1;
