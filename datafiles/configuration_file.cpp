@@ -9,7 +9,10 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -278,16 +281,39 @@ void stageParts(const ChannelImage &image, StagedConfiguration &staged)
     staged.codes = image.syncCodesBlock;
 }
 
-// Reads the file into bytes in blocks; false when a read fails or comes short.
+// Reads the file into bytes in blocks, its four quarters at once on threads of their own
+// (each also takes the fresh pages under its quarter); false when a read fails or comes short.
 constexpr std::size_t READ_BLOCK = std::size_t{8} << 20;
-bool readWhole(int fd, char *bytes)
+bool readRange(int fd, char *bytes, std::size_t from, std::size_t to)
 {
-    for (std::size_t done = 0; done < CONFIGURATION_FILE_SIZE; done += READ_BLOCK) {
-        if (!readAllAt(fd, bytes + done, std::min(READ_BLOCK, CONFIGURATION_FILE_SIZE - done),
-                       done))
+    for (std::size_t done = from; done < to; done += READ_BLOCK) {
+        if (!readAllAt(fd, bytes + done, std::min(READ_BLOCK, to - done), done))
             return false;
     }
     return true;
+}
+
+bool readWhole(int fd, char *bytes)
+{
+    constexpr int PARTS = 4;
+    constexpr std::size_t PART = CONFIGURATION_FILE_SIZE / PARTS / READ_BLOCK * READ_BLOCK;
+    bool read[PARTS] = {};
+    std::vector<std::thread> readers;
+    try {
+        for (int k = 1; k < PARTS; ++k)
+            readers.emplace_back([&, k] {
+                read[k] = readRange(fd, bytes, PART * k,
+                                    k + 1 < PARTS ? PART * (k + 1) : CONFIGURATION_FILE_SIZE);
+            });
+    } catch (const std::system_error &) {
+        for (std::thread &reader : readers)
+            reader.join();
+        return readRange(fd, bytes, 0, CONFIGURATION_FILE_SIZE); // no thread: one after another
+    }
+    read[0] = readRange(fd, bytes, 0, PART);
+    for (std::thread &reader : readers)
+        reader.join();
+    return std::all_of(std::begin(read), std::end(read), [](bool r) { return r; });
 }
 
 } // namespace

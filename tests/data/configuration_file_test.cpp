@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -23,16 +24,20 @@
 #include "datafiles/configuration_file.h"
 
 // The file system failing a read: this program's pread stands in front of the C library's, and
-// when armed it fails the n-th read from then on with an I/O error.
+// when armed it fails the n-th read from then on with an I/O error. A load reads on several
+// threads at once: the counts are atomic, and exactly one read is the n-th.
 namespace {
-int failingRead = 0;
-int readsMade = 0;
+std::atomic<int> failingRead = 0;
+std::atomic<int> readsMade = 0;
 } // namespace
 
 extern "C" ssize_t pread(int fd, void *bytes, size_t size, off_t offset)
 {
     ++readsMade;
-    if (failingRead > 0 && --failingRead == 0) {
+    int left = failingRead.load();
+    while (left > 0 && !failingRead.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1) {
         errno = EIO;
         return -1;
     }
