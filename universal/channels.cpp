@@ -4,6 +4,7 @@
 #include "core/panels.h"
 #include "data/data_views.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/settings.h"
@@ -52,7 +53,7 @@ int ApplyChannels(int d, int send)
 {
     for (int k = 0; k < CHANNELS; ++k)
         ui::setInt(panelOSN[d], KANAL[k], dirData[d].channelOn[k] != 0 ? 1 : 0);
-    RecolourChannels(d);
+    AnnounceChannelSet(d);
     if (send != 0 && sendSetting(Setting::Channels, d) != 0)
         return -1;
     ShowChannelGroups(d);

@@ -10,12 +10,12 @@
 #include "core/panels.h"
 #include "data/channel_strips.h"
 #include "data/data_files.h"
-#include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/file_messages.h"
 #include "platform/files.h"
@@ -99,11 +99,13 @@ void readModuleWideSettings()
 // follows.
 void sendLoadedConfiguration()
 {
-    // The data views are recoloured once, at the end of the load (wherever it stops),
-    // instead of at every channel send and readback inside it.
-    const DataViewsBatch views;
-    for (int d = 0; d < 2; ++d)
-        RecolourChannels(d);
+    // The views hear of the loaded words and channels once, at the end of the load (wherever
+    // it stops), instead of at every channel send and readback inside it.
+    const ImageNoticeBatch views;
+    for (int d = 0; d < 2; ++d) {
+        AnnounceAllPeriods(d);
+        AnnounceChannelSet(d);
+    }
     // Each application reads back every code of its kind from the module, which would put
     // the module's old codes over the loaded ones of the slots still to come: each slot is
     // sent as it was loaded.
