@@ -1,12 +1,14 @@
 #include "datafiles/data_text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "datafiles/channel_data.h"
 #include "datafiles/write_behind.h"
@@ -23,6 +25,9 @@ constexpr std::size_t READ_BUFFER = 1 << 20;
 // A data line's values and separators, one more byte for the line end.
 constexpr std::size_t LINE_PREFIX = 2 * CHANNELS + 2;
 constexpr std::size_t NAME_LIMIT = CHANNEL_NAME_SIZE - 1;
+// The longest header: a name of NAME_LIMIT bytes for every channel, separated by ",".
+constexpr std::size_t HEADER_LIMIT = CHANNELS * NAME_LIMIT + CHANNELS - 1;
+static_assert(HEADER_LIMIT < READ_BUFFER, "the header is looked at in the first buffer");
 
 bool lineEnd(int c)
 {
@@ -208,8 +213,7 @@ bool DataTextWriter::writeHeader(int d)
         header.append(name, strnlen(name, CHANNEL_NAME_SIZE));
     }
     header += '\n';
-    if (!flush() || !behind_->finish() ||
-        std::fwrite(header.data(), 1, header.size(), out_.file()) != header.size())
+    if (!flush() || !behind_->finish() || !out_.write(header.data(), header.size()))
         failed_ = true;
     return true;
 }
@@ -258,13 +262,17 @@ bool DataTextWriter::writeWords(int d, const std::uint64_t *bits, const std::uin
     return !failed_;
 }
 
+int DataTextWriter::error() const
+{
+    return behind_ && behind_->error() != 0 ? behind_->error() : out_.error();
+}
+
 bool DataTextWriter::commit()
 {
     if (!out_.file())
         return false;
     if (behind_ && (!flush() || !behind_->finish()))
         failed_ = true;
-    behind_.reset();
     if (!out_.close())
         failed_ = true;
     if (!failed_ && out_.putInPlace())
@@ -279,7 +287,6 @@ void DataTextWriter::commitEmptyIfAbsent()
     if (std::filesystem::exists(out_.target(), error) || error) {
         return; // the destructor takes the temporary file away
     }
-    behind_.reset();
     out_.close(); // an empty file: nothing written that a failed close could lose
     out_.putInPlace();
 }
@@ -294,7 +301,7 @@ DataTextReader::~DataTextReader()
 
 LoadStatus DataTextReader::open(const std::string &nativePath)
 {
-    file_ = files::openRegularFile(nativePath).release();
+    file_ = files::openRegularFile(nativePath, &error_).release();
     if (!file_)
         return LoadStatus::OpenFailed;
     std::error_code error;
@@ -305,9 +312,32 @@ LoadStatus DataTextReader::open(const std::string &nativePath)
         return LoadStatus::ReadFailed;
     pos_ = end_ = 0;
     consumed_ = 0;
-    if (!fill(0) || error_)
+    if (!fill(0) || failed_)
         return LoadStatus::ReadFailed; // nothing in it, or it cannot be read
+    if (!headerFits())
+        return LoadStatus::ReadFailed; // not a data text file: nothing more is read
     return LoadStatus::Ok;
+}
+
+std::pair<const char *, const char *> DataTextReader::headerSpan() const
+{
+    const char *text = buffer_.get();
+    const char *start = std::find_if_not(text, text + end_, lineEnd);
+    return {start, std::find_if(start, text + end_, lineEnd)};
+}
+
+bool DataTextReader::headerFits() const
+{
+    const auto [start, stop] = headerSpan();
+    // The first buffer holds the whole file when the file is shorter than the buffer.
+    const bool ended = stop < buffer_.get() + end_ || end_ < READ_BUFFER;
+    return ended && static_cast<std::size_t>(stop - start) <= HEADER_LIMIT;
+}
+
+int DataTextReader::headerNames() const
+{
+    const auto [start, stop] = headerSpan();
+    return static_cast<int>(std::min<std::ptrdiff_t>(std::count(start, stop, ',') + 1, CHANNELS));
 }
 
 bool DataTextReader::fill(std::size_t keep)
@@ -317,14 +347,16 @@ bool DataTextReader::fill(std::size_t keep)
     std::memmove(buffer_.get(), buffer_.get() + end_ - keep, keep);
     pos_ = 0;
     end_ = keep;
-    while (!eof_ && !error_ && end_ < READ_BUFFER) {
+    while (!eof_ && !failed_ && end_ < READ_BUFFER) {
         const std::size_t got = std::fread(buffer_.get() + end_, 1, READ_BUFFER - end_, file_);
         end_ += got;
         if (got == 0) {
-            if (std::ferror(file_))
-                error_ = true;
-            else
+            if (std::ferror(file_)) {
+                failed_ = true;
+                error_ = errno;
+            } else {
                 eof_ = true;
+            }
         }
         if (got > 0)
             break;
@@ -575,7 +607,7 @@ LoadOutcome DataTextReader::readLines(int d, int every, const std::function<void
             ++pos_;
     }
     outcome.lines = e;
-    if (error_)
+    if (failed_)
         outcome.status = LoadStatus::ReadFailed;
     return outcome;
 }

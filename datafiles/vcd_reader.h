@@ -44,6 +44,7 @@ struct VcdImportResult {
     std::vector<std::string> wires; // the names of the wires that got a channel, in file order
     std::vector<int> wireChannel;   // the channel each of them went to
     int matchedByName = 0;
+    int error = 0; // the errno of a failed open or read; 0 when the system gave none
 };
 
 // Takes the periods of an import in order while the file is still being read, so that they
