@@ -24,12 +24,13 @@ from .universal import (BOTH, CONTINUOUS, EXTERNAL, FALLING, FORMING, INTERNAL, 
                         START_CODE, START_CODE_AND_EXTERNAL, START_EXTERNAL, START_PROGRAM,
                         RunStatus)
 from . import files, sim, universal, video
+from .compare import FailLog, compare
 
 RAM_PERIODS = _kru.RAM_PERIODS
 
 __all__ = ["BOTH", "BusError", "CONTINUOUS", "DriverError", "DriverWarning", "EXTERNAL",
-           "FALLING", "FORMING", "FileError", "FileFormatError", "INTERNAL", "Module",
-           "ModuleInfo", "PACKET", "RAM_PERIODS", "RANGE_AUTO", "RANGE_COARSE", "RANGE_FINE",
-           "REGISTRATION", "RISING", "RunStatus", "SINGLE", "START_CODE",
-           "START_CODE_AND_EXTERNAL", "START_EXTERNAL", "START_PROGRAM", "files", "find",
-           "open", "sim", "universal", "video"]
+           "FailLog", "FALLING", "FORMING", "FileError", "FileFormatError", "INTERNAL",
+           "Module", "ModuleInfo", "PACKET", "RAM_PERIODS", "RANGE_AUTO", "RANGE_COARSE",
+           "RANGE_FINE", "REGISTRATION", "RISING", "RunStatus", "SINGLE", "START_CODE",
+           "START_CODE_AND_EXTERNAL", "START_EXTERNAL", "START_PROGRAM", "compare", "files",
+           "find", "open", "sim", "universal", "video"]
