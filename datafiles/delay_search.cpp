@@ -29,10 +29,43 @@ struct ChannelList {
     }
 };
 
+// The population count of (e XOR the plane q read from bit s on) AND m over n words: the
+// whole cost of the search. Built also for processors with a population count instruction,
+// chosen when the program starts.
+__attribute__((target_clones("popcnt", "default"))) std::int64_t
+differingBits(const std::uint64_t *e, const std::uint64_t *m, const std::uint64_t *q, unsigned s,
+              std::int64_t n)
+{
+    std::int64_t fails = 0;
+    if (s == 0) {
+        for (std::int64_t w = 0; w < n; ++w)
+            fails += std::popcount((e[w] ^ q[w]) & m[w]);
+    } else {
+        for (std::int64_t w = 0; w < n; ++w)
+            fails += std::popcount((e[w] ^ ((q[w] >> s) | (q[w + 1] << (64 - s)))) & m[w]);
+    }
+    return fails;
+}
+
+// Driven bits of each plane before each word: prefix sums of the mask planes.
+std::vector<std::vector<std::int64_t>> drivenBefore(const BitPlanes &mask, std::size_t planes)
+{
+    std::vector<std::vector<std::int64_t>> sums(planes);
+    for (std::size_t k = 0; k < planes; ++k) {
+        const std::uint64_t *m = mask.plane(static_cast<int>(k));
+        std::vector<std::int64_t> &sum = sums[k];
+        sum.resize(static_cast<std::size_t>(mask.words()) + 1);
+        for (std::int64_t w = 0; w < mask.words(); ++w)
+            sum[static_cast<std::size_t>(w) + 1] =
+                sum[static_cast<std::size_t>(w)] + std::popcount(m[w]);
+    }
+    return sums;
+}
+
 // Differing driven bits between expected rows j0 .. j1 - 1 (planes e, m, bit j) and the
 // registration plane p read from bit offset + j.
-DelayFit countShift(const std::uint64_t *e, const std::uint64_t *m, const std::uint64_t *p,
-                    std::int64_t offset, std::int64_t j0, std::int64_t j1)
+DelayFit countShift(const std::uint64_t *e, const std::uint64_t *m, const std::int64_t *driven,
+                    const std::uint64_t *p, std::int64_t offset, std::int64_t j0, std::int64_t j1)
 {
     DelayFit fit;
     if (j1 <= j0)
@@ -56,22 +89,8 @@ DelayFit countShift(const std::uint64_t *e, const std::uint64_t *m, const std::u
     const std::uint64_t *q = p - 1 + (base >> 6);
     const unsigned s = static_cast<unsigned>(base & 63);
     const std::uint64_t *ew = e + wFirst + 1, *mw = m + wFirst + 1;
-    const std::int64_t n = wLast - wFirst - 1;
-    std::int64_t fails = 0, bits = 0;
-    if (s == 0) {
-        for (std::int64_t w = 0; w < n; ++w) {
-            fails += std::popcount((ew[w] ^ q[w]) & mw[w]);
-            bits += std::popcount(mw[w]);
-        }
-    } else {
-        for (std::int64_t w = 0; w < n; ++w) {
-            const std::uint64_t x = (q[w] >> s) | (q[w + 1] << (64 - s));
-            fails += std::popcount((ew[w] ^ x) & mw[w]);
-            bits += std::popcount(mw[w]);
-        }
-    }
-    fit.fails += fails;
-    fit.bits += bits;
+    fit.fails += differingBits(ew, mw, q, s, wLast - wFirst - 1);
+    fit.bits += driven[wLast] - driven[wFirst + 1];
     return fit;
 }
 
@@ -129,24 +148,35 @@ DelaySearch FindDelay(int start, int count, const std::vector<ChannelPair> &pair
         actual.add(periodWord(dirData[DIR_REGISTRATION].data, r));
     actual.finish();
 
-    for (std::size_t k = 0; k < pairs.size(); ++k)
-        search.pairs.push_back({pairs[k], DelayFit{}});
-    for (int d = -K; d <= K; ++d) {
-        DelayFit total;
-        total.delay = d;
-        // Row j reads registration row r0 + j + d, bit r0 + j + d - lo of its plane.
-        const std::int64_t j0 = std::max<std::int64_t>(0, lo - r0 - d);
-        const std::int64_t j1 = std::min<std::int64_t>(rows, hi - r0 - d);
-        for (std::size_t k = 0; k < pairs.size(); ++k) {
-            const auto [f, g] = planeOf[k];
-            DelayFit fit = countShift(expected.plane(f), driven.plane(f), actual.plane(g),
-                                      r0 + d - lo, j0, j1);
+    const std::vector<std::vector<std::int64_t>> drivenSums =
+        drivenBefore(driven, formed.channels.size());
+
+    // Pair by pair, every delay of one pair after the other, so that the pair's three planes
+    // stay in the cache for all its delays.
+    std::vector<DelayFit> totals(static_cast<std::size_t>(2 * K + 1));
+    for (std::size_t k = 0; k < pairs.size(); ++k) {
+        const auto [f, g] = planeOf[k];
+        PairDelayFit best{pairs[k], DelayFit{}};
+        for (int d = -K; d <= K; ++d) {
+            // Row j reads registration row r0 + j + d, bit r0 + j + d - lo of its plane.
+            const std::int64_t j0 = std::max<std::int64_t>(0, lo - r0 - d);
+            const std::int64_t j1 = std::min<std::int64_t>(rows, hi - r0 - d);
+            DelayFit fit = countShift(expected.plane(f), driven.plane(f),
+                                      drivenSums[static_cast<std::size_t>(f)].data(),
+                                      actual.plane(g), r0 + d - lo, j0, j1);
             fit.delay = d;
+            DelayFit &total = totals[static_cast<std::size_t>(d + K)];
+            total.delay = d;
             total.fails += fit.fails;
             total.bits += fit.bits;
-            if (d == -K || better(fit, search.pairs[k].fit))
-                search.pairs[k].fit = fit;
+            if (d == -K || better(fit, best.fit))
+                best.fit = fit;
         }
+        search.pairs.push_back(best);
+    }
+    for (int d = -K; d <= K; ++d) {
+        DelayFit &total = totals[static_cast<std::size_t>(d + K)];
+        total.delay = d;
         search.byDelay.push_back(total);
         if (d == -K || better(total, search.best))
             search.best = total;

@@ -1,6 +1,7 @@
 #include "datafiles/fail_log.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <deque>
 #include <map>
@@ -43,23 +44,45 @@ bool rowFails(std::uint64_t formed, std::uint64_t driven, std::uint64_t register
     return false;
 }
 
-// The bits of each pair's channels in pair order.
+// The bits of each pair's channels in pair order, gathered a byte of the period at a time
+// through tables made for the pairs.
 struct PairBits {
     std::uint64_t expected = 0, actual = 0, mask = 0;
 };
-PairBits pairBits(std::uint64_t formed, std::uint64_t driven, std::uint64_t registered,
-                  const std::vector<ChannelPair> &pairs)
-{
-    PairBits bits;
-    for (std::size_t k = 0; k < pairs.size(); ++k) {
-        const unsigned a = static_cast<unsigned>(pairs[k].forming & 63);
-        const unsigned b = static_cast<unsigned>(pairs[k].registration & 63);
-        bits.expected |= (formed >> a & 1) << k;
-        bits.mask |= (driven >> a & 1) << k;
-        bits.actual |= (registered >> b & 1) << k;
+
+class PairGather {
+public:
+    explicit PairGather(const std::vector<ChannelPair> &pairs)
+    {
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            add(forming_, pairs[k].forming & 63, k);
+            add(registration_, pairs[k].registration & 63, k);
+        }
     }
-    return bits;
-}
+    PairBits of(std::uint64_t formed, std::uint64_t driven, std::uint64_t registered) const
+    {
+        return {gather(forming_, formed), gather(registration_, registered),
+                gather(forming_, driven)};
+    }
+
+private:
+    using Table = std::array<std::array<std::uint64_t, 256>, 8>;
+    static void add(Table &table, int channel, std::size_t k)
+    {
+        const int byte = channel / 8, bit = channel % 8;
+        for (int v = 0; v < 256; ++v)
+            if ((v >> bit & 1) != 0)
+                table[byte][v] |= std::uint64_t{1} << k;
+    }
+    static std::uint64_t gather(const Table &table, std::uint64_t word)
+    {
+        std::uint64_t bits = 0;
+        for (int byte = 0; byte < 8; ++byte)
+            bits |= table[byte][word >> (8 * byte) & 0xFF];
+        return bits;
+    }
+    Table forming_{}, registration_{};
+};
 
 // Keeps the records: the context before a fail waits in `before` until a fail comes, the
 // context after one is kept as it comes.
@@ -134,6 +157,7 @@ FailLog BuildFailLog(const FailLogOptions &options, FailLogHeader header)
     const std::int64_t tableRows = RegistrationTableRows();
     const std::int64_t delay = options.delay;
     RecordKeeper keeper(log);
+    const PairGather gather(pairs);
     std::int64_t j = 0; // rows walked
     ForEachComparedSpan(options.start, options.count, [&](const ComparedSpan &span) {
         // Only the rows whose registration row r + delay lies inside the table.
@@ -152,7 +176,7 @@ FailLog BuildFailLog(const FailLogOptions &options, FailLogHeader header)
                 keeper.pass({});
                 continue;
             }
-            const PairBits bits = pairBits(formed, driven, registered, pairs);
+            const PairBits bits = gather.of(formed, driven, registered);
             const FailRecord record{failed ? RecordKind::Fail : RecordKind::Context,
                                     span.packet,
                                     row,

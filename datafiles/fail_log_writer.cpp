@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "datafiles/replacing_file.h"
+#include "datafiles/write_behind.h"
 
 namespace {
 
@@ -256,9 +257,29 @@ FailLogWriteStatus WriteFailLogFile(const FailLog &log, FailLogFormat format,
     ReplacingFile file;
     if (!file.open(nativePath, "wbx"))
         return FailLogWriteStatus::OpenFailed;
-    bool ok = WriteFailLog(log, format, [&](std::string_view piece) {
-        return std::fwrite(piece.data(), 1, piece.size(), file.file()) == piece.size();
-    });
+    bool ok = true;
+    {
+        // A log of a whole RAM failing everywhere is about a gigabyte: its text is made while
+        // the part before it is being written.
+        WriteBehind behind(file.file(), 4 << 20);
+        std::size_t used = 0;
+        ok = WriteFailLog(log, format, [&](std::string_view piece) {
+            while (!piece.empty()) {
+                const std::size_t part = std::min(piece.size(), behind.size() - used);
+                std::memcpy(behind.buffer() + used, piece.data(), part);
+                used += part;
+                piece.remove_prefix(part);
+                if (used == behind.size()) {
+                    if (!behind.handOver(used))
+                        return false;
+                    used = 0;
+                }
+            }
+            return true;
+        });
+        ok = ok && (used == 0 || behind.handOver(used));
+        ok = behind.finish() && ok;
+    }
     ok = file.close() && ok;
     if (!ok || !file.putInPlace()) {
         file.removeTemporary();
