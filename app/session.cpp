@@ -176,6 +176,7 @@ int OpenSelectedModule()
     }
 
     demoMode = 0;
+    std::snprintf(instrumentResource, sizeof instrumentResource, "%s", module.resourceName);
     std::snprintf(moduleDesignation, sizeof moduleDesignation, "КРЮ (кр.%d,сл.%d)",
                   module.mainframeLA, shownSlot(module));
     showAddress(panelMP, module);

@@ -4,6 +4,8 @@
 // hint. Everything is drawn by display slot and only for the visible rows.
 #pragma once
 
+#include <vector>
+
 // ---- drawing, used by every operation that changes the image ------------------------------
 void DrawListing(int d);
 void DrawHex(int d);
@@ -11,6 +13,10 @@ void DrawGrid(int d);
 // Cell colours of the grid: registration by channel enable, forming also by the mask.
 void ColourGrid(int d);
 void ColourGridForm();
+// Marks the cells of the given channels (0-based) in the line of period entry `entry` of
+// direction d in the difference colour, wherever the line is scrolled to; an entry of -1
+// clears the marks.
+void MarkDifferences(int d, int entry, const std::vector<int> &channels);
 // Hex groups of forming periods with a not-driven channel in the undriven colour.
 void ColourHexForm();
 // Listing, grid and hex view.

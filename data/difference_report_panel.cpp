@@ -71,6 +71,22 @@ void showDataEntry(int d, int entry)
     RedrawDataPanel(d);
 }
 
+// Every channel of the panel's direction that differs in the row of m, pair by pair.
+std::vector<int> differingChannels(const Mismatch &m, const std::vector<ChannelPair> &pairs,
+                                   bool registration)
+{
+    auto bit = [](const std::uint32_t *words, int entry, int channel) {
+        return (words[2 * entry + channel / 32] >> (channel % 32)) & 1u;
+    };
+    std::vector<int> channels;
+    for (const ChannelPair &p : pairs)
+        if (formingBitDriven(m.formingEntry, p.forming) &&
+            bit(dirData[DIR_FORMING].data, m.formingEntry, p.forming) !=
+                bit(dirData[DIR_REGISTRATION].data, m.registrationRow, p.registration))
+            channels.push_back(registration ? p.registration : p.forming);
+    return channels;
+}
+
 } // namespace
 
 int CollbakDiffReport(int panel, int, int event, void *, int, int)
@@ -126,12 +142,14 @@ int CollbakNextDiff(int panel, int, int event, void *, int, int)
     }
     if (!next) {
         lastDifferenceRow[d] = -1; // the next press starts again from the top
+        MarkDifferences(d, -1, {});
         ui::messagePopup(KRU_TITLE, NO_MORE_DIFFERENCES);
         return 0;
     }
     lastDifferenceRow[d] = next->registrationRow;
     const bool registration = d == DIR_REGISTRATION;
     const int entry = registration ? next->registrationRow : next->formingEntry;
+    MarkDifferences(d, entry, differingChannels(*next, pairs, registration));
     showDataEntry(d, entry);
     ShowTimingPeriod(d, entry, registration ? next->pair.registration : next->pair.forming);
     return 0;
