@@ -152,7 +152,8 @@ TEST_F(FailLogPanel, AFailedRevisionQueryIsReportedAndTheLogIsWrittenWithoutIt)
         {static_cast<std::int32_t>(0xBFFC0801u), true,
          "Предупреждение | Недействительный дескриптор инструмента: сеанс не открыт"},
         {static_cast<std::int32_t>(0xBFFF0038u), false,
-         "Управляющая панель инструмента КРЮ | Ошибка шины данных."},
+         "Управляющая панель инструмента КРЮ | Ошибка шины данных.\nУправляющая панель далее "
+         "будет работать в демо-режиме"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status);
@@ -161,11 +162,8 @@ TEST_F(FailLogPanel, AFailedRevisionQueryIsReportedAndTheLogIsWrittenWithoutIt)
         // The driver's text in a popup.
         const nlohmann::json log = writeLog(std::to_string(c.moduleStays) + ".json", 1);
         ASSERT_FALSE(log.is_discarded());
-        // The file dialog, then the driver's text (the bus error goes on with its own).
-        const std::vector<std::string> shown = popupSummaries();
-        ASSERT_GE(shown.size(), 2u);
-        EXPECT_EQ(shown[0], "Журнал отказов | ");
-        EXPECT_EQ(shown[1], c.popup);
+        // The file dialog, then the driver's text.
+        EXPECT_EQ(popupSummaries(), (std::vector<std::string>{"Журнал отказов | ", c.popup}));
         EXPECT_EQ(failsOf(log), ERRORS);
         EXPECT_EQ(log["header"]["module"]["revision"], "");
         EXPECT_EQ(instrumentHandle != 0, c.moduleStays);
