@@ -19,5 +19,5 @@ constexpr const char *FAIL_LOG_WRITTEN =
 constexpr const char *DELAY_FOUND_LINE =
     "       Найдена задержка: %d (отказов: %lld из %lld сравнённых битов)";
 // The panel's line under the search.
-constexpr const char *DELAY_FOUND_TEXT = "Задержка %d: отказов %lld из %lld";
+constexpr const char *DELAY_FOUND_TEXT = "Задержка %d: отказов %lld из %lld битов";
 constexpr const char *DELAY_NOTHING_COMPARED = "Нет строк для сравнения";

@@ -231,7 +231,7 @@ PanelDef editing()
 
 PanelDef comparison()
 {
-    PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 300, 330);
+    PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 300, 350);
     p.closeControl = SRAVN_CLOSE;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
@@ -282,12 +282,12 @@ PanelDef comparison()
             .size(20, 100)
             .range(-2097151, 2097151)
             .withValue(0),
-        KRU_CTRL(TextMessage, SRAVN, DELAY_FOUND).at(200, 10).size(16, 310).withText(""),
+        KRU_CTRL(TextMessage, SRAVN, DELAY_FOUND).at(200, 10).size(16, 330).withText(""),
         KRU_CTRL(CommandButton, SRAVN, FAIL_LOG, "Журнал отказов...")
             .at(258, 10)
             .size(26, 130)
             .on(UI_CALLBACK(CollbakFailLog)),
-        KRU_CTRL(CheckBox, SRAVN, FOLD, "Свернуть повторы").at(222, 10).size(16, 130).withValue(0),
+        KRU_CTRL(CheckBox, SRAVN, FOLD, "Свернуть повторы").at(222, 10).size(16, 200).withValue(0),
         KRU_CTRL(Numeric, SRAVN, CONTEXT, "Контекст")
             .at(262, 150)
             .size(20, 60)
@@ -295,7 +295,7 @@ PanelDef comparison()
             .withValue(0),
         KRU_CTRL(Numeric, SRAVN, LIMIT, "Не более записей")
             .at(262, 220)
-            .size(20, 100)
+            .size(20, 120)
             .range(0, 4194304)
             .withValue(0),
     };

@@ -117,7 +117,8 @@ TEST_F(FailLogPanel, TheSearchFindsTheCablesDelayAndTheLogHoldsExactlyItsFiveErr
 
     ASSERT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_FIND_DELAY), 0);
     EXPECT_EQ(ui::getInt(panelSRAVN[0], SRAVN_DELAY), 3);
-    EXPECT_EQ(ui::getText(panelSRAVN[0], SRAVN_DELAY_FOUND), "Задержка 3: отказов 5 из 63808");
+    EXPECT_EQ(ui::getText(panelSRAVN[0], SRAVN_DELAY_FOUND),
+              "Задержка 3: отказов 5 из 63808 битов");
     EXPECT_EQ(lastMessage(), "       Найдена задержка: 3 (отказов: 5 из 63808 сравнённых битов)");
 
     clearJournal();
