@@ -6,6 +6,7 @@
 #include "core/panels.h"
 #include "data/compare.h"
 #include "data/data_views.h"
+#include "data/fail_log_panel.h"
 #include "data/progress.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
@@ -49,6 +50,10 @@ int CollbakDanSravn(int panel, int, int event, void *, int, int)
         std::snprintf(text, sizeof text, COMPARE_FEWER_REGISTRATION, pairing.formingChannels,
                       pairing.registrationChannels, pairing.registrationChannels);
         ui::messagePopup(KRU_TITLE, text);
+    }
+    if (ui::getInt(panel, SRAVN_DELAY) != 0) {
+        CompareAtDelay(panel);
+        return 0;
     }
     const int start = ui::getInt(panel, SRAVN_KAN1);
     // "Все строки" is every row of the registration data, not only the rows on screen.

@@ -1,5 +1,7 @@
 #include "data/fail_log_panel.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -70,6 +72,36 @@ void moduleOf(std::string &resource, std::string &revision)
 }
 
 } // namespace
+
+void CompareAtDelay(int panel)
+{
+    const int d = directionOfComparison(panel);
+    const FailLogOptions o = optionsOf(panel, PairChannels().pairs);
+    FailLogOptions all = o;
+    all.fold = false;
+    all.context = 0;
+    all.limit = -1;
+    FailLog log;
+    {
+        ProgressPanel progress(d, PROGRESS_COMPARING);
+        log = BuildFailLog(all);
+        progress.step(1.0);
+    }
+    for (const FailRecord &r : log.records)
+        for (std::uint64_t fails = r.fails(); fails != 0; fails &= fails - 1) {
+            const int k = std::countr_zero(fails);
+            const ChannelPair &pair = o.pairs[static_cast<std::size_t>(k)];
+            char text[512];
+            std::snprintf(text, sizeof text, COMPARE_MISMATCH,
+                          static_cast<int>((d == DIR_REGISTRATION ? r.row : r.entry) + 1),
+                          pair.forming + 1, static_cast<int>(r.expected >> k & 1),
+                          pair.registration + 1, static_cast<int>(r.actual >> k & 1));
+            if (ui::genericMessagePopup(KRU_TITLE, text, BUTTON_CONTINUE, BUTTON_EXIT, "", 1, 1,
+                                        2) == 2)
+                return;
+        }
+    ui::messagePopup(KRU_TITLE, log.passed() ? COMPARE_EQUAL : COMPARE_DONE);
+}
 
 int CollbakFindDelay(int panel, int, int event, void *, int, int)
 {

@@ -4,6 +4,7 @@
 // "Следующее различие" marking the differing cells of its row.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "data/comparison_panel.h"
 #include "data/data_views.h"
 #include "data/fail_log_panel.h"
 #include "data/view_state.h"
@@ -201,6 +203,33 @@ TEST_F(FailLogPanel, OptionsFoldContextAndLimitReachTheLogAndABadFolderIsTold)
     processEvents();
     EXPECT_EQ(popupSummaries().back(), "ОШИБКА | Ошибка при открытии файла!");
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+TEST_F(FailLogPanel, CompareAtTheDelayFoundShowsExactlyTheFiveErrorsAndStopsOnExit)
+{
+    loopbackRun();
+    ASSERT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_FIND_DELAY), 0);
+    for (int i = 0; i < 6; ++i)
+        answer(1); // "Продолжить" at each difference, then the final message
+    ASSERT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_COMMANDBUTTON), 0);
+    const std::vector<std::string> shown = popupSummaries();
+    ASSERT_EQ(shown.size(), 6u);
+    // In row order, each with the formed bit of the forming period the row is set against.
+    int i = 0;
+    for (const auto &[row, channel] : ERRORS) {
+        const int entry = row - 1 - 3, n = channel - 1;
+        const int formed = (dirData[1].data[2 * entry + n / 32] >> (n % 32)) & 1;
+        char text[512];
+        std::snprintf(text, sizeof text, COMPARE_MISMATCH, row, channel, formed, channel,
+                      1 - formed);
+        EXPECT_EQ(shown[i++], std::string("КРЮ | ") + text);
+    }
+    EXPECT_EQ(shown[5], "КРЮ | Сравнение данных завершено.");
+    // "Выйти" at the first ends the comparison without its final message.
+    clearPopups();
+    answer(2);
+    ASSERT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_COMMANDBUTTON), 0);
+    EXPECT_EQ(popups().size(), 1u);
 }
 
 TEST_F(FailLogPanel, NextDifferenceMarksEveryDifferingCellOfItsRowAndOnlyThose)
