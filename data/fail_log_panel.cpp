@@ -14,6 +14,7 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
+#include "data/view_state.h"
 #include "datafiles/compare.h"
 #include "datafiles/data_text_file.h"
 #include "datafiles/delay_search.h"

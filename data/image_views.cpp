@@ -1,0 +1,12 @@
+#include "data/image_views.h"
+
+#include "data/data_views.h"
+#include "data/difference_report_panel.h"
+#include "data/timing_diagram.h"
+
+void SubscribeImageViews()
+{
+    SubscribeDataViews();
+    SubscribeTimingDiagram();
+    SubscribeComparison();
+}
