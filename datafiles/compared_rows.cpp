@@ -5,7 +5,7 @@
 #include "datafiles/channel_data.h"
 
 void ForEachComparedSpan(int start, int count,
-                         const std::function<void(const ComparedSpan &)> &visit)
+                         const std::function<bool(const ComparedSpan &)> &visit)
 {
     const DirectionData &reg = dirData[DIR_REGISTRATION];
     const int packets = std::clamp<int>(reg.packetCount, 0, MAX_PACKETS);
@@ -23,8 +23,8 @@ void ForEachComparedSpan(int start, int count,
                 std::clamp<std::int64_t>(std::min(periods - skip, end - (r + skip)), 0,
                                          std::max<std::int64_t>(MAX_PERIODS - f, 0));
             r += skip;
-            if (rows > 0)
-                visit({r, f, rows, p + 1, skip + 1, std::int64_t{q} + 1});
+            if (rows > 0 && !visit({r, f, rows, p + 1, skip + 1, std::int64_t{q} + 1}))
+                return;
             f += rows;
             r += rows;
             if (rows < periods - skip)

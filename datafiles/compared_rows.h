@@ -19,9 +19,10 @@ struct ComparedSpan {
     std::int64_t cycle;  // 1-based
 };
 
-// Each span of the rows compared, in row order; the rows of all spans follow one another.
+// Each span of the rows compared, in row order, until visit returns false; the rows of all
+// spans follow one another. The comparison (datafiles/compare.h) walks its rows with it.
 void ForEachComparedSpan(int start, int count,
-                         const std::function<void(const ComparedSpan &)> &visit);
+                         const std::function<bool(const ComparedSpan &)> &visit);
 
 // The registration rows the registration packet table describes, at most the RAM's periods.
 std::int64_t RegistrationTableRows();

@@ -122,6 +122,7 @@ DelaySearch FindDelay(int start, int count, const std::vector<ChannelPair> &pair
         if (r0 < 0)
             r0 = span.row;
         rows += span.length;
+        return true;
     });
     ChannelList formed, registered;
     std::vector<std::pair<int, int>> planeOf; // per pair: formed plane, registration plane
@@ -135,6 +136,7 @@ DelaySearch FindDelay(int start, int count, const std::vector<ChannelPair> &pair
             expected.add(periodWord(formData, span.entry + i));
             driven.add(periodWord(formMask, span.entry + i));
         }
+        return true;
     });
     expected.finish();
     driven.finish();

@@ -204,6 +204,7 @@ FailLog BuildFailLog(const FailLogOptions &options, FailLogHeader header)
             keeper.fail(record, j);
         }
         j += span.length - end;
+        return true;
     });
     return log;
 }

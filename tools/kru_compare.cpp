@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "datafiles/channel_data.h"
+#include "datafiles/compare.h"
 #include "datafiles/delay_search.h"
 #include "datafiles/fail_log.h"
 #include "datafiles/fail_log_writer.h"
@@ -193,22 +194,6 @@ int parse(int argc, char **argv, Options &o)
     return 0;
 }
 
-// The k-th enabled forming channel with the k-th enabled registration channel.
-std::vector<ChannelPair> enabledPairs()
-{
-    std::vector<int> forming, registration;
-    for (int n = 0; n < CHANNELS; ++n) {
-        if (dirData[DIR_FORMING].channelOn[n] != 0)
-            forming.push_back(n);
-        if (dirData[DIR_REGISTRATION].channelOn[n] != 0)
-            registration.push_back(n);
-    }
-    std::vector<ChannelPair> pairs;
-    for (std::size_t k = 0; k < forming.size() && k < registration.size(); ++k)
-        pairs.push_back({forming[k], registration[k]});
-    return pairs;
-}
-
 std::string suiteName(const Options &o)
 {
     return o.files.size() == 1 ? o.files[0] : o.files[0] + " " + o.files[1];
@@ -239,7 +224,7 @@ int main(int argc, char **argv)
     FailLogOptions options;
     options.start = o.first;
     options.count = o.rows.value_or(inputs.rows);
-    options.pairs = o.pairs.value_or(enabledPairs());
+    options.pairs = o.pairs.value_or(PairChannels().pairs);
     if (options.pairs.empty())
         return error(o, suiteName(o) + ": " + "Не выбран ни один канал");
     options.fold = o.fold;
