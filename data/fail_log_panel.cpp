@@ -11,7 +11,6 @@
 #include "core/operator_messages.h"
 #include "core/panels.h"
 #include "data/comparison_panel.h"
-#include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "data/view_state.h"
