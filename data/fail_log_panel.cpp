@@ -1,8 +1,7 @@
 #include "data/fail_log_panel.h"
 
-#include <bit>
-#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,32 +23,13 @@
 
 namespace {
 
-int directionOfComparison(int panel)
-{
-    return panel == panelSRAVN[0] ? DIR_REGISTRATION : DIR_FORMING;
-}
-
-// The pairs of the comparison, or none after telling the operator why.
-std::vector<ChannelPair> pairsToCompare()
-{
-    const ChannelPairing pairing = PairChannels();
-    if (pairing.formingChannels == 0) {
-        ui::messagePopup(KRU_TITLE, NO_FORMING_CHANNEL);
-        return {};
-    }
-    if (pairing.registrationChannels == 0) {
-        ui::messagePopup(KRU_TITLE, NO_REGISTRATION_CHANNEL);
-        return {};
-    }
-    return pairing.pairs;
-}
-
 // The comparison's range and the log's options as the panel holds them.
 FailLogOptions optionsOf(int panel, std::vector<ChannelPair> pairs)
 {
     FailLogOptions o;
-    o.start = ui::getInt(panel, SRAVN_KAN1);
-    o.count = ui::getInt(panel, SRAVN_CHECKBOX) != 0 ? MAX_PERIODS : ui::getInt(panel, SRAVN_KAN2);
+    const ComparisonRange range = ComparisonRangeOf(panel);
+    o.start = range.start;
+    o.count = range.count;
     o.pairs = std::move(pairs);
     o.delay = ui::getInt(panel, SRAVN_DELAY);
     o.fold = ui::getInt(panel, SRAVN_FOLD) != 0;
@@ -71,47 +51,28 @@ void moduleOf(std::string &resource, std::string &revision)
         revision = moduleRevision;
 }
 
-} // namespace
-
-void CompareAtDelay(int panel)
+// What a command of the panel starts from: the hint hidden, the panel's options with the
+// comparison's pairs; none when there are no pairs (the operator has been told).
+std::optional<FailLogOptions> commandOptions(int panel)
 {
-    const int d = directionOfComparison(panel);
-    const FailLogOptions o = optionsOf(panel, PairChannels().pairs);
-    FailLogOptions all = o;
-    all.fold = false;
-    all.context = 0;
-    all.limit = -1;
-    FailLog log;
-    {
-        ProgressPanel progress(d, PROGRESS_COMPARING);
-        log = BuildFailLog(all);
-        progress.step(1.0);
-    }
-    for (const FailRecord &r : log.records)
-        for (std::uint64_t fails = r.fails(); fails != 0; fails &= fails - 1) {
-            const int k = std::countr_zero(fails);
-            const ChannelPair &pair = o.pairs[static_cast<std::size_t>(k)];
-            char text[512];
-            std::snprintf(text, sizeof text, COMPARE_MISMATCH,
-                          static_cast<int>((d == DIR_REGISTRATION ? r.row : r.entry) + 1),
-                          pair.forming + 1, static_cast<int>(r.expected >> k & 1),
-                          pair.registration + 1, static_cast<int>(r.actual >> k & 1));
-            if (ui::genericMessagePopup(KRU_TITLE, text, BUTTON_CONTINUE, BUTTON_EXIT, "", 1, 1,
-                                        2) == 2)
-                return;
-        }
-    ui::messagePopup(KRU_TITLE, log.passed() ? COMPARE_EQUAL : COMPARE_DONE);
+    HideHint();
+    std::vector<ChannelPair> pairs = ComparisonPairs();
+    if (pairs.empty())
+        return std::nullopt;
+    return optionsOf(panel, std::move(pairs));
 }
+
+} // namespace
 
 int CollbakFindDelay(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const int d = directionOfComparison(panel);
-    HideHint();
-    const FailLogOptions o = optionsOf(panel, pairsToCompare());
-    if (o.pairs.empty())
+    const std::optional<FailLogOptions> options = commandOptions(panel);
+    if (!options)
         return 0;
+    const FailLogOptions &o = *options;
+    const int d = ComparisonDirection(panel);
     DelaySearch search;
     {
         WaitCursor busy;
@@ -140,11 +101,11 @@ int CollbakFailLog(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const int d = directionOfComparison(panel);
-    HideHint();
-    const FailLogOptions o = optionsOf(panel, pairsToCompare());
-    if (o.pairs.empty())
+    const std::optional<FailLogOptions> options = commandOptions(panel);
+    if (!options)
         return 0;
+    const FailLogOptions &o = *options;
+    const int d = ComparisonDirection(panel);
     const std::string path = chooseFile(FAIL_LOG_PATTERN, FAIL_LOG_TITLE, FileDialogMode::Save);
     if (path.empty())
         return 0;

@@ -9,12 +9,6 @@ int CollbakFindDelay(int panel, int control, int event, void *callbackData, int 
 int CollbakFailLog(int panel, int control, int event, void *callbackData, int eventData1,
                    int eventData2);
 
-// "Сравнить" with a delay in "Задержка": the comparison of the panel's range and pairs with
-// registration row r + delay set against row r's forming period, a forming bit that is not
-// driven never differing; each difference shown as at delay 0, with the same answers. The
-// channel pairs have been checked by the caller.
-void CompareAtDelay(int panel);
-
 constexpr const char *FAIL_LOG_TITLE = "Журнал отказов";
 constexpr const char *FAIL_LOG_PATTERN = "*.json";
 constexpr const char *PROGRESS_FAIL_LOG = "Идёт запись журнала...";

@@ -10,11 +10,10 @@
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
 #include "datafiles/vcd_reader.h"
-#include "platform/file_reading.h"
+#include "platform/file_messages.h"
+#include "tools/data_text_input.h"
 
 namespace {
-
-constexpr const char *NO_PERIODS = "В файле нет ни одного периода данных";
 
 bool endsWith(const std::string &path, const char *tail)
 {
@@ -27,44 +26,10 @@ bool endsWith(const std::string &path, const char *tail)
     return true;
 }
 
-// The number of names in the header line of a data text file (at most 64).
-int headerColumns(const std::string &path)
-{
-    const files::ReadFile file = files::openRegularFile(path);
-    if (!file)
-        return 0;
-    int columns = 1, c;
-    while ((c = std::fgetc(file.get())) != EOF && c != '\n' && c != '\r')
-        if (c == ',')
-            ++columns;
-    return std::min(columns, CHANNELS);
-}
-
 void enableFirst(int d, int columns)
 {
     for (int n = 0; n < CHANNELS; ++n)
         dirData[d].channelOn[n] = static_cast<std::int16_t>(n < columns);
-}
-
-LoadOutcome readDataText(const std::string &path, int d)
-{
-    DataTextReader reader;
-    LoadOutcome outcome;
-    outcome.status = reader.open(path);
-    if (outcome.status != LoadStatus::Ok)
-        return outcome;
-    reader.readHeader(d);
-    return reader.readLines(d, 0, nullptr);
-}
-
-std::string outcomeText(const LoadOutcome &outcome)
-{
-    if (outcome.status == LoadStatus::BadData) {
-        char text[128];
-        std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
-        return text;
-    }
-    return outcome.status == LoadStatus::OpenFailed ? ERROR_OPEN : ERROR_READ;
 }
 
 struct Loaded {
@@ -95,14 +60,12 @@ Loaded loadIntoForming(const std::string &path, double periodSeconds)
                 dirData[DIR_FORMING].channelOn[n] = 1;
     } else {
         const int columns = headerColumns(path);
-        enableFirst(DIR_FORMING, columns);
-        enableFirst(DIR_REGISTRATION, columns);
         std::fill(formMask, formMask + DATA_WORDS, 0u);
-        LoadOutcome outcome = readDataText(path, DIR_FORMING);
+        LoadOutcome outcome = readDataText(path, DIR_FORMING, columns);
         if (outcome.status == LoadStatus::BadData) {
             // "H" and "L": a registration file, every bit of it driven.
             dataLines[DIR_REGISTRATION] = MAX_PERIODS;
-            const LoadOutcome registration = readDataText(path, DIR_REGISTRATION);
+            const LoadOutcome registration = readDataText(path, DIR_REGISTRATION, columns);
             if (registration.status == LoadStatus::Ok) {
                 outcome = registration;
                 std::memcpy(dirData[DIR_FORMING].data, dirData[DIR_REGISTRATION].data,
@@ -111,7 +74,7 @@ Loaded loadIntoForming(const std::string &path, double periodSeconds)
             }
         }
         if (outcome.status != LoadStatus::Ok)
-            return refuse(outcomeText(outcome));
+            return refuse(loadText(outcome));
         loaded.periods = outcome.lines;
     }
     if (loaded.periods == 0)
@@ -133,23 +96,14 @@ void onePacket(int d, int periods)
 ComparisonInputs LoadConfigurationInput(const std::string &path)
 {
     ComparisonInputs inputs;
-    switch (ReadConfigurationFile(path)) {
-    case ConfigurationFileStatus::Done:
-        inputs.ok = true;
-        inputs.rows = MAX_PERIODS; // the registration packet table ends the walk
-        return inputs;
-    case ConfigurationFileStatus::CannotOpen:
-        inputs.message = path + ": " + ERROR_OPEN;
-        return inputs;
-    case ConfigurationFileStatus::WrongSize:
-    case ConfigurationFileStatus::BadValues:
-        inputs.message = path + ": not a configuration file of the panel (" +
-                         std::to_string(CONFIGURATION_FILE_SIZE) + " bytes, valid values)";
-        return inputs;
-    default:
-        inputs.message = path + ": " + ERROR_READ;
+    const ConfigurationFileStatus status = ReadConfigurationFile(path);
+    if (status != ConfigurationFileStatus::Done) {
+        inputs.message = path + ": " + configurationFileText(status);
         return inputs;
     }
+    inputs.ok = true;
+    inputs.rows = MAX_PERIODS; // the registration packet table ends the walk
+    return inputs;
 }
 
 ComparisonInputs LoadFileInputs(const std::string &formed, const std::string &registered,

@@ -15,11 +15,9 @@
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
 #include "platform/file_reading.h"
+#include "tools/data_text_input.h"
 
 namespace {
-
-// A file with no period converts to nothing: it is refused like bad input.
-constexpr const char *NO_PERIODS = "В файле нет ни одного периода данных";
 
 void usage(std::FILE *to)
 {
@@ -42,33 +40,6 @@ void usage(std::FILE *to)
         "\n"
         "One line per file; the exit status is 0 only when the file was converted.\n",
         to);
-}
-
-// The number of names in the header line of a data text file (at most 64).
-int headerColumns(const std::string &path)
-{
-    const files::ReadFile file = files::openRegularFile(path);
-    if (!file)
-        return 0;
-    int columns = 1, c;
-    while ((c = std::fgetc(file.get())) != EOF && c != '\n' && c != '\r')
-        if (c == ',')
-            ++columns;
-    return std::min(columns, CHANNELS);
-}
-
-// Reads the data text file into direction d with its first columns enabled.
-LoadOutcome readDataText(const std::string &path, int d, int columns)
-{
-    for (int n = 0; n < CHANNELS; ++n)
-        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < columns);
-    DataTextReader reader;
-    LoadOutcome outcome;
-    outcome.status = reader.open(path);
-    if (outcome.status != LoadStatus::Ok)
-        return outcome;
-    reader.readHeader(d);
-    return reader.readLines(d, 0, nullptr);
 }
 
 int exportFile(const std::string &input, const std::string &output, double period)
