@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "datafiles/replacing_file.h"
 #include "datafiles/write_behind.h"
+#include "platform/replacing_file.h"
 
 namespace {
 

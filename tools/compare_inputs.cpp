@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -42,7 +43,7 @@ struct Loaded {
 Loaded loadIntoForming(const std::string &path, double periodSeconds)
 {
     Loaded loaded;
-    auto refuse = [&](const std::string &text) {
+    auto refused = [&](const std::string &text) {
         loaded.message = path + ": " + text;
         return loaded;
     };
@@ -52,33 +53,38 @@ Loaded loadIntoForming(const std::string &path, double periodSeconds)
             channels[n] = n;
         const VcdImportResult result = ImportVcd(path, channels, periodSeconds);
         if (result.status != VcdReadStatus::Ok)
-            return refuse(vcdMessage(result));
+            return refused(vcdMessage(result));
         loaded.periods = static_cast<int>(std::min<long long>(result.periods, MAX_PERIODS));
         enableFirst(DIR_FORMING, 0);
         for (int n : result.wireChannel)
             if (n >= 0)
                 dirData[DIR_FORMING].channelOn[n] = 1;
     } else {
-        const int columns = headerColumns(path);
         std::fill(formMask, formMask + DATA_WORDS, 0u);
-        LoadOutcome outcome = readDataText(path, DIR_FORMING, columns);
-        if (outcome.status == LoadStatus::BadData) {
+        DataTextRead read = readDataText(path, DIR_FORMING);
+        if (read.outcome.status == LoadStatus::BadData) {
             // "H" and "L": a registration file, every bit of it driven.
             dataLines[DIR_REGISTRATION] = MAX_PERIODS;
-            const LoadOutcome registration = readDataText(path, DIR_REGISTRATION, columns);
-            if (registration.status == LoadStatus::Ok) {
-                outcome = registration;
+            const DataTextRead registration = readDataText(path, DIR_REGISTRATION);
+            if (registration.outcome.status == LoadStatus::Ok) {
+                read = registration;
                 std::memcpy(dirData[DIR_FORMING].data, dirData[DIR_REGISTRATION].data,
                             sizeof dirData[DIR_FORMING].data);
-                std::fill(formMask, formMask + 2 * std::int64_t{outcome.lines}, ~std::uint32_t{0});
+                std::memcpy(dirData[DIR_FORMING].channelOn, dirData[DIR_REGISTRATION].channelOn,
+                            sizeof dirData[DIR_FORMING].channelOn);
+                std::fill(formMask, formMask + 2 * std::int64_t{read.outcome.lines},
+                          ~std::uint32_t{0});
             }
         }
+        const LoadOutcome &outcome = read.outcome;
         if (outcome.status != LoadStatus::Ok)
-            return refuse(loadText(outcome));
+            return refused(read.error != 0
+                               ? loadText(outcome) + " (" + std::strerror(read.error) + ")"
+                               : loadText(outcome));
         loaded.periods = outcome.lines;
     }
     if (loaded.periods == 0)
-        return refuse(NO_PERIODS);
+        return refused(NO_PERIODS);
     loaded.ok = true;
     return loaded;
 }

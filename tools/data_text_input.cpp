@@ -1,32 +1,31 @@
 #include "tools/data_text_input.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "datafiles/channel_data.h"
-#include "platform/file_reading.h"
 
-int headerColumns(const std::string &path)
+void refuse(const std::string &file, const std::string &message, int error)
 {
-    const files::ReadFile file = files::openRegularFile(path);
-    if (!file)
-        return 0;
-    int columns = 1, c;
-    while ((c = std::fgetc(file.get())) != EOF && c != '\n' && c != '\r')
-        if (c == ',')
-            ++columns;
-    return std::min(columns, CHANNELS);
+    if (error != 0)
+        std::printf("%s: %s (%s)\n", file.c_str(), message.c_str(), std::strerror(error));
+    else
+        std::printf("%s: %s\n", file.c_str(), message.c_str());
 }
 
-LoadOutcome readDataText(const std::string &path, int d, int columns)
+DataTextRead readDataText(const std::string &path, int d)
 {
-    for (int n = 0; n < CHANNELS; ++n)
-        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < columns);
+    DataTextRead read;
     DataTextReader reader;
-    LoadOutcome outcome;
-    outcome.status = reader.open(path);
-    if (outcome.status != LoadStatus::Ok)
-        return outcome;
+    read.outcome.status = reader.open(path);
+    read.error = reader.error();
+    if (read.outcome.status != LoadStatus::Ok)
+        return read;
+    read.columns = reader.headerNames();
+    for (int n = 0; n < CHANNELS; ++n)
+        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < read.columns);
     reader.readHeader(d);
-    return reader.readLines(d, 0, nullptr);
+    read.outcome = reader.readLines(d, 0, nullptr);
+    read.error = reader.error();
+    return read;
 }

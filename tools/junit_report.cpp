@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "datafiles/replacing_file.h"
+#include "platform/replacing_file.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
-#include "platform/file_reading.h"
 #include "tools/data_text_input.h"
 
 namespace {
@@ -44,26 +43,28 @@ void usage(std::FILE *to)
 
 int exportFile(const std::string &input, const std::string &output, double period)
 {
-    const int columns = headerColumns(input);
     formNoMask = 1;
     dataLines[DIR_REGISTRATION] = MAX_PERIODS;
     // The values tell the direction: "H" and "L" are registration's, "1", "0" and "Z"
     // forming's; a file of only "1" and "0" reads as forming.
     int d = DIR_FORMING;
-    LoadOutcome outcome = readDataText(input, DIR_FORMING, columns);
-    if (outcome.status == LoadStatus::BadData) {
-        const LoadOutcome registration = readDataText(input, DIR_REGISTRATION, columns);
-        if (registration.status == LoadStatus::Ok || registration.lines > outcome.lines) {
-            outcome = registration;
+    DataTextRead read = readDataText(input, DIR_FORMING);
+    if (read.outcome.status == LoadStatus::BadData) {
+        const DataTextRead registration = readDataText(input, DIR_REGISTRATION);
+        if (registration.outcome.status == LoadStatus::Ok ||
+            registration.outcome.lines > read.outcome.lines) {
+            read = registration;
             d = DIR_REGISTRATION;
         }
     }
+    const LoadOutcome &outcome = read.outcome;
+    const int columns = read.columns;
     if (outcome.status != LoadStatus::Ok) {
-        std::printf("%s: %s\n", input.c_str(), loadText(outcome).c_str());
+        refuse(input, loadText(outcome), read.error);
         return 1;
     }
     if (outcome.lines == 0) {
-        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
+        refuse(input, NO_PERIODS);
         return 1;
     }
     VcdExport what;
@@ -76,11 +77,11 @@ int exportFile(const std::string &input, const std::string &output, double perio
     what.period = period;
     VcdWriter writer;
     if (!writer.open(output)) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::OpenFailed));
+        refuse(output, fileStatusText(FileStatus::OpenFailed), writer.error());
         return 1;
     }
     if (!writer.write(what, 0, nullptr) || !writer.commit()) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::WriteFailed));
+        refuse(output, fileStatusText(FileStatus::WriteFailed), writer.error());
         return 1;
     }
     std::printf("%s -> %s (%s, %d periods, %d wires)\n", input.c_str(), output.c_str(),
@@ -98,11 +99,11 @@ int importFile(const std::string &input, const std::string &output, double perio
     const VcdImportResult result = ImportVcd(input, channels, period);
     const std::string message = vcdMessage(result);
     if (result.status != VcdReadStatus::Ok) {
-        std::printf("%s: %s\n", input.c_str(), message.c_str());
+        refuse(input, message, result.error);
         return 1;
     }
     if (result.periods == 0) {
-        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
+        refuse(input, NO_PERIODS);
         return 1;
     }
     DirectionData &forming = dirData[DIR_FORMING];
@@ -121,13 +122,13 @@ int importFile(const std::string &input, const std::string &output, double perio
     dataLines[DIR_FORMING] = static_cast<int>(result.periods);
     DataTextWriter writer;
     if (!writer.open(output)) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::OpenFailed));
+        refuse(output, fileStatusText(FileStatus::OpenFailed), writer.error());
         return 1;
     }
     if (!writer.writeHeader(DIR_FORMING) ||
         !writer.writeLines(DIR_FORMING, savedEntries(DIR_FORMING), 0, nullptr) ||
         !writer.commit()) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::WriteFailed));
+        refuse(output, fileStatusText(FileStatus::WriteFailed), writer.error());
         return 1;
     }
     std::printf("%s -> %s (%lld periods, %d wires)%s%s\n", input.c_str(), output.c_str(),

@@ -50,7 +50,7 @@ grep -q '^verdict,годен$' "$work/pass.csv" || fail "CSV verdict: $(cat "$wo
 # Errors: exit 2 with the system's message, and a JUnit report with the error.
 "$compare" "$work/missing.txt" "$work/registered.txt" --junit "$work/error.xml" >"$work/out"
 [ $? -eq 2 ] || fail "a missing file is no error"
-[ "$(cat "$work/out")" = "$work/missing.txt: Ошибка при открытии файла!" ] ||
+[ "$(cat "$work/out")" = "$work/missing.txt: Ошибка при открытии файла! (No such file or directory)" ] ||
     fail "missing file line: $(cat "$work/out")"
 grep -q '<error message="[^"]*Ошибка при открытии файла!"/>' "$work/error.xml" ||
     fail "JUnit error: $(cat "$work/error.xml")"
