@@ -52,7 +52,7 @@ grep -q '^verdict,годен$' "$work/pass.csv" || fail "CSV verdict: $(cat "$wo
 [ $? -eq 2 ] || fail "a missing file is no error"
 [ "$(cat "$work/out")" = "$work/missing.txt: Ошибка при открытии файла! (No such file or directory)" ] ||
     fail "missing file line: $(cat "$work/out")"
-grep -q '<error message="[^"]*Ошибка при открытии файла!"/>' "$work/error.xml" ||
+grep -q '<error message="[^"]*Ошибка при открытии файла! (No such file or directory)"/>' "$work/error.xml" ||
     fail "JUnit error: $(cat "$work/error.xml")"
 printf 'a\n1\nX\n' >"$work/bad.txt"
 "$compare" "$work/bad.txt" "$work/registered.txt" >"$work/out"
