@@ -197,6 +197,12 @@ TEST_F(FailLogPanel, OptionsFoldContextAndLimitReachTheLogAndABadFolderIsTold)
                                                                        {"context", 56, 1},
                                                                        {"fail", 57, 2},
                                                                        {"context", 59, 1}}));
+    // A range past the registered rows leaves the search nothing to compare: it says so and
+    // keeps the delay.
+    ui::testing::operate(panelSRAVN[0], SRAVN_KAN1, 5000);
+    ASSERT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_FIND_DELAY), 0);
+    EXPECT_EQ(ui::getText(panelSRAVN[0], SRAVN_DELAY_FOUND), "Нет строк для сравнения");
+    EXPECT_EQ(ui::getInt(panelSRAVN[0], SRAVN_DELAY), 3);
     answerPath(files::operatorPath((dir / "missing" / "x.json").string()));
     answer(1);
     ASSERT_EQ(ui::testing::press(panelSRAVN[0], SRAVN_FAIL_LOG), 0);
