@@ -8,10 +8,10 @@
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/packet_table.h"
+#include "universal/poll_memory.h"
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
 #include "universal/settings.h"
-#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 int runState[2] = {RUN_IDLE, RUN_IDLE};

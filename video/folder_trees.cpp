@@ -8,7 +8,6 @@
 #include "core/panels.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "video/frame_creation.h"
 #include "video/frame_names.h"
 #include "video/video_state.h"
 

@@ -8,8 +8,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "video/folder_trees.h"
-
-int createMode = 1;
+#include "video/video_state.h"
 
 namespace {
 

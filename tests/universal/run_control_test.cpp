@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "tests/universal/run_fixture.h"
+#include "universal/poll_memory.h"
 #include "universal/run_lock_lists.h"
-#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 using ::testing::Contains;

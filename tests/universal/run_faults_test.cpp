@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "tests/universal/run_fixture.h"
+#include "universal/poll_memory.h"
 #include "universal/run_lock_lists.h"
-#include "universal/status_poll.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAreArray;
