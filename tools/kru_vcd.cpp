@@ -14,11 +14,9 @@
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
+#include "tools/data_text_input.h"
 
 namespace {
-
-// A file with no period converts to nothing: it is refused like bad input.
-constexpr const char *NO_PERIODS = "В файле нет ни одного периода данных";
 
 void usage(std::FILE *to)
 {
@@ -41,40 +39,6 @@ void usage(std::FILE *to)
         "\n"
         "One line per file; the exit status is 0 only when the file was converted.\n",
         to);
-}
-
-// A refusal: the file, the program's message and, where the system gave one, its errno text.
-void refuse(const std::string &file, const std::string &message, int error = 0)
-{
-    if (error != 0)
-        std::printf("%s: %s (%s)\n", file.c_str(), message.c_str(), std::strerror(error));
-    else
-        std::printf("%s: %s\n", file.c_str(), message.c_str());
-}
-
-struct DataTextRead {
-    LoadOutcome outcome;
-    int columns = 0; // the names of the header, at most 64
-    int error = 0;   // the errno of a failed open or read
-};
-
-// Reads the data text file into direction d with as many of its first channels enabled as
-// the header has names.
-DataTextRead readDataText(const std::string &path, int d)
-{
-    DataTextRead read;
-    DataTextReader reader;
-    read.outcome.status = reader.open(path);
-    read.error = reader.error();
-    if (read.outcome.status != LoadStatus::Ok)
-        return read;
-    read.columns = reader.headerNames();
-    for (int n = 0; n < CHANNELS; ++n)
-        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < read.columns);
-    reader.readHeader(d);
-    read.outcome = reader.readLines(d, 0, nullptr);
-    read.error = reader.error();
-    return read;
 }
 
 int exportFile(const std::string &input, const std::string &output, double period)
