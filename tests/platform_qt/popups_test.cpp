@@ -214,8 +214,16 @@ TEST(RealPopups, EnterAndEscapePressTheirButtonsWhicheverIsActive)
         SCOPED_TRACE(c.what);
         const Qt::Key key = c.key;
         whenModal([key](QWidget *modal) {
-            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
-            QTest::keyClick(target, key);
+            // Under load the dialog may be up before its button has the focus: a key sent
+            // then would go nowhere and the dialog would wait for ever.
+            for (int waited = 0; waited < 5000; waited += 10) {
+                QWidget *focus = QApplication::focusWidget();
+                if (focus && modal->isAncestorOf(focus))
+                    break;
+                QTest::qWait(10);
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, key);
         });
         EXPECT_EQ(ui::genericMessagePopup(
                       "КРЮ", "Завершение работы с Инструментом.", "С сохранением конфигурации",
