@@ -1,14 +1,20 @@
 // How quiet the panel is while it waits, on the real clock:
 //   the simulator's thread during a forming run that never ends: its wake-ups per second
 //   beside the limit of 50;
+//   the whole process (every thread's voluntary context switches, each a wake-up from a
+//   wait) during that run with the panel's poll watching it and its main loop running:
+//   beside 50 a second; and with nothing running: beside 0;
 //   the panel's main loop with nothing to do: its CPU time over the time waited, beside the
 //   limit of 0.2 %.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,10 +22,13 @@
 #include "app/startup.h"
 #include "core/app_state.h"
 #include "core/panels.h"
+#include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/sim/sim_testing.h"
 #include "platform/ui.h"
 #include "resources/kru_resources.h"
+#include "universal/run_control.h"
+#include "universal/status_poll.h"
 
 namespace {
 
@@ -47,15 +56,53 @@ double processCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// Every thread's voluntary context switches so far: each is a wait that something ended.
+long processWakeUps()
+{
+    long total = 0;
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+bool spanOver = false;
+
+// The main loop for the span, as the program runs it. The loop waits without a limit: the
+// span's end arrives as a deferred call from another thread, as an event of the driver would
+// (it adds the one wake-up that ends the span).
+double runLoopForSpan()
+{
+    spanOver = false;
+    const auto t0 = Clock::now();
+    std::thread clock([] {
+        std::this_thread::sleep_for(SPAN);
+        ui::postDeferred([](void *) { spanOver = true; }, nullptr);
+    });
+    RunEventLoopUntil([] { return spanOver; });
+    clock.join();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 // The main loop for the span; the process's CPU time over it in percent.
 double loopCpuPercent()
 {
     const double cpu0 = processCpuSeconds();
-    const auto t0 = Clock::now();
-    while (Clock::now() - t0 < SPAN)
-        RunEventLoopPass();
-    const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double wall = runLoopForSpan();
     return 100 * (processCpuSeconds() - cpu0) / wall;
+}
+
+// The process's wake-ups a second while its main loop runs for the span; the span's own
+// two (the clock thread's sleep and the call that ends it) are not counted.
+double processWakeUpRate()
+{
+    const long wakes0 = processWakeUps();
+    const double seconds = runLoopForSpan();
+    return std::max(0L, processWakeUps() - wakes0 - 2) / seconds;
 }
 
 void BM_SimulatorWakeUpsDuringRun(benchmark::State &state)
@@ -79,10 +126,34 @@ void BM_SimulatorWakeUpsDuringRun(benchmark::State &state)
         const double rate = (sim::tickerWakeUps() - wakes0) / seconds;
         state.counters["wakeups_per_s"] = rate;
         figures.push_back({"simulator thread during a run", rate, WAKE_LIMIT, "wake-ups/s"});
+        // The panel's poll watches the run, as after the operator's start, and the main loop
+        // runs: the whole process's wake-ups.
+        runState[DIR_FORMING] = RUN_STARTED;
+        followRunState();
+        const double processRate = processWakeUpRate();
+        state.counters["process_wakeups_per_s"] = processRate;
+        figures.push_back({runState[DIR_FORMING] != RUN_IDLE
+                               ? "process during a run"
+                               : "process during a run (the run ended within the span)",
+                           processRate, WAKE_LIMIT, "wake-ups/s"});
     }
     krudrv_stop(h, 2);
+    // The run's end as the panel sees it: the poll's timers stop (the next tick would).
+    runState[DIR_FORMING] = RUN_IDLE;
+    followRunState();
+    ui::processSystemEvents();
 }
 BENCHMARK(BM_SimulatorWakeUpsDuringRun)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_ProcessWakeUpsIdle(benchmark::State &state)
+{
+    for (auto _ : state) {
+        const double rate = processWakeUpRate();
+        state.counters["wakeups_per_s"] = rate;
+        figures.push_back({"process with nothing running", rate, 0, "wake-ups/s"});
+    }
+}
+BENCHMARK(BM_ProcessWakeUpsIdle)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_PanelIdleCpu(benchmark::State &state)
 {
@@ -107,13 +178,14 @@ int main(int argc, char **argv)
     ui::registerResourceFile(kruUir());
     if (StartProgram(programArgc, programArgv) != 0 || instrumentHandle == 0)
         return 1;
-    for (int i = 0; i < 5; ++i)
-        RunEventLoopPass();
+    ui::processSystemEvents();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const Figure &f : figures)
-        std::printf("%s: %.3f %s (at most %.2f, ratio %.3f)%s\n", f.what.c_str(), f.measured,
-                    f.unit, f.limit, f.measured / f.limit,
-                    f.measured <= f.limit ? "" : "  ** above the goal **");
+    for (const Figure &f : figures) {
+        std::printf("%s: %.3f %s (at most %.2f", f.what.c_str(), f.measured, f.unit, f.limit);
+        if (f.limit > 0)
+            std::printf(", ratio %.3f", f.measured / f.limit);
+        std::printf(")%s\n", f.measured <= f.limit ? "" : "  ** above the goal **");
+    }
     return 0;
 }

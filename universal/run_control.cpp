@@ -37,6 +37,7 @@ void startedBoth()
         dir.cycleEnded = dir.packetsEnded = 0;
     runState[0] = runState[1] = startedState();
     forgetReportedStarts();
+    followRunState();
 }
 
 // Direction d is armed: a new run, nothing of it ended or reported yet.
@@ -45,6 +46,7 @@ void armed(int d)
     dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
     forgetReportedEvents(d);
     runState[d] = RUN_ARMED;
+    followRunState();
 }
 
 // The panel says whether a direction's run lock holds: its first locked control is dimmed by
@@ -221,6 +223,7 @@ int TriggerCollback2(int panel, int, int event, void *, int, int)
         return -1;
     runState[d] = startedState();
     forgetReportedStarts();
+    followRunState();
     return 0;
 }
 

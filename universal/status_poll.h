@@ -15,5 +15,9 @@ void forgetReportedEvents(int direction);
 // The panel gave a start: the start bit, still set in the event words, is a new start event.
 void forgetReportedStarts();
 
+// The poll's timers tick only while a run of either direction is open: the run's start
+// turns them on, the first tick that finds both directions idle turns them off.
+void followRunState();
+
 int CollbakTimer(int panel, int control, int event, void *callbackData, int eventData1,
                  int eventData2);

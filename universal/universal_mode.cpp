@@ -243,6 +243,7 @@ int OpenUniversalMode()
         }
         prepareWorkPanel(d);
     }
+    followRunState();
     formNoMask = ui::getInt(panelOSN[DIR_FORMING], OSN_BINARYSWITCH);
     ui::setText(panelOSN[DIR_FORMING], OSN_TEXT, "ФОРМИРОВАНИЕ");
     hidePerDirectionControls();
