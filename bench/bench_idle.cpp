@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,36 +57,56 @@ double processCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// Every thread's voluntary context switches so far: each is a wait that something ended.
-long processWakeUps()
+// The voluntary context switches so far of every thread the process had when the span
+// began (the span's own clock thread is left out): each is a wait that something ended.
+std::map<std::string, long> threadWakeUps()
 {
-    long total = 0;
+    std::map<std::string, long> wakes;
     for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream status(task.path() / "status");
         std::string line;
         while (std::getline(status, line))
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                total += std::stol(line.substr(line.find(':') + 1));
+                wakes[task.path().filename().string()] = std::stol(line.substr(line.find(':') + 1));
     }
+    return wakes;
+}
+
+long wakeUpsSince(const std::map<std::string, long> &before)
+{
+    long total = 0;
+    for (const auto &[thread, wakes] : threadWakeUps())
+        if (const auto at = before.find(thread); at != before.end())
+            total += wakes - at->second;
     return total;
 }
 
 bool spanOver = false;
+std::map<std::string, long> wakesAtStart;
+long spanWakes = 0;
 
 // The main loop for the span, as the program runs it. The loop waits without a limit: the
-// span's end arrives as a deferred call from another thread, as an event of the driver would
-// (it adds the one wake-up that ends the span).
-double runLoopForSpan()
+// span's end arrives as a deferred call from another thread, as an event of the driver would;
+// the call counts the wake-ups since the span began, its own (the main loop's wait it ends)
+// left out.
+double runLoopForSpan(Clock::duration span = SPAN)
 {
     spanOver = false;
+    wakesAtStart = threadWakeUps();
     const auto t0 = Clock::now();
-    std::thread clock([] {
-        std::this_thread::sleep_for(SPAN);
-        ui::postDeferred([](void *) { spanOver = true; }, nullptr);
+    std::thread clock([span] {
+        std::this_thread::sleep_for(span);
+        ui::postDeferred(
+            [](void *) {
+                spanWakes = std::max(0L, wakeUpsSince(wakesAtStart) - 1);
+                spanOver = true;
+            },
+            nullptr);
     });
     RunEventLoopUntil([] { return spanOver; });
+    const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     clock.join();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return seconds;
 }
 
 // The main loop for the span; the process's CPU time over it in percent.
@@ -96,13 +117,11 @@ double loopCpuPercent()
     return 100 * (processCpuSeconds() - cpu0) / wall;
 }
 
-// The process's wake-ups a second while its main loop runs for the span; the span's own
-// two (the clock thread's sleep and the call that ends it) are not counted.
+// The process's wake-ups a second while its main loop runs for the span.
 double processWakeUpRate()
 {
-    const long wakes0 = processWakeUps();
     const double seconds = runLoopForSpan();
-    return std::max(0L, processWakeUps() - wakes0 - 2) / seconds;
+    return static_cast<double>(spanWakes) / seconds;
 }
 
 void BM_SimulatorWakeUpsDuringRun(benchmark::State &state)
@@ -147,6 +166,9 @@ BENCHMARK(BM_SimulatorWakeUpsDuringRun)->Iterations(1)->Unit(benchmark::kMillise
 
 void BM_ProcessWakeUpsIdle(benchmark::State &state)
 {
+    // What a start or the run before left to settle ends first: the poll's tick that finds
+    // the runs idle, the simulator's thread leaving the run.
+    runLoopForSpan(std::chrono::seconds(1));
     for (auto _ : state) {
         const double rate = processWakeUpRate();
         state.counters["wakeups_per_s"] = rate;

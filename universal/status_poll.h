@@ -15,8 +15,10 @@ void forgetReportedEvents(int direction);
 // The panel gave a start: the start bit, still set in the event words, is a new start event.
 void forgetReportedStarts();
 
-// The poll's timers tick only while a run of either direction is open: the run's start
-// turns them on, the first tick that finds both directions idle turns them off.
+// The poll's timer ticks only while a run of either direction is open: the run's start turns
+// it on, the first tick that finds both directions idle (after the mode's start or a run's
+// end) turns it off. One tick polls both directions, so only the registration work panel's
+// timer runs.
 void followRunState();
 
 int CollbakTimer(int panel, int control, int event, void *callbackData, int eventData1,

@@ -243,7 +243,6 @@ int OpenUniversalMode()
         }
         prepareWorkPanel(d);
     }
-    followRunState();
     formNoMask = ui::getInt(panelOSN[DIR_FORMING], OSN_BINARYSWITCH);
     ui::setText(panelOSN[DIR_FORMING], OSN_TEXT, "ФОРМИРОВАНИЕ");
     hidePerDirectionControls();
