@@ -149,7 +149,10 @@ void BM_SimulatorWakeUpsDuringRun(benchmark::State &state)
         // runs: the whole process's wake-ups.
         runState[DIR_FORMING] = RUN_STARTED;
         followRunState();
+        const int ticker0 = sim::tickerWakeUps();
         const double processRate = processWakeUpRate();
+        std::printf("  during the run, the simulator thread's wake-ups: %d in %.0f s\n",
+                    sim::tickerWakeUps() - ticker0, std::chrono::duration<double>(SPAN).count());
         state.counters["process_wakeups_per_s"] = processRate;
         figures.push_back({runState[DIR_FORMING] != RUN_IDLE
                                ? "process during a run"
