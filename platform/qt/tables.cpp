@@ -2,7 +2,6 @@
 // active cell. After the operator commits an edit the active cell moves one column to the
 // right (the system reads the edited cell as the one left of the active cell).
 #include <QAbstractItemDelegate>
-#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QSignalBlocker>
@@ -51,49 +50,6 @@ QTableWidgetItem *newCell(CellType type)
     item->setBackground(toQColor(COLOUR_WHITE));
     return item;
 }
-
-// A table header whose size hint is worked out once for its labels, font and style: the
-// view asks for it on every change of its geometry, and working it out measures the text of
-// every section under the header's style sheet, most of the time of building a table.
-class LabelHeader : public QHeaderView {
-public:
-    // As the table view sets up its own headers.
-    LabelHeader(Qt::Orientation orientation, QWidget *parent) : QHeaderView(orientation, parent)
-    {
-        setSectionsClickable(true);
-        setHighlightSections(true);
-    }
-    void setModel(QAbstractItemModel *model) override
-    {
-        QHeaderView::setModel(model);
-        if (!model)
-            return;
-        const auto forget = [this] { hint.reset(); };
-        connect(model, &QAbstractItemModel::headerDataChanged, this, forget);
-        connect(model, &QAbstractItemModel::columnsInserted, this, forget);
-        connect(model, &QAbstractItemModel::columnsRemoved, this, forget);
-        connect(model, &QAbstractItemModel::rowsInserted, this, forget);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, forget);
-        connect(model, &QAbstractItemModel::modelReset, this, forget);
-    }
-    QSize sizeHint() const override
-    {
-        if (!hint)
-            hint = QHeaderView::sizeHint();
-        return *hint;
-    }
-
-protected:
-    void changeEvent(QEvent *event) override
-    {
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-            hint.reset();
-        QHeaderView::changeEvent(event);
-    }
-
-private:
-    mutable std::optional<QSize> hint;
-};
 
 void fillCells(QTableWidget *table, CellType type)
 {
@@ -216,11 +172,7 @@ public:
 
 QWidget *buildTable(Control &c, QWidget *parent)
 {
-    auto *table = new QTableWidget(parent);
-    table->setHorizontalHeader(new LabelHeader(Qt::Horizontal, table));
-    table->setVerticalHeader(new LabelHeader(Qt::Vertical, table));
-    table->setRowCount(std::max(0, c.def.rows));
-    table->setColumnCount(std::max(0, c.def.columns));
+    auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
     // Columns as narrow and rows as low as the system sets them (spacer columns of a few
