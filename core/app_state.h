@@ -26,6 +26,10 @@ extern char messageBuffer[256]; // text of the latest reported status
 // Shows the driver's text for a status; for the bus error drops the module, switches to
 // demo mode and resets the panels of the current program mode. Always returns 0.
 int ReportStatus(int status);
+// MP's and VR's titles end with DEMO_TITLE_SUFFIX while demoMode is set, and not otherwise;
+// called wherever demoMode or those titles change.
+constexpr const char *DEMO_TITLE_SUFFIX = " (демонстрационный режим)";
+void ShowDemoModeInTitles();
 
 // Ends the open session (module reset, then close) and sets the handle to 0.
 void EndSession();

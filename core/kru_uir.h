@@ -490,6 +490,7 @@ constexpr int PRM_LEDost = 17;
 constexpr int PRM_LEDojd = 18;
 constexpr int PRM_LEDrab = 19;
 constexpr int PRM_TIMER = 20;
+constexpr int PRM_FRAMES_CAPTION = 21; // what the two numbers of the frame toolbar are
 
 // ---- PTB, PTB5: toolbar hosts (the toolbar kit fills them) ----------------------------
 

@@ -58,7 +58,7 @@ PanelDef popup16()
         tableOf(KRU_CTRL(Table, DM16, TABLE).at(0, 0).size(2 * ROW_HEIGHT + 4, 60), 2, 1,
                 ui::CellType::Integer)
             .range(0, 0xFFFF)
-            .hex()
+            .hex(4)
             .on(UI_CALLBACK(CollbakCorekz16)),
     };
     return p;
@@ -233,6 +233,7 @@ PanelDef comparison()
 {
     PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 150, 330);
     p.closeControl = SRAVN_CLOSE;
+    p.escapeCloses = true;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
             .at(24, 10)
@@ -329,7 +330,7 @@ PanelDef hexView()
     ControlDef table = tableOf(KRU_CTRL(Table, WWW, TABLE_2).at(0, 0).size(height, HEX_WIDTH),
                                MAX_ROWS, 4, ui::CellType::Integer)
                            .range(0, 0xFFFF)
-                           .hex()
+                           .hex(4)
                            .on(UI_CALLBACK(CollbackData16));
     p.controls = {table};
     return p;

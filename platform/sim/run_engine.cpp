@@ -9,61 +9,10 @@
 #include <thread>
 
 #include "platform/driver.h"
+#include "platform/sim/frame_engine.h"
 #include "platform/sim/simulator.h"
 
 namespace sim {
-
-// ---------------------------------------------------------------------------------------
-// The packet table of a run
-// ---------------------------------------------------------------------------------------
-int RunTable::packetOf(uint64_t n) const
-{
-    if (repeating && passLength > 0)
-        n %= passLength;
-    const auto after = std::upper_bound(runStart.begin(), runStart.end(), n);
-    return static_cast<int>(after - runStart.begin()) - 1;
-}
-
-uint32_t RunTable::ramPeriod(uint64_t n) const
-{
-    if (repeating && passLength > 0)
-        n %= passLength;
-    const int p = packetOf(n);
-    const uint64_t inPacket = n - runStart[static_cast<std::size_t>(p)];
-    const uint64_t address =
-        ramBase[static_cast<std::size_t>(p)] + inPacket % periods[static_cast<std::size_t>(p)];
-    return static_cast<uint32_t>(std::min<uint64_t>(address, KRUDRV_RAM_PERIODS - 1));
-}
-
-uint64_t RunTable::packetEnd(uint64_t n) const
-{
-    uint64_t passBase = 0;
-    if (repeating && passLength > 0) {
-        passBase = n / passLength * passLength;
-        n %= passLength;
-    }
-    const std::size_t p = static_cast<std::size_t>(packetOf(n));
-    const uint64_t end = p + 1 < runStart.size() ? runStart[p + 1] : passLength;
-    return passBase + end;
-}
-
-ModuleRun::ModuleRun() : mailbox(std::make_shared<HandlerMailbox>()) {}
-
-ModuleRun::~ModuleRun()
-{
-    // Runs under the simulator's lock (the bus is replaced or reset there): a delivery still
-    // queued finds no module and calls nothing.
-    mailbox->module = nullptr;
-}
-
-void ModuleRun::reset(bool undrivenHigh)
-{
-    direction = {};
-    history.clear();
-    idleLines = undrivenHigh ? std::array<uint32_t, 2>{~0u, ~0u} : std::array<uint32_t, 2>{};
-    faultsRaised = false;
-    mailbox->reg = mailbox->form = mailbox->faults = 0;
-}
 
 namespace {
 
@@ -394,6 +343,26 @@ bool waitsForStart(const DirectionRun &r)
     return r.phase == RunPhase::Armed || r.phase == RunPhase::Paused;
 }
 
+// Synchronous mode holds a direction after each packet only while the other one is still in
+// its run: the two go packet by packet together, and once one has ended the other forms or
+// registers the rest of its packets without waiting for a start.
+bool heldForPartner(const Module &m, int d)
+{
+    return synchronous(m) &&
+           m.run.direction[static_cast<std::size_t>(1 - d)].phase != RunPhase::Idle;
+}
+
+// A direction held after a packet goes on at t: no start event, the run continues.
+void resumeRun(Module &m, int d, int64_t t)
+{
+    DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+    r.phase = RunPhase::Running;
+    r.clockPs = t;
+    m.universal.direction[static_cast<std::size_t>(d)].state = STATE_RUNNING;
+    if (d == FORMING)
+        openSegment(m, t);
+}
+
 // Starts direction d at t (and, in synchronous mode, the other one if it waits too).
 void startEvent(Simulator &s, Module &m, int d, int64_t t)
 {
@@ -543,11 +512,19 @@ void advanceModule(Simulator &s, Module &m, int64_t now)
                     continue;
                 }
                 raise(s, m, d, EVENT_CYCLE_END);
-                if (synchronous(m) || r.stepRun)
+                if (r.stepRun || heldForPartner(m, d))
                     pauseRun(m, d, tb);
             } else if (r.stepRun && r.stepBudget == 0) {
                 happened = true;
                 pauseRun(m, d, tb);
+            }
+        }
+        for (int d = 0; d < 2; ++d) {
+            const DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+            if (synchronous(m) && r.phase == RunPhase::Paused && !r.stepRun &&
+                !heldForPartner(m, d)) {
+                resumeRun(m, d, tb);
+                happened = true;
             }
         }
         for (int d = 0; d < 2; ++d) {

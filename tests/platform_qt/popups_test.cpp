@@ -171,8 +171,9 @@ TEST(RealPopups, GenericPopupHasTheGivenButtonsAndKeys)
         capture(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    EXPECT_EQ(ui::genericMessagePopup("Управляющая панель", "Сохранить конфигурацию?", "Да", "Нет",
-                                      "Отмена", 1, 1, 3),
+    // Titles come in one form, without the padding some callers give them.
+    EXPECT_EQ(ui::genericMessagePopup("   Управляющая   панель ", "Сохранить конфигурацию?", "Да",
+                                      "Нет", "Отмена", 1, 1, 3),
               3);
     EXPECT_EQ(seenTitle, "Управляющая панель");
     EXPECT_EQ(seenText, "Сохранить конфигурацию?");
