@@ -13,6 +13,7 @@
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
 #include "universal/settings.h"
+#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 int runState[2] = {RUN_IDLE, RUN_IDLE};
