@@ -29,7 +29,6 @@
 #include "platform/ui.h"
 #include "resources/kru_resources.h"
 #include "universal/run_control.h"
-#include "universal/status_poll.h"
 
 namespace {
 

@@ -13,10 +13,18 @@
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
 #include "universal/settings.h"
-#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 int runState[2] = {RUN_IDLE, RUN_IDLE};
+
+void followRunState()
+{
+    // One tick polls both directions: the registration panel's timer serves both.
+    const bool running = runState[0] != RUN_IDLE || runState[1] != RUN_IDLE;
+    for (int d = 0; d < 2; ++d)
+        if (panelOSN[d] > 0)
+            ui::setTimerEnabled(panelOSN[d], OSN_TIMER, running && d == DIR_REGISTRATION);
+}
 
 namespace {
 

@@ -141,15 +141,6 @@ int pollDirection(int d)
 
 } // namespace
 
-void followRunState()
-{
-    // One tick polls both directions: the registration panel's timer serves both.
-    const bool running = runState[0] != RUN_IDLE || runState[1] != RUN_IDLE;
-    for (int d = 0; d < 2; ++d)
-        if (panelOSN[d] > 0)
-            ui::setTimerEnabled(panelOSN[d], OSN_TIMER, running && d == DIR_REGISTRATION);
-}
-
 int CollbakTimer(int, int, int event, void *, int, int)
 {
     if (event != EVENT_TIMER_TICK)
