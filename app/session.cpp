@@ -209,6 +209,7 @@ int OpenSelectedModule()
 
     demoMode = 0;
     ShowDemoModeInTitles();
+    std::snprintf(instrumentResource, sizeof instrumentResource, "%s", module.resourceName);
     std::snprintf(moduleDesignation, sizeof moduleDesignation, "КРЮ (кр.%d,сл.%d)",
                   module.mainframeLA, shownSlot(module));
     showAddress(panelMP, module);

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 
 int instrumentHandle = 0;
+char instrumentResource[32] = "";
 int demoMode = 0;
 int programMode = PROGRAM_UNIVERSAL;
 int lastStatus = 0;

@@ -14,18 +14,20 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -f --no-install-recommends
 dpkg-query -W -f='${Status}\n' kru-panel | grep -q "install ok installed"
 
 echo "== installed files"
-for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd \
+for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd /usr/bin/kru_compare \
          /usr/share/applications/kru-panel.desktop \
          /usr/share/icons/hicolor/scalable/apps/kru-panel.svg \
          /usr/share/icons/hicolor/48x48/apps/kru-panel.png \
          /usr/share/man/man1/kru_panel.1.gz /usr/share/man/man1/kru_convert.1.gz \
-         /usr/share/man/man1/kru_vcd.1.gz /usr/share/kru-panel/kru_m_1.tbl \
+         /usr/share/man/man1/kru_vcd.1.gz /usr/share/man/man1/kru_compare.1.gz \
+         /usr/share/kru-panel/kru_m_1.tbl \
          /usr/share/kru-panel/kru_help/index.html /usr/share/kru-panel/samples/rs0001.q10 \
          /usr/share/doc/kru-panel/changelog.Debian.gz; do
   test -e "$f" || { echo "missing: $f"; exit 1; }
 done
 echo "== tools on the PATH"
 kru_vcd --help | head -n 2
+kru_compare --help | head -n 2
 kru_convert --version
 # The installed tables convert an installed sample (written beside a copy of it).
 cp /usr/share/kru-panel/samples/rs0001.q10 "$work/"

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/loopback_line.h"
+
 namespace sim {
 
 struct Module;
@@ -27,6 +29,7 @@ struct RunEnvironment {
     bool undrivenHigh = false;        // an undriven or disabled channel reads high
     InputPattern pattern = InputPattern::Low;
     uint16_t faultWord = 0; // fault bits the module reports from the first start event on
+    LoopbackLine loopback;  // the loopback's delay and bit errors
     // Video personality: where received frames come from (a folder of frame files, taken
     // in name order; empty: the generated test picture) and the bytes its frame memories hold.
     std::string frameSource;

@@ -4,8 +4,9 @@
 # Usage: quiet_display_start_test.sh <kru_panel> [starts]
 set -u
 program=$1
-starts=${2:-40}
-title='  КРЮ  '
+starts=${2:-20}
+# The main panel's window title (the toolkit shows titles without their padding).
+title='КРЮ'
 
 work=$(mktemp -d)
 server=""

@@ -253,7 +253,10 @@ TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingEndsTheSessionAndKeepsTheC
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
     EXPECT_TRUE(ui::isPanelVisible(panelSI));
     EXPECT_FALSE(ui::isPanelVisible(panelVR));
-    EXPECT_THAT(journalOf("krudrv_m"), ElementsAre(::testing::StartsWith("krudrv_mModuleType_Q(")));
+    // No video call: the module list's own personality queries and the chosen module's one.
+    EXPECT_THAT(journalOf("krudrv_m"),
+                ::testing::AllOf(::testing::Not(::testing::IsEmpty()),
+                                 ::testing::Each(::testing::StartsWith("krudrv_mModuleType_Q("))));
 }
 
 TEST_F(ProgramTest, ChoosingWithNothingListedAsksForAModule)

@@ -226,7 +226,10 @@ TEST_F(ProgramTest, BusErrorInTheModuleTypeQueryAfterAChoiceBuildsDemoMode)
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
     EXPECT_FALSE(ui::isPanelVisible(panelVR));
     EXPECT_GT(panelOSN[0], 0);
-    EXPECT_THAT(journalOf("krudrv_m"), ElementsAre(::testing::StartsWith("krudrv_mModuleType_Q(")));
+    // No video call: the module list's own personality queries and the chosen module's one.
+    EXPECT_THAT(journalOf("krudrv_m"),
+                ::testing::AllOf(::testing::Not(::testing::IsEmpty()),
+                                 ::testing::Each(::testing::StartsWith("krudrv_mModuleType_Q("))));
 }
 
 TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)

@@ -219,6 +219,8 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakDanSravn", &CollbakDanSravn},
         {"CollbakDiffReport", &CollbakDiffReport},
         {"CollbakNextDiff", &CollbakNextDiff},
+        {"CollbakFindDelay", &CollbakFindDelay},
+        {"CollbakFailLog", &CollbakFailLog},
         {"CollbakTimingFit", &CollbakTimingFit},
         {"CollbakTimingEdge", &CollbakTimingEdge},
         {"CollbakTimingCanvas", &CollbakTimingCanvas},
