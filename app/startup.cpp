@@ -199,6 +199,9 @@ int StartProgram(int argc, char **argv)
 
     if (!loadPanels())
         return -1;
+    // The video timers tick only while a job of their side runs (startSideTimer).
+    ui::setTimerEnabled(panelWYD, WYD_TIMER, false);
+    ui::setTimerEnabled(panelPRM, PRM_TIMER, false);
     ui::createMetaFont("AAA", "NIAppMetaFont", 12, false);
     ui::createMetaFont("AA", "NIAppMetaFont", 12, true);
     ui::createMetaFont("AA1", "NIAppMetaFont", 11, true);
@@ -247,14 +250,24 @@ int StartProgram(int argc, char **argv)
 void RunEventLoopPass()
 {
     ui::processSystemEvents();
-    // Input ends the wait at once; with none the loop still comes round every 50 ms.
-    ui::waitForEvents(50);
+    // Input, timer ticks and deferred calls end the wait; with none of them the loop sleeps.
+    // A quit asked for in the pass ends the loop without a wait.
+    if (!quitFlag)
+        ui::waitForEvents(ui::WAIT_UNLIMITED);
+}
+
+void RunEventLoopUntil(const std::function<bool()> &done)
+{
+    ui::processSystemEvents();
+    while (!done()) {
+        ui::waitForEvents(ui::WAIT_UNLIMITED);
+        ui::processSystemEvents();
+    }
 }
 
 void RunEventLoop()
 {
-    while (!quitFlag)
-        RunEventLoopPass();
+    RunEventLoopUntil([] { return quitFlag != 0 || ui::userInterfaceQuit(); });
 }
 
 int KruMain(int argc, char **argv)

@@ -1,6 +1,8 @@
 // Start-up, panel loading, toolbars and the main loop.
 #pragma once
 
+#include <functional>
+
 #include "core/panels.h" // the control copies the toolbars place
 
 // Toolbars start-up builds from their definitions (TB_* of kru.uir): the reception folder
@@ -16,9 +18,12 @@ void InstallLayerSeams();
 // Start-up steps up to the event loop: 0, or -1 when the user interface cannot start or a
 // checked panel cannot be loaded. The panel resources must be registered first.
 int StartProgram(int argc, char **argv);
-// One pass of the event loop: everything pending is handled and shown, then it waits for
-// input, at most 50 ms.
+// One pass of the event loop: everything pending is handled and shown, then, unless the
+// quit flag is set, it waits without a limit for input, a timer tick or a deferred call.
 void RunEventLoopPass();
+// The event loop's passes until done() holds, checked after each handling: it ends when done
+// comes, not in the wait after it.
+void RunEventLoopUntil(const std::function<bool()> &done);
 // The event loop: passes until the quit flag is set.
 void RunEventLoop();
 // The whole program as main runs it.

@@ -84,8 +84,7 @@ void fillBothDirections()
         formMask[i] = ~static_cast<std::uint32_t>(i);
     CollbakDan(panelOSN[1], OSN_COMMANDBUTTON, EVENT_COMMIT, nullptr, 0, 0);
     CollbakDan(panelOSN[0], OSN_COMMANDBUTTON, EVENT_COMMIT, nullptr, 0, 0);
-    for (int i = 0; i < 5; ++i)
-        RunEventLoopPass();
+    ui::processSystemEvents();
 }
 
 QWidget *widgetOf(int panel, int control)
@@ -125,8 +124,7 @@ void measure(benchmark::State &state, const std::string &name, const std::functi
             QMetaObject::invokeMethod(qApp, input, Qt::QueuedConnection);
         });
         clock.ended = {};
-        while (!handed || clock.ended <= t0)
-            RunEventLoopPass();
+        RunEventLoopUntil([&] { return handed && clock.ended > t0; });
         windowSystem.join();
         const double ms = std::chrono::duration<double, std::milli>(clock.ended - t0).count();
         times.push_back(ms);

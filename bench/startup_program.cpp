@@ -31,9 +31,6 @@ int main(int argc, char **argv)
     ui::registerResourceFile(kruUir());
     if (StartProgram(argc, argv) != 0)
         return 1;
-    do
-        RunEventLoopPass();
-    while (!firstScreenExposed());
-    ui::processSystemEvents();
+    RunEventLoopUntil(firstScreenExposed);
     return 0;
 }

@@ -142,8 +142,10 @@ bool initRuntime(int argc, char **argv);
 void registerResourceFile(ResourceFile file);
 // Runs every pending event, timer tick and deferred call, shows what they drew, then returns.
 void processSystemEvents();
-// Waits until an event or a deferred call arrives, at most milliseconds; what arrives while
-// it waits is handled (input included), the rest by the next processSystemEvents.
+// Waits until an event or a deferred call arrives, at most milliseconds (WAIT_UNLIMITED: no
+// limit); what arrives while it waits is handled (input included), the rest by the next
+// processSystemEvents.
+constexpr int WAIT_UNLIMITED = -1;
 void waitForEvents(int milliseconds);
 // Thread-safe: queues fn(data) to run on the user-interface thread between callbacks.
 void postDeferred(DeferredCallback fn, void *data);

@@ -17,6 +17,15 @@
 
 int runState[2] = {RUN_IDLE, RUN_IDLE};
 
+void followRunState()
+{
+    // One tick polls both directions: the registration panel's timer serves both.
+    const bool running = runState[0] != RUN_IDLE || runState[1] != RUN_IDLE;
+    for (int d = 0; d < 2; ++d)
+        if (panelOSN[d] > 0)
+            ui::setTimerEnabled(panelOSN[d], OSN_TIMER, running && d == DIR_REGISTRATION);
+}
+
 namespace {
 
 template <std::size_t N> void dimList(int panel, const std::array<int, N> &list, bool dim)
@@ -38,6 +47,7 @@ void startedBoth()
         dir.cycleEnded = dir.packetsEnded = 0;
     runState[0] = runState[1] = startedState();
     forgetReportedStarts();
+    followRunState();
 }
 
 // Direction d is armed: a new run, nothing of it ended or reported yet.
@@ -46,6 +56,7 @@ void armed(int d)
     dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
     forgetReportedEvents(d);
     runState[d] = RUN_ARMED;
+    followRunState();
 }
 
 // The panel says whether a direction's run lock holds: its first locked control is dimmed by
@@ -250,6 +261,7 @@ int TriggerCollback2(int panel, int, int event, void *, int, int)
         return -1;
     runState[d] = startedState();
     forgetReportedStarts();
+    followRunState();
     return 0;
 }
 

@@ -71,3 +71,9 @@ int CollbakKolZapusk(int panel, int control, int event, void *callbackData, int 
                      int eventData2);
 int CollbakRegimFORMIR(int panel, int control, int event, void *callbackData, int eventData1,
                        int eventData2);
+
+// The poll's timer ticks only while a run of either direction is open: the run's start turns
+// it on, the first tick that finds both directions idle (after the mode's start or a run's
+// end) turns it off. One tick polls both directions, so only the registration work panel's
+// timer runs.
+void followRunState();

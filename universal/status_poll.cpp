@@ -145,8 +145,10 @@ int CollbakTimer(int, int, int event, void *, int, int)
 {
     if (event != EVENT_TIMER_TICK)
         return 0;
-    if (runState[0] == RUN_IDLE && runState[1] == RUN_IDLE)
+    if (runState[0] == RUN_IDLE && runState[1] == RUN_IDLE) {
+        followRunState();
         return 0;
+    }
     for (int d = 0; d < 2; ++d)
         if (pollDirection(d) < 0)
             return pollFailed(d);

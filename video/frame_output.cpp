@@ -44,6 +44,7 @@ const VideoSide output{.panel = &panelWYD,
                        .firstStep = WYD_RADIOBUTTON1,
                        .secondStep = WYD_RADIOBUTTON2,
                        .startButton = WYD_ZAPUSK22,
+                       .timer = WYD_TIMER,
                        .group = GROUP_OUTPUT,
                        .stopRequest = &outputStopRequest,
                        .polling = &outputPolling,
@@ -325,6 +326,7 @@ int StartOutputWYD()
                      uint16_t{1});
     showSideLamps(output);
     ui::processSystemEvents();
+    startSideTimer(output);
     outputPolling = universalSettings.handlersOn == 0 ? 1 : 0;
     return SEQUENCE_DONE;
 }

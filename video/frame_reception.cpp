@@ -47,6 +47,7 @@ const VideoSide reception{.panel = &panelPRM,
                           .firstStep = PRM_RADIOBUTTON1,
                           .secondStep = PRM_RADIOBUTTON2,
                           .startButton = PRM_ZAPUSK22,
+                          .timer = PRM_TIMER,
                           .group = GROUP_RECEPTION,
                           .stopRequest = &receptionStopRequest,
                           .polling = &receptionPolling,
@@ -294,6 +295,7 @@ int StartReceptionPRM()
         return *end;
     showSideLamps(reception);
     ui::processSystemEvents();
+    startSideTimer(reception);
     receptionPolling = universalSettings.handlersOn == 0 ? 1 : 0;
     if (const std::optional<int> end = stopPoint(ends))
         return *end;

@@ -131,8 +131,14 @@ void clearSideIndicators(const VideoSide &side)
     ui::setDouble(*side.panel, side.totalGauge, 0.0);
 }
 
+void startSideTimer(const VideoSide &side)
+{
+    ui::setTimerEnabled(*side.panel, side.timer, true);
+}
+
 void releaseSideStart(const VideoSide &side)
 {
+    ui::setTimerEnabled(*side.panel, side.timer, false);
     ui::setAttr(*side.panel, side.startButton, ui::Attr::BackColour, IDLE_COLOUR);
     ui::setInt(*side.panel, side.startButton, 0);
     showSideLamps(side);

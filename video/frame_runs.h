@@ -61,6 +61,7 @@ struct VideoSide {
     int frameText, message;       // "i-й кадр" and the message line
     int firstStep, secondStep;    // the two step buttons of the start
     int startButton;
+    int timer; // ticks only while a job of the side runs
     uint16_t group;
     int *stopRequest, *polling, *frameRunning;
     bool lampsWhenStopping; // the stop's status query also shows the lamps
@@ -86,7 +87,9 @@ void showSideFrameNumber(const VideoSide &side, const char *messageFormat);
 void colourSideSteps(const VideoSide &side, int colour);
 // Frame not running; the step buttons idle, the frame text, message line and gauges reset.
 void clearSideIndicators(const VideoSide &side);
-// The start button idle and released, the lamps shown, pending events run.
+// The side's timer on: a job has started, its timer follows it until releaseSideStart.
+void startSideTimer(const VideoSide &side);
+// The start button idle and released, the timer stopped, the lamps shown, pending events run.
 void releaseSideStart(const VideoSide &side);
 // Polling and the frame's run ended, the lamps shown, the start button released and the
 // gauges reset.

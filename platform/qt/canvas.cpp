@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -74,8 +75,30 @@ void drawn(Control &c, QRect area = QRect())
         c.batchDirty |= area;
         return;
     }
+    c.spareBehind |= area;
     if (c.widget)
         c.widget->update(area);
+}
+
+// The image drawing goes into. In a batch the picture from before it stays in shownImage for
+// the view, and the drawing goes into the spare buffer, which at the first drawing takes the
+// picture where it differs from it (what the drawings since it was the picture changed),
+// unless that drawing covers all of it (a redraw's clear): a redraw copies nothing, a small
+// change copies only the area of the change before it.
+QImage &drawTarget(Control &c, QRect covers = QRect())
+{
+    if (!c.batchCopyPending)
+        return c.image;
+    c.batchCopyPending = false;
+    const QRect behind = c.spareBehind.intersected(c.image.rect());
+    c.spareBehind = QRect();
+    if (behind.isEmpty() || covers.contains(behind))
+        return c.image;
+    const size_t bytes = static_cast<size_t>(behind.width()) * 4; // 32-bit pixels
+    for (int y = behind.top(); y <= behind.bottom(); ++y)
+        std::memcpy(c.image.scanLine(y) + behind.left() * 4,
+                    c.shownImage.constScanLine(y) + behind.left() * 4, bytes);
+    return c.image;
 }
 
 QRect toQRect(const Rect &r)
@@ -164,6 +187,7 @@ void resizeCanvasImage(Control &c)
     const QSize size(std::max(1, c.width), std::max(1, c.height));
     if (c.image.size() == size && c.image.format() == canvasFormat(c))
         return;
+    drawTarget(c); // the picture an open batch draws on
     if (c.widget)
         c.widget->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
     QImage image(size, canvasFormat(c));
@@ -224,8 +248,19 @@ int canvasStartBatch(int panel, int control)
     Control *c;
     if (int rc = canvasOf(panel, control, &c))
         return rc;
-    if (c->batchDepth++ == 0)
-        c->shownImage = c->image; // shared until the first drawing of the batch
+    if (c->batchDepth++ == 0) {
+        c->shownImage = std::move(c->image);
+        const QImage &shown = c->shownImage;
+        QImage &spare = c->spareImage;
+        if (spare.size() == shown.size() && spare.format() == shown.format() &&
+            spare.isDetached()) {
+            c->image = std::move(spare);
+        } else {
+            c->image = QImage(shown.size(), shown.format());
+            c->spareBehind = c->image.rect();
+        }
+        c->batchCopyPending = true;
+    }
     return 0;
 }
 
@@ -235,6 +270,15 @@ int canvasEndBatch(int panel, int control)
     if (int rc = canvasOf(panel, control, &c))
         return rc;
     if (c->batchDepth > 0 && --c->batchDepth == 0) {
+        if (c->batchCopyPending) {
+            // Nothing was drawn: the picture is the one shown.
+            c->batchCopyPending = false;
+            std::swap(c->image, c->shownImage);
+        } else {
+            // The spare buffer is the picture from before the batch.
+            c->spareBehind = c->batchDirty;
+        }
+        c->spareImage = std::move(c->shownImage);
         c->shownImage = QImage();
         if (c->widget && !c->batchDirty.isEmpty())
             c->widget->update(c->batchDirty);
@@ -249,8 +293,8 @@ int canvasClear(int panel, int control, Rect area)
     if (int rc = canvasOf(panel, control, &c))
         return rc;
     resizeCanvasImage(*c); // the background may have changed to or from transparent
-    QPainter painter(&c->image);
     const QRect r = area.width <= 0 ? c->image.rect() : toQRect(area);
+    QPainter painter(&drawTarget(*c, r));
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(r, canvasBack(*c));
     painter.end();
@@ -294,7 +338,7 @@ int canvasDrawRect(int panel, int control, Rect rect, DrawMode mode)
         return rc;
     if (rect.width < 0 || rect.height < 0)
         return UIE_BAD_ARGUMENT;
-    QPainter painter(&c->image);
+    QPainter painter(&drawTarget(*c));
     const QRect r = toQRect(rect);
     if (mode != DrawMode::Frame)
         painter.fillRect(r, toQColor(c->fillColour));
@@ -316,7 +360,7 @@ int canvasDrawLine(int panel, int control, int y1, int x1, int y2, int x2)
     Control *c;
     if (int rc = canvasOf(panel, control, &c))
         return rc;
-    QPainter painter(&c->image);
+    QPainter painter(&drawTarget(*c));
     QPen pen(toQColor(c->penColour));
     pen.setWidth(c->penWidth);
     painter.setPen(pen);
@@ -345,10 +389,10 @@ int canvasDrawText(int panel, int control, const std::string &text, const std::s
         r = QRect(rect.left, rect.top, c->image.width() - rect.left, QFontMetrics(*f).height());
     const QString shown = qs(text);
     if (cell && shown.size() <= GLYPH_TEXT_MAX) {
-        blendGlyph(c->image, r.topLeft(),
+        blendGlyph(drawTarget(*c), r.topLeft(),
                    glyph(GlyphKey{font, shown, c->penColour, r.width(), r.height(), flags}, *f));
     } else {
-        QPainter painter(&c->image);
+        QPainter painter(&drawTarget(*c));
         painter.setFont(*f);
         painter.setPen(toQColor(c->penColour));
         painter.drawText(r, flags, shown);
@@ -366,7 +410,7 @@ int canvasDrawBitmap(int panel, int control, int bitmap, Rect destination)
     const QPixmap *pixmap = findBitmap(bitmap);
     if (!pixmap)
         return UIE_BAD_ARGUMENT;
-    QPainter painter(&c->image);
+    QPainter painter(&drawTarget(*c));
     if (destination.width <= 0 || destination.height <= 0)
         painter.drawPixmap(destination.left, destination.top, *pixmap);
     else
@@ -384,6 +428,7 @@ int canvasFillRects(int panel, int control, const std::vector<Rect> &rects, int 
     const QRect bounds = c->image.rect();
     QRect dirty;
     if (c->image.format() == QImage::Format_RGB32) {
+        drawTarget(*c);
         // Straight into the pixels: a plot fills thousands of one-pixel runs.
         const QRgb colour = qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         for (const Rect &rect : rects) {
@@ -397,7 +442,7 @@ int canvasFillRects(int panel, int control, const std::vector<Rect> &rects, int 
             dirty |= r;
         }
     } else {
-        QPainter painter(&c->image);
+        QPainter painter(&drawTarget(*c));
         for (const Rect &rect : rects) {
             const QRect r = toQRect(rect).intersected(bounds);
             painter.fillRect(r, toQColor(rgb));
@@ -418,7 +463,7 @@ int getCtrlBitmap(int panel, int control)
         return rc;
     QPixmap pixmap;
     if (c->kind == CtrlKind::Canvas)
-        pixmap = QPixmap::fromImage(c->image);
+        pixmap = QPixmap::fromImage(drawTarget(*c));
     else
         pixmap = c->pixmap;
     if (pixmap.isNull())
@@ -438,7 +483,7 @@ int setCtrlBitmap(int panel, int control, int bitmap)
     case CtrlKind::Canvas: {
         if (!pixmap)
             return canvasClear(panel, control, Rect{});
-        QPainter painter(&c->image);
+        QPainter painter(&drawTarget(*c));
         painter.drawPixmap(0, 0, *pixmap);
         painter.end();
         drawn(*c);

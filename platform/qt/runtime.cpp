@@ -361,20 +361,24 @@ void processSystemEvents()
 
 void waitForEvents(int milliseconds)
 {
-    if (milliseconds <= 0)
+    const bool unlimited = milliseconds == WAIT_UNLIMITED;
+    if (milliseconds <= 0 && !unlimited)
         return;
     if (!rt().initialised || rt().quit) {
+        // Nothing could end an unlimited wait: it returns at once.
         sleepMs(milliseconds);
         return;
     }
     if (pendingDeferred() > 0)
         return;
     QAbstractEventDispatcher *events = dispatcher.load();
-    // The timer ends the wait when nothing else does.
+    // The timer ends a limited wait when nothing else does.
     QTimer limit;
-    limit.setSingleShot(true);
-    limit.setTimerType(Qt::PreciseTimer);
-    limit.start(milliseconds);
+    if (!unlimited) {
+        limit.setSingleShot(true);
+        limit.setTimerType(Qt::PreciseTimer);
+        limit.start(milliseconds);
+    }
     events->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 

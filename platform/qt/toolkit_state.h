@@ -87,6 +87,9 @@ struct Control {
     // canvas
     QImage image;
     QImage shownImage; // while a batch is open: the picture from before it, which the view shows
+    QImage spareImage; // the buffer the next batch draws into, kept so a batch allocates nothing
+    QRect spareBehind; // where the spare buffer differs from the picture
+    bool batchCopyPending = false; // the batch's buffer takes the picture at its first drawing
     int penColour = 0;
     int fillColour = 0xFFFFFF;
     int penWidth = 1;
