@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
+          libsigrokdecode-dev nlohmann-json3-dev pkg-config # kru_decode
           pybind11-dev python3-dev python3-numpy python3-pytest
           qt6-translations-l10n # Qt's Russian texts of its standard dialogs
           "$@")

@@ -25,6 +25,7 @@ set(layer_table
   "resources|app universal video registers data core platform"
   "program|resources app core platform"
   "tools|framefiles datafiles platform"
+  "decode|datafiles platform"
   "python|datafiles framefiles platform platform/sim"
 )
 
@@ -43,6 +44,7 @@ set(library_table
   "registers|kru_registers"
   "app|kru_app"
   "resources|kru_resources"
+  "decode|kru_decode_core"
 )
 
 set(layers "")
