@@ -80,10 +80,12 @@ DecoderLibrary::DecoderLibrary()
         error_ = "libsigrokdecode found no decoders (libsigrokdecode4 installs them)";
 }
 
-DecoderLibrary::~DecoderLibrary()
-{
-    srd_exit();
-}
+// The library is not stopped: srd_exit ends the embedded interpreter, and with Debian's
+// libsigrokdecode 0.5.3 on Python 3.11 that aborts the process after some decoders (parallel)
+// have run ("bool_dealloc" during the interpreter's finalisation, a reference count the
+// library itself gets wrong). The sessions are destroyed and their threads joined before;
+// what the interpreter holds goes with the process.
+DecoderLibrary::~DecoderLibrary() = default;
 
 DecodeSession::DecodeSession(Sink sink) : sink_(std::move(sink)) {}
 
@@ -104,7 +106,21 @@ std::uint64_t DecodeSession::sampleRate(double period)
 std::string DecodeSession::failure(int code) const
 {
     std::string reason = takeLibraryErrors();
+    if (reason.empty() && session_) {
+        // A decoder's thread may still be reporting its exception: it has when it is joined.
+        srd_session_terminate_reset(session_);
+        reason = takeLibraryErrors();
+    }
     return reason.empty() ? srd_strerror(code) : reason;
+}
+
+bool DecodeSession::finish(std::string &error)
+{
+    const int code = srd_session_terminate_reset(session_);
+    error = takeLibraryErrors();
+    if (error.empty() && code != SRD_OK)
+        error = srd_strerror(code);
+    return error.empty();
 }
 
 bool DecodeSession::start(const std::vector<std::vector<ResolvedDecoder>> &stacks, double period,

@@ -58,6 +58,9 @@ public:
     bool send(std::uint64_t first, const std::uint64_t *words, std::size_t count,
               std::string &error);
 
+    // Ends the decoders' work on what was sent; false when one of them failed on the way.
+    bool finish(std::string &error);
+
     // The sample rate a period gives the decoders (whole hertz, at least 1).
     static std::uint64_t sampleRate(double period);
 

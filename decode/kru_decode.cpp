@@ -242,6 +242,11 @@ int decode(const DecoderLibrary &library, const Arguments &a)
         }
         first += count;
     }
+    if (!session.finish(error)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kru_decode: %s\n", error.c_str());
+        return 1;
+    }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
