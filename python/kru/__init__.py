@@ -24,6 +24,7 @@ from .universal import (BOTH, CONTINUOUS, EXTERNAL, FALLING, FORMING, INTERNAL, 
                         START_CODE, START_CODE_AND_EXTERNAL, START_EXTERNAL, START_PROGRAM,
                         RunStatus)
 from . import files, sim, universal, video
+from .decode import Annotation, DecodeError, decode, decoders
 
 RAM_PERIODS = _kru.RAM_PERIODS
 
@@ -33,3 +34,4 @@ __all__ = ["BOTH", "BusError", "CONTINUOUS", "DriverError", "DriverWarning", "EX
            "REGISTRATION", "RISING", "RunStatus", "SINGLE", "START_CODE",
            "START_CODE_AND_EXTERNAL", "START_EXTERNAL", "START_PROGRAM", "files", "find",
            "open", "sim", "universal", "video"]
+__all__ += ["Annotation", "DecodeError", "decode", "decoders"]
