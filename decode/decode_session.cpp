@@ -66,18 +66,46 @@ DecoderLibrary::DecoderLibrary()
 {
     srd_log_callback_set(logMessage, nullptr);
     srd_log_loglevel_set(SRD_LOG_ERR);
-    int code = srd_init(nullptr);
-    if (code == SRD_OK)
-        code = srd_decoder_load_all();
+    const int code = srd_init(nullptr);
     if (code != SRD_OK) {
         error_ = takeLibraryErrors();
         if (error_.empty())
             error_ = srd_strerror(code);
-        return;
     }
-    decoders_ = loadedDecoders();
-    if (decoders_.empty())
-        error_ = "libsigrokdecode found no decoders (libsigrokdecode4 installs them)";
+}
+
+const std::vector<DecoderInfo> &DecoderLibrary::all()
+{
+    if (all_.empty() && ok()) {
+        srd_decoder_load_all();
+        takeLibraryErrors(); // a decoder that does not load is left out of the list
+        all_ = loadedDecoders();
+        if (all_.empty())
+            error_ = "libsigrokdecode found no decoders (libsigrokdecode4 installs them)";
+    }
+    return all_;
+}
+
+const DecoderInfo *DecoderLibrary::decoder(const std::string &id, std::string &why)
+{
+    for (const DecoderInfo &d : loaded_)
+        if (d.id == id)
+            return &d;
+    DecoderInfo info;
+    if (!loadedDecoder(id, info)) {
+        takeLibraryErrors();
+        const int code = srd_decoder_load(id.c_str());
+        const std::string reason = takeLibraryErrors();
+        // A name that is no decoder's is plain enough; a decoder that fails to load says why.
+        if (code != SRD_OK || !loadedDecoder(id, info)) {
+            if (reason.find("No module named") == std::string::npos &&
+                reason.find("Failed to load decoder") != std::string::npos)
+                why = reason;
+            return nullptr;
+        }
+    }
+    loaded_.push_back(std::move(info));
+    return &loaded_.back();
 }
 
 // The library is not stopped: srd_exit ends the embedded interpreter, and with Debian's

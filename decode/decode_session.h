@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@
 
 struct srd_session;
 
-// Starts the library and loads its decoders; stops it when it goes. One per process.
+// Starts the library. One per process. Decoders are loaded as they are asked for: loading
+// all of them (their Python modules) takes about a second, most runs need one or two.
 class DecoderLibrary {
 public:
     DecoderLibrary();
@@ -28,11 +30,16 @@ public:
 
     bool ok() const { return error_.empty(); }
     const std::string &error() const { return error_; }
-    const std::vector<DecoderInfo> &decoders() const { return decoders_; }
+    // Every decoder, sorted by id; empty with the reason in error() when none loads.
+    const std::vector<DecoderInfo> &all();
+    // The decoder of that id, loaded now if it is not yet; null when there is none (why:
+    // the library's reason, when the decoder is there but does not load).
+    const DecoderInfo *decoder(const std::string &id, std::string &why);
 
 private:
     std::string error_;
-    std::vector<DecoderInfo> decoders_;
+    std::vector<DecoderInfo> all_;
+    std::deque<DecoderInfo> loaded_; // stays where it is as more are loaded
 };
 
 struct Annotation {

@@ -106,6 +106,15 @@ DecoderInfo info(const srd_decoder *d)
 
 } // namespace
 
+bool loadedDecoder(const std::string &id, DecoderInfo &out)
+{
+    const srd_decoder *d = srd_decoder_get_by_id(id.c_str());
+    if (!d)
+        return false;
+    out = info(d);
+    return true;
+}
+
 std::vector<DecoderInfo> loadedDecoders()
 {
     std::vector<DecoderInfo> out;

@@ -42,3 +42,5 @@ struct DecoderInfo {
 
 // Every decoder the library has loaded, sorted by id. Call after the library is started.
 std::vector<DecoderInfo> loadedDecoders();
+// The loaded decoder of the given id as a record; false when none of that id is loaded.
+bool loadedDecoder(const std::string &id, DecoderInfo &info);

@@ -175,7 +175,7 @@ int readArguments(int argc, char **argv, Arguments &a)
     return -1;
 }
 
-bool resolveStacks(const DecoderLibrary &library, const Arguments &a, const InputChannels &input,
+bool resolveStacks(DecoderLibrary &library, const Arguments &a, const InputChannels &input,
                    std::vector<std::vector<ResolvedDecoder>> &stacks, std::string &error)
 {
     for (const std::string &text : a.stacks) {
@@ -186,7 +186,10 @@ bool resolveStacks(const DecoderLibrary &library, const Arguments &a, const Inpu
         const DecoderInfo *below = nullptr;
         for (const DecoderRequest &request : stack) {
             ResolvedDecoder d;
-            if (!resolveRequest(library.decoders(), request, input, below, d, error))
+            const DecoderLookup lookup = [&library](const std::string &id, std::string &why) {
+                return library.decoder(id, why);
+            };
+            if (!resolveRequest(lookup, request, input, below, d, error))
                 return false;
             below = d.info;
             resolved.push_back(std::move(d));
@@ -196,7 +199,7 @@ bool resolveStacks(const DecoderLibrary &library, const Arguments &a, const Inpu
     return true;
 }
 
-int decode(const DecoderLibrary &library, const Arguments &a)
+int decode(DecoderLibrary &library, const Arguments &a)
 {
     // The command line is checked against the decoders before the input is read.
     std::vector<std::vector<ResolvedDecoder>> stacks;
@@ -260,13 +263,18 @@ int main(int argc, char **argv)
         return status;
     static char buffer[1 << 16];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-    const DecoderLibrary library;
+    DecoderLibrary library;
     if (!library.ok()) {
         std::fprintf(stderr, "kru_decode: libsigrokdecode: %s\n", library.error().c_str());
         return 1;
     }
     if (arguments.list) {
-        writeCatalogue(stdout, library.decoders(), arguments.format);
+        const std::vector<DecoderInfo> &decoders = library.all();
+        if (decoders.empty()) {
+            std::fprintf(stderr, "kru_decode: %s\n", library.error().c_str());
+            return 1;
+        }
+        writeCatalogue(stdout, decoders, arguments.format);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     return decode(library, arguments);

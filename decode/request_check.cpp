@@ -91,22 +91,17 @@ bool takesFrom(const DecoderInfo &upper, const DecoderInfo &lower)
 
 } // namespace
 
-const DecoderInfo *findDecoder(const std::vector<DecoderInfo> &decoders, const std::string &id)
-{
-    for (const DecoderInfo &d : decoders)
-        if (d.id == id)
-            return &d;
-    return nullptr;
-}
-
-bool resolveRequest(const std::vector<DecoderInfo> &decoders, const DecoderRequest &request,
+bool resolveRequest(const DecoderLookup &decoders, const DecoderRequest &request,
                     const InputChannels &input, const DecoderInfo *below, ResolvedDecoder &resolved,
                     std::string &error)
 {
     resolved = {};
-    resolved.info = findDecoder(decoders, request.id);
+    std::string why;
+    resolved.info = decoders(request.id, why);
     if (!resolved.info) {
-        error = "unknown decoder \"" + request.id + "\" (kru_decode --list lists them)";
+        error = why.empty()
+                    ? "unknown decoder \"" + request.id + "\" (kru_decode --list lists them)"
+                    : "the decoder \"" + request.id + "\" does not load: " + why;
         return false;
     }
     const DecoderInfo &d = *resolved.info;

@@ -4,6 +4,7 @@
 // what is allowed.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,13 @@ struct ResolvedDecoder {
     std::vector<ResolvedOption> options;
 };
 
-// The decoder of the given id; null when there is none.
-const DecoderInfo *findDecoder(const std::vector<DecoderInfo> &decoders, const std::string &id);
+// The decoder of an id; null when there is none (error then says why, when it is more than
+// that no decoder has the id).
+using DecoderLookup = std::function<const DecoderInfo *(const std::string &id, std::string &error)>;
 
-// Checks request against its decoder; false with the message in error. onChannels: whether
-// the decoder reads the input's channels (the first of a stack) or the output of the one
-// below it (below, whose outputs it must take).
-bool resolveRequest(const std::vector<DecoderInfo> &decoders, const DecoderRequest &request,
+// Checks request against its decoder; false with the message in error. below: the decoder
+// it is stacked on, whose output it must take; null for the first of a stack, which reads
+// the input's channels.
+bool resolveRequest(const DecoderLookup &decoders, const DecoderRequest &request,
                     const InputChannels &input, const DecoderInfo *below, ResolvedDecoder &resolved,
                     std::string &error);
