@@ -16,10 +16,16 @@
 #include <string>
 #include <vector>
 
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include "bench/bench_files.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_writer.h"
+
+extern char **environ;
 
 namespace {
 
@@ -65,13 +71,26 @@ bool writeFiles(const std::string &raw, const std::string &vcd)
            writer.write(vcdExportOf(DIR_REGISTRATION), 0, nullptr) && writer.commit();
 }
 
-// Seconds the command took; negative when it failed.
-double timed(const std::string &command)
+struct Took {
+    double wall = -1, cpu = -1; // seconds; negative when the command failed
+};
+
+// The command run to its end through the shell: its wall-clock time and the processor time
+// of its processes (user and system).
+Took timed(const std::string &command)
 {
+    const char *argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
     const auto began = std::chrono::steady_clock::now();
-    const int status = std::system(command.c_str());
+    pid_t child = 0;
+    if (posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char **>(argv), environ) != 0)
+        return {};
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {};
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
-    return status == 0 ? took.count() : -1;
+    const auto seconds = [](const timeval &t) { return t.tv_sec + t.tv_usec / 1e6; };
+    return {took.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 double median(std::vector<double> v)
@@ -117,32 +136,34 @@ int main(int argc, char **argv)
                                ":baudrate=100000 --protocol-decoder-samplenum >" +
                                folder.file("sigrok.out") + " 2>/dev/null";
     std::printf("dense UART, %d periods, %d rounds interleaved\n", MAX_PERIODS, rounds);
-    std::vector<double> words, file, cli, wordsRatio, fileRatio;
+    // Wall-clock time is what the operator waits; the processor time beside it holds still
+    // on a machine that others load.
+    std::vector<double> wall[3], cpu[3], wallRatio[2], cpuRatio[2];
+    const std::string *commands[3] = {&fromWords, &fromVcd, &sigrok};
+    const char *names[3] = {"words", "VCD", "sigrok-cli"};
     for (int r = 0; r < rounds; ++r) {
-        double w, f, s;
-        if (r % 2 == 0) {
-            w = timed(fromWords);
-            f = timed(fromVcd);
-            s = timed(sigrok);
-        } else {
-            s = timed(sigrok);
-            f = timed(fromVcd);
-            w = timed(fromWords);
+        Took took[3];
+        for (int i = 0; i < 3; ++i) {
+            const int k = r % 2 == 0 ? i : 2 - i;
+            took[k] = timed(*commands[k]);
+            if (took[k].wall < 0) {
+                std::fprintf(stderr, "a decode failed (round %d): %s\n", r + 1,
+                             commands[k]->c_str());
+                return 1;
+            }
         }
-        if (w < 0 || f < 0 || s < 0) {
-            std::fprintf(stderr, "a decode failed (round %d): %s\n", r + 1,
-                         w < 0   ? fromWords.c_str()
-                         : f < 0 ? fromVcd.c_str()
-                                 : sigrok.c_str());
-            return 1;
+        std::printf("round %d:", r + 1);
+        for (int k = 0; k < 3; ++k) {
+            wall[k].push_back(took[k].wall);
+            cpu[k].push_back(took[k].cpu);
+            std::printf(" %s %.3f s (cpu %.3f s)", names[k], took[k].wall, took[k].cpu);
         }
-        words.push_back(w);
-        file.push_back(f);
-        cli.push_back(s);
-        wordsRatio.push_back(w / s);
-        fileRatio.push_back(f / s);
-        std::printf("round %d: words %.3f s, VCD %.3f s, sigrok-cli %.3f s\n", r + 1, w, f, s);
+        std::printf("\n");
         std::fflush(stdout);
+        for (int k = 0; k < 2; ++k) {
+            wallRatio[k].push_back(took[k].wall / took[2].wall);
+            cpuRatio[k].push_back(took[k].cpu / took[2].cpu);
+        }
     }
     const long long annotations = lineCount(folder.file("words.out"));
     if (annotations == 0 || annotations != lineCount(folder.file("sigrok.out")) ||
@@ -151,13 +172,18 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("%lld annotations each\n", annotations);
-    printFigure("kru_decode, words on a pipe", words, "s");
-    printFigure("kru_decode, the VCD file", file, "s");
-    printFigure("sigrok-cli, the VCD file", cli, "s");
-    printFigure("ratio words / sigrok-cli", wordsRatio, "");
-    printFigure("ratio VCD / sigrok-cli", fileRatio, "");
-    const double goal = median(wordsRatio);
-    std::printf("kru_decode / sigrok-cli (median): %.3f (at most 0.80)%s\n", goal,
+    printFigure("kru_decode, words: wall", wall[0], "s");
+    printFigure("kru_decode, VCD file: wall", wall[1], "s");
+    printFigure("sigrok-cli, VCD file: wall", wall[2], "s");
+    printFigure("kru_decode, words: cpu", cpu[0], "s");
+    printFigure("kru_decode, VCD file: cpu", cpu[1], "s");
+    printFigure("sigrok-cli, VCD file: cpu", cpu[2], "s");
+    printFigure("ratio words / sigrok-cli, wall", wallRatio[0], "");
+    printFigure("ratio VCD / sigrok-cli, wall", wallRatio[1], "");
+    printFigure("ratio words / sigrok-cli, cpu", cpuRatio[0], "");
+    printFigure("ratio VCD / sigrok-cli, cpu", cpuRatio[1], "");
+    const double goal = median(wallRatio[0]);
+    std::printf("kru_decode / sigrok-cli, words, wall (median): %.3f (at most 0.80)%s\n", goal,
                 goal <= 0.8 ? "" : "  ** above the goal **");
     return 0;
 }
