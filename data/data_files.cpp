@@ -19,6 +19,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
 #include "platform/driver.h"
+#include "platform/file_messages.h"
 #include "platform/file_reading.h"
 #include "platform/files.h"
 #include "platform/ui.h"
@@ -26,35 +27,24 @@
 char fileDirectory[261] = "";
 char filePath[261] = "";
 
-namespace {
-
-void showBadData(const LoadOutcome &outcome)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
-    ui::messagePopup(KRU_TITLE, text);
-}
-
-} // namespace
-
 void D_Save(int, int, void *, int panel)
 {
     const int d = directionOfMenu(panel);
     HideHint();
     const std::string path = chooseFile(TEXT_PATTERN, SAVE_TITLE, FileDialogMode::Save);
     if (path.empty()) {
-        ui::messagePopup(ERROR_TITLE, ERROR_NO_FILE);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::NotChosen));
         return;
     }
     DataTextWriter writer;
     if (!writer.open(path)) {
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::OpenFailed));
         return;
     }
     WaitCursor busy;
     ProgressPanel progress(d, PROGRESS_LOADING);
     if (!writer.writeHeader(d)) {
-        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        ui::messagePopup(KRU_TITLE, fileStatusText(FileStatus::NoChannel));
         writer.commitEmptyIfAbsent();
         return;
     }
@@ -65,7 +55,7 @@ void D_Save(int, int, void *, int panel)
     }) && writer.commit();
     progress.step(1.0);
     if (!written) {
-        ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::WriteFailed));
         return;
     }
     printMessage("       Сохранено в файл " + fileNameOf(path) + ": " + periodCountText(entries));
@@ -86,19 +76,13 @@ void D_Open(int, int, void *, int panel)
     WaitCursor busy;
     ProgressPanel progress(d, PROGRESS_LOADING);
     DataTextReader reader;
-    switch (reader.open(path)) {
-    case LoadStatus::OpenFailed:
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+    if (const LoadOutcome opened{reader.open(path)}; opened.status != LoadStatus::Ok) {
+        ui::messagePopup(ERROR_TITLE, loadText(opened));
         return;
-    case LoadStatus::ReadFailed:
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
-        return;
-    default:
-        break;
     }
     progress.step(PROGRESS_STEP);
     if (enabledChannels(d).empty()) {
-        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        ui::messagePopup(KRU_TITLE, fileStatusText(FileStatus::NoChannel));
         return;
     }
     for (const int n : reader.readHeader(d)) {
@@ -118,10 +102,11 @@ void D_Open(int, int, void *, int panel)
     progress.step(1.0);
     RedrawDataPanel(d);
     TimingDiagramImageChanged(d);
+    // Bad data is the operator's to mend (the program's title); a failed read the system's.
     if (outcome.status == LoadStatus::BadData)
-        showBadData(outcome);
-    else if (outcome.status == LoadStatus::ReadFailed)
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+        ui::messagePopup(KRU_TITLE, loadText(outcome));
+    else if (outcome.status != LoadStatus::Ok)
+        ui::messagePopup(ERROR_TITLE, loadText(outcome));
 }
 
 void OZU_Save(int, int, void *, int)
@@ -129,7 +114,7 @@ void OZU_Save(int, int, void *, int)
     std::unique_ptr<unsigned char[]> bytes(new (std::nothrow) unsigned char[RAW_RAM_BYTES]());
     std::unique_ptr<std::uint32_t[]> words(new (std::nothrow) std::uint32_t[RAW_RAM_BYTES / 4]);
     if (!bytes || !words) {
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::ReadFailed));
         return;
     }
     const std::string path = chooseFile(TEXT_PATTERN, OPEN_TITLE, FileDialogMode::Load);
@@ -137,12 +122,12 @@ void OZU_Save(int, int, void *, int)
         return;
     files::ReadFile file = files::openRegularFile(path);
     if (!file) {
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::OpenFailed));
         return;
     }
     const std::size_t got = std::fread(bytes.get(), 1, RAW_RAM_BYTES, file.get());
     if (got == 0 || std::ferror(file.get())) {
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::ReadFailed));
         return;
     }
     file.reset();

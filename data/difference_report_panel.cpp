@@ -19,6 +19,7 @@
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
+#include "platform/file_messages.h"
 #include "platform/ui.h"
 
 namespace {
@@ -95,9 +96,9 @@ int CollbakDiffReport(int panel, int, int event, void *, int, int)
         progress.step(1.0);
     }
     if (result.status == ReportStatus::OpenFailed) {
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::OpenFailed));
     } else if (result.status == ReportStatus::WriteFailed) {
-        ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::WriteFailed));
     } else {
         // A finished job is a line of the message list, as a save is, not a popup.
         char text[512];

@@ -10,6 +10,10 @@
 std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode)
 {
     std::string path;
+    // Before the first choice the dialogs open where the operator's files belong.
+    if (fileDirectory[0] == '\0')
+        std::snprintf(fileDirectory, sizeof fileDirectory, "%s",
+                      files::documentsDirectory().c_str());
     if (ui::fileSelectPopup(fileDirectory, "", pattern, title, mode, path) == FILE_CANCELLED ||
         path.empty())
         return {};

@@ -17,6 +17,7 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 
@@ -38,17 +39,17 @@ void D_ExportVcd(int, int, void *, int panel)
     HideHint();
     const VcdExport what = vcdExportOf(d);
     if (what.channels.empty()) {
-        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        ui::messagePopup(KRU_TITLE, fileStatusText(FileStatus::NoChannel));
         return;
     }
     const std::string path = chooseFile(VCD_PATTERN, VCD_EXPORT_TITLE, FileDialogMode::Save);
     if (path.empty()) {
-        ui::messagePopup(ERROR_TITLE, ERROR_NO_FILE);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::NotChosen));
         return;
     }
     VcdWriter writer;
     if (!writer.open(path)) {
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::OpenFailed));
         return;
     }
     WaitCursor busy;
@@ -59,7 +60,7 @@ void D_ExportVcd(int, int, void *, int panel)
         writer.write(what, every, [&] { progress.step(PROGRESS_STEP); }) && writer.commit();
     progress.step(1.0);
     if (!written)
-        ui::messagePopup(ERROR_TITLE, ERROR_WRITE);
+        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::WriteFailed));
 }
 
 void D_ImportVcd(int, int, void *, int panel)
@@ -69,7 +70,7 @@ void D_ImportVcd(int, int, void *, int panel)
     HideHint();
     const std::vector<int> channels = displayOrderChannels(DIR_FORMING);
     if (channels.empty()) {
-        ui::messagePopup(KRU_TITLE, NO_CHANNEL);
+        ui::messagePopup(KRU_TITLE, fileStatusText(FileStatus::NoChannel));
         return;
     }
     const std::string path = chooseFile(VCD_PATTERN, VCD_IMPORT_TITLE, FileDialogMode::Load);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "datafiles/channel_data.h"
+#include "platform/file_messages.h"
 
 namespace {
 
@@ -324,4 +325,21 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
     std::memcpy(formMask, rest.get() + 2 * REST_SIZE, sizeof formMask);
     applyStaged(staged);
     return ConfigurationFileStatus::Done;
+}
+
+const char *configurationFileText(ConfigurationFileStatus status)
+{
+    switch (status) {
+    case ConfigurationFileStatus::Done:
+        return fileStatusText(FileStatus::Done);
+    case ConfigurationFileStatus::CannotOpen:
+        return fileStatusText(FileStatus::OpenFailed);
+    case ConfigurationFileStatus::WriteFailed:
+        return fileStatusText(FileStatus::WriteFailed);
+    case ConfigurationFileStatus::WrongSize:
+    case ConfigurationFileStatus::BadValues:
+    case ConfigurationFileStatus::ReadFailed:
+        break;
+    }
+    return fileStatusText(FileStatus::ReadFailed);
 }

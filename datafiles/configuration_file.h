@@ -39,6 +39,10 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
 // once with its own word and bit, a code or mask bit other than 0 and 1.
 ConfigurationFileStatus ReadConfigurationFile(const std::string &path);
 
+// The operator's text of status: "" for Done; a file that could not be opened, read (or is
+// not one the program can load) or written gets its file message.
+const char *configurationFileText(ConfigurationFileStatus status);
+
 // The configuration parts of a file, one after the other as a load stages them: the
 // beginning of each direction record up to its data words, the settings, the codes.
 constexpr std::size_t CONFIGURATION_PARTS_SIZE = 2 * 13216 + 48 + 1024;

@@ -1,6 +1,7 @@
 #include "datafiles/data_text_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
@@ -416,4 +417,21 @@ LoadOutcome DataTextReader::readLines(int d, int every, const std::function<void
     if (error_)
         outcome.status = LoadStatus::ReadFailed;
     return outcome;
+}
+
+std::string loadText(const LoadOutcome &outcome)
+{
+    switch (outcome.status) {
+    case LoadStatus::Ok:
+        return fileStatusText(FileStatus::Done);
+    case LoadStatus::OpenFailed:
+        return fileStatusText(FileStatus::OpenFailed);
+    case LoadStatus::ReadFailed:
+        return fileStatusText(FileStatus::ReadFailed);
+    case LoadStatus::BadData:
+        break;
+    }
+    char text[128];
+    std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
+    return text;
 }

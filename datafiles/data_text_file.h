@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "datafiles/replacing_file.h"
+#include "platform/file_messages.h"
 
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);
@@ -55,9 +56,9 @@ private:
 
 enum class LoadStatus {
     Ok,
-    OpenFailed, // "Ошибка при открытии файла!"
-    ReadFailed, // "Ошибка чтения из файла!" (also an empty file)
-    BadData,    // "Не корректные данные: период %d, канал %d"
+    OpenFailed,
+    ReadFailed, // also an empty file
+    BadData,    // a value that is not the direction's; see badLine, badChannel
 };
 
 struct LoadOutcome {
@@ -99,12 +100,6 @@ private:
     bool eof_ = false, error_ = false;
 };
 
-// The message texts.
-constexpr const char *ERROR_TITLE = "ОШИБКА";
-constexpr const char *ERROR_NO_FILE = "Ошибка!";
-constexpr const char *ERROR_OPEN = "Ошибка при открытии файла!";
-constexpr const char *ERROR_READ = "Ошибка чтения из файла!";
-constexpr const char *ERROR_WRITE = "Ошибка записи в файл!";
-constexpr const char *KRU_TITLE = "КРЮ";
-constexpr const char *NO_CHANNEL = "Не выбран ни один канал";
-constexpr const char *BAD_DATA = "Не корректные данные: период %d, канал %d";
+// The operator's text of a load's outcome: "" for Ok, else the message of its failure (the
+// line and channel of bad data).
+std::string loadText(const LoadOutcome &outcome);

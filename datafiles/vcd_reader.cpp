@@ -11,6 +11,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
 #include "datafiles/vcd_names.h"
+#include "platform/file_messages.h"
 #include "platform/file_reading.h"
 #include "platform/printable_text.h"
 
@@ -683,9 +684,9 @@ std::string vcdMessage(const VcdImportResult &r)
                             r.lostChanges)
                    : std::string();
     case VcdReadStatus::OpenFailed:
-        return ERROR_OPEN;
+        return fileStatusText(FileStatus::OpenFailed);
     case VcdReadStatus::ReadFailed:
-        return ERROR_READ;
+        return fileStatusText(FileStatus::ReadFailed);
     case VcdReadStatus::NoWires:
         return "В файле VCD нет ни одного сигнала";
     case VcdReadStatus::BadVar:

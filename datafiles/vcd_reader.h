@@ -19,8 +19,8 @@
 
 enum class VcdReadStatus {
     Ok,
-    OpenFailed, // "Ошибка при открытии файла!"
-    ReadFailed, // "Ошибка чтения из файла!"
+    OpenFailed,
+    ReadFailed,
     NoWires,
     BadVar,
     Unexpected,

@@ -30,18 +30,24 @@ FileConversion failure(int result, const char *title, std::string message)
     return c;
 }
 
+// A source, table or output file that could not be opened, read or written.
+FileConversion fileFailure(FileStatus status)
+{
+    return failure(-1, ERROR_TITLE, fileStatusText(status));
+}
+
 // Reads the whole table text; nullptr when it was read, else the message of the failure.
 const char *readTable(const std::string &path, std::string &text)
 {
     File f(files::openRegularFile(path).release());
     if (!f)
-        return OPEN_MESSAGE;
+        return fileStatusText(FileStatus::OpenFailed);
     char block[1 << 14];
     for (;;) {
         const size_t got = std::fread(block, 1, sizeof block, f.get());
         text.append(block, got);
         if (text.size() > MAX_TABLE_BYTES || std::ferror(f.get()))
-            return READ_MESSAGE;
+            return fileStatusText(FileStatus::ReadFailed);
         if (got < sizeof block)
             return nullptr;
     }
@@ -135,11 +141,11 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
 
     File sourceFile(files::openRegularFile(sourcePath).release());
     if (!sourceFile)
-        return failure(-1, ERROR_TITLE, OPEN_MESSAGE);
+        return fileFailure(FileStatus::OpenFailed);
     uint8_t header[SOURCE_HEADER_BYTES];
     const size_t headerBytes = std::fread(header, 1, sizeof header, sourceFile.get());
     if (headerBytes < sizeof header && std::ferror(sourceFile.get()))
-        return failure(-1, ERROR_TITLE, READ_MESSAGE);
+        return fileFailure(FileStatus::ReadFailed);
 
     const std::string tablePath = tableFile.empty() ? tableFolder + tableNameOf(kind) : tableFile;
     std::string tableText;
@@ -154,14 +160,14 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
     const std::filesystem::path target = source.parent_path() / outputNameOf(name);
     TemporaryOutput output(target.string());
     if (!output.file)
-        return failure(-1, ERROR_TITLE, OPEN_MESSAGE);
+        return fileFailure(FileStatus::OpenFailed);
     FileSource samples(sourceFile.get());
     FileSink sink(output.file.get());
     const StreamResult converted = convertStream(table, kind, samples, sink);
     if (samples.failed)
-        return failure(-1, ERROR_TITLE, READ_MESSAGE);
+        return fileFailure(FileStatus::ReadFailed);
     if (converted.sinkFailed || !output.keep())
-        return failure(-1, ERROR_TITLE, WRITE_MESSAGE);
+        return fileFailure(FileStatus::WriteFailed);
 
     FileConversion done;
     done.outputPath = target.string();

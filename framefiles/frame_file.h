@@ -4,21 +4,21 @@
 
 #include <string>
 
+#include "platform/file_messages.h"
+
 namespace framefiles {
 
 constexpr const char *NAMING_TITLE = "Создание VEC-файла";
 constexpr const char *NAMING_MESSAGE =
     "Файл с расширением \"q10\" должен иметь вид: \"rs<XXXX>.q10\", или \"ru<XXXX>.q10\", или "
     "\"rf<XXXX>.q10\" ";
-constexpr const char *ERROR_TITLE = "ОШИБКА";
-constexpr const char *OPEN_MESSAGE = "Ошибка при открытии файла!";
-constexpr const char *READ_MESSAGE = "Ошибка чтения из файла!";
-constexpr const char *WRITE_MESSAGE = "Ошибка записи в файл!";
 
 struct FileConversion {
-    int result = 0;    // 0 written, -1 a file could not be opened, read or written, 1 not
-                       // the name of a source frame file
-    std::string title; // what to tell the operator: empty when nothing
+    int result = 0; // 0 written, -1 a file could not be opened, read or written, 1 not the
+                    // name of a source frame file
+    // What to tell the operator (ERROR_TITLE and a file message for a file error): empty
+    // when nothing.
+    std::string title;
     std::string message;
     std::string outputPath; // native path of the written file (result 0)
     unsigned long long words = 0;

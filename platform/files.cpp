@@ -28,6 +28,14 @@ std::string withoutTrailingSlash(std::string path)
     return path;
 }
 
+// The folder of the running executable (the current folder when it cannot be told).
+std::string runningProgramFolder()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path().string() : exe.parent_path().string();
+}
+
 } // namespace
 
 std::string nativePath(const std::string &operatorPath)
@@ -109,10 +117,23 @@ std::string programFilesFolder(const std::string &programFolder)
 
 std::string programDirectoryNative()
 {
-    std::error_code error;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-    return programFilesFolder(error ? std::filesystem::current_path().string()
-                                    : exe.parent_path().string());
+    return programFilesFolder(runningProgramFolder());
+}
+
+std::string documentsFolderFor(const std::string &programFolder)
+{
+    std::string folder = withoutTrailingSlash(programFolder) + "/";
+    if (programFilesFolder(programFolder) != folder)
+        folder = withoutTrailingSlash(homeDirectory()) + "/";
+    return folder;
+}
+
+std::string documentsDirectory()
+{
+    std::string dir = operatorPath(withoutTrailingSlash(documentsFolderFor(runningProgramFolder())));
+    if (dir.back() != '\\')
+        dir += '\\';
+    return dir;
 }
 
 std::string programDirectory()

@@ -29,6 +29,15 @@ std::string programDirectoryNative();
 // that folder exists (the program installed in <prefix>/bin), else programFolder itself.
 // Native form, ending with "/".
 std::string programFilesFolder(const std::string &programFolder);
+// Where the file choosers of the operator's own files (configurations, data text files) open
+// when no folder was used yet: the program's directory when the program runs beside its files
+// (the build folder), else the home folder "c:\" — an installed program's files folder is the
+// system's and read-only. Operator form, ending with "\".
+std::string documentsDirectory();
+// The rule behind it, for a program in the native folder programFolder: programFolder, or the
+// home directory when its files are found in the installed share folder. Native form, ending
+// with "/".
+std::string documentsFolderFor(const std::string &programFolder);
 
 // What a folder listing knows of one entry.
 enum class EntryKind {

@@ -33,6 +33,14 @@ cp /usr/share/kru-panel/samples/rs0001.q10 "$work/"
 test -s "$work/Urs0001.q10"
 echo "== the Python package"
 env -u PYTHONDONTWRITEBYTECODE /usr/bin/python3 -c "import kru, os; assert kru.__file__.startswith('/usr/lib/python3/'), kru.__file__; print('kru from', os.path.dirname(kru.__file__), 'finds', kru.find())"
+# The timing tables ship once: the package converts through the program's own.
+test ! -e /usr/lib/python3/dist-packages/kru/tables
+rm -f "$work/Urs0001.q10"
+(cd "$work" && /usr/bin/python3 -B -c "import kru; assert kru.files.TABLES_FOLDER == '/usr/share/kru-panel', kru.files.TABLES_FOLDER; print(kru.files.convert_frame('rs0001.q10').output)")
+test -s "$work/Urs0001.q10"
+echo "== the panel's informational options"
+kru_panel --version
+kru_panel --help | head -n 1
 echo "== the installed panel starts"
 rc=0
 (cd "$work" && QT_QPA_PLATFORM=offscreen HOME="$work" timeout 2 kru_panel) || rc=$?

@@ -13,6 +13,7 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
+#include "platform/file_messages.h"
 #include "platform/file_reading.h"
 
 namespace {
@@ -56,18 +57,6 @@ int headerColumns(const std::string &path)
     return std::min(columns, CHANNELS);
 }
 
-std::string badDataText(const LoadOutcome &outcome)
-{
-    char text[128];
-    std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
-    return text;
-}
-
-std::string loadText(LoadStatus status)
-{
-    return status == LoadStatus::OpenFailed ? ERROR_OPEN : ERROR_READ;
-}
-
 // Reads the data text file into direction d with its first columns enabled.
 LoadOutcome readDataText(const std::string &path, int d, int columns)
 {
@@ -98,12 +87,8 @@ int exportFile(const std::string &input, const std::string &output, double perio
             d = DIR_REGISTRATION;
         }
     }
-    if (outcome.status == LoadStatus::BadData) {
-        std::printf("%s: %s\n", input.c_str(), badDataText(outcome).c_str());
-        return 1;
-    }
     if (outcome.status != LoadStatus::Ok) {
-        std::printf("%s: %s\n", input.c_str(), loadText(outcome.status).c_str());
+        std::printf("%s: %s\n", input.c_str(), loadText(outcome).c_str());
         return 1;
     }
     if (outcome.lines == 0) {
@@ -120,11 +105,11 @@ int exportFile(const std::string &input, const std::string &output, double perio
     what.period = period;
     VcdWriter writer;
     if (!writer.open(output)) {
-        std::printf("%s: %s\n", output.c_str(), ERROR_OPEN);
+        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::OpenFailed));
         return 1;
     }
     if (!writer.write(what, 0, nullptr) || !writer.commit()) {
-        std::printf("%s: %s\n", output.c_str(), ERROR_WRITE);
+        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::WriteFailed));
         return 1;
     }
     std::printf("%s -> %s (%s, %d periods, %d wires)\n", input.c_str(), output.c_str(),
@@ -165,13 +150,13 @@ int importFile(const std::string &input, const std::string &output, double perio
     dataLines[DIR_FORMING] = static_cast<int>(result.periods);
     DataTextWriter writer;
     if (!writer.open(output)) {
-        std::printf("%s: %s\n", output.c_str(), ERROR_OPEN);
+        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::OpenFailed));
         return 1;
     }
     if (!writer.writeHeader(DIR_FORMING) ||
         !writer.writeLines(DIR_FORMING, savedEntries(DIR_FORMING), 0, nullptr) ||
         !writer.commit()) {
-        std::printf("%s: %s\n", output.c_str(), ERROR_WRITE);
+        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::WriteFailed));
         return 1;
     }
     std::printf("%s -> %s (%lld periods, %d wires)%s%s\n", input.c_str(), output.c_str(),

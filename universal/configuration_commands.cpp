@@ -17,6 +17,7 @@
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
 #include "platform/driver.h"
+#include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
@@ -173,7 +174,9 @@ int SaveConfiguration()
 {
     if (refuseInDemoMode(PANEL_TITLE))
         return -1;
-    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::programDirectory().c_str());
+    // The program's own folder, as the save always starts there; an installed program's files
+    // folder is the system's, and the operator's home folder stands in for it.
+    std::snprintf(fileDirectory, sizeof fileDirectory, "%s", files::documentsDirectory().c_str());
     const std::string path = chooseConfigurationFile(SAVE_TITLE, FileDialogMode::Save);
     if (path.empty())
         return -1;
@@ -183,10 +186,8 @@ int SaveConfiguration()
         ConfigurationProgressPanel progress;
         status = WriteConfigurationFile(path, ust_max2);
     }
-    if (status == ConfigurationFileStatus::CannotOpen)
-        ui::messagePopup(KRU_TITLE, ERROR_OPEN);
-    else if (status != ConfigurationFileStatus::Done)
-        ui::messagePopup(KRU_TITLE, ERROR_WRITE);
+    if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(KRU_TITLE, configurationFileText(status));
     return status == ConfigurationFileStatus::Done ? 0 : -1;
 }
 
@@ -209,10 +210,8 @@ int LoadConfiguration()
                 sendLoadedConfiguration();
         }
     }
-    if (status == ConfigurationFileStatus::CannotOpen)
-        ui::messagePopup(ERROR_TITLE, ERROR_OPEN);
-    else if (status != ConfigurationFileStatus::Done)
-        ui::messagePopup(ERROR_TITLE, ERROR_READ);
+    if (status != ConfigurationFileStatus::Done)
+        ui::messagePopup(ERROR_TITLE, configurationFileText(status));
     return status == ConfigurationFileStatus::Done ? 0 : -1;
 }
 

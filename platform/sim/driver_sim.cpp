@@ -144,7 +144,7 @@ int32_t krudrv_init(const char *resourceName, uint16_t idQuery, uint16_t reset, 
         *handle = 0;
     Simulator &s = simulator();
     return s.call(
-        "krudrv_init", args(Str{resourceName}, idQuery, reset, Out{handle}),
+        __func__, args(Str{resourceName}, idQuery, reset, Out{handle}),
         [&] { return resourceName ? s.instrumentByName(resourceName) : nullptr; },
         [&](Instrument *instrument) -> int32_t {
             if (!handle || !resourceName)
@@ -167,7 +167,7 @@ int32_t krudrv_init(const char *resourceName, uint16_t idQuery, uint16_t reset, 
 
 int32_t krudrv_close(int32_t handle)
 {
-    return onModule("krudrv_close", args(handle), handle, [&](Module &module) -> int32_t {
+    return onModule(__func__, args(handle), handle, [&](Module &module) -> int32_t {
         // The driver removes the handlers its session installed.
         if (module.handler.handle == handle)
             module.handler = sim::HandlerConfig{};
@@ -178,7 +178,7 @@ int32_t krudrv_close(int32_t handle)
 
 int32_t krudrv_reset(int32_t handle)
 {
-    return onModule("krudrv_reset", args(handle), handle, [](Module &module) -> int32_t {
+    return onModule(__func__, args(handle), handle, [](Module &module) -> int32_t {
         module.resetSettings();
         return KRUDRV_SUCCESS;
     });
@@ -186,26 +186,25 @@ int32_t krudrv_reset(int32_t handle)
 
 int32_t krudrv_error_message(int32_t handle, int32_t status, char *text)
 {
-    return simulator().call("krudrv_error_message", args(handle, status, Out{text}), nullptr,
-                            [&](Instrument *) -> int32_t {
-                                if (!text)
-                                    return KRUDRV_ERROR_NULL_POINTER;
-                                if (const sim::StatusText *entry = sim::findStatus(status)) {
-                                    copyText(text, entry->text);
-                                    return KRUDRV_SUCCESS;
-                                }
-                                char unknown[96];
-                                std::snprintf(unknown, sizeof unknown,
-                                              "Неизвестный код состояния 0x%08X",
-                                              static_cast<unsigned>(status));
-                                copyText(text, unknown);
-                                return KRUDRV_WARN_UNKNOWN_STATUS;
-                            });
+    return simulator().call(
+        __func__, args(handle, status, Out{text}), nullptr, [&](Instrument *) -> int32_t {
+            if (!text)
+                return KRUDRV_ERROR_NULL_POINTER;
+            if (const sim::StatusText *entry = sim::findStatus(status)) {
+                copyText(text, entry->text);
+                return KRUDRV_SUCCESS;
+            }
+            char unknown[96];
+            std::snprintf(unknown, sizeof unknown, "Неизвестный код состояния 0x%08X",
+                          static_cast<unsigned>(status));
+            copyText(text, unknown);
+            return KRUDRV_WARN_UNKNOWN_STATUS;
+        });
 }
 
 int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality)
 {
-    return onModule("krudrv_mModuleType_Q", args(handle, Out{personality}), handle,
+    return onModule(__func__, args(handle, Out{personality}), handle,
                     [&](Module &module) -> int32_t {
                         if (!personality)
                             return KRUDRV_ERROR_NULL_POINTER;
@@ -220,9 +219,8 @@ int32_t krudrv_mModuleType_Q(int32_t handle, int32_t *personality)
 int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMode,
                         uint16_t infiniteRun, uint16_t stepRun)
 {
-    return onDirection("krudrv_set_mode",
-                       args(handle, direction, exchangeMode, infiniteRun, stepRun), handle,
-                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
+    return onDirection(__func__, args(handle, direction, exchangeMode, infiniteRun, stepRun),
+                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (exchangeMode != 1 && exchangeMode != 2 && exchangeMode != 4)
                                return KRUDRV_ERROR_EXCHANGE_MODE;
                            if (!isFlag(infiniteRun) || !isFlag(stepRun))
@@ -237,7 +235,7 @@ int32_t krudrv_set_mode(int32_t handle, uint16_t direction, uint16_t exchangeMod
 int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeMode,
                           int16_t *infiniteRun, int16_t *stepRun)
 {
-    return onDirection("krudrv_set_mode_Q",
+    return onDirection(__func__,
                        args(handle, direction, Out{exchangeMode}, Out{infiniteRun}, Out{stepRun}),
                        handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!exchangeMode || !infiniteRun || !stepRun)
@@ -252,7 +250,7 @@ int32_t krudrv_set_mode_Q(int32_t handle, uint16_t direction, int16_t *exchangeM
 int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCount,
                            const uint32_t *periods, const uint32_t *cycles)
 {
-    return onDirection("krudrv_config_mode",
+    return onDirection(__func__,
                        args(handle, direction, packetCount, Table{periods, packetCount},
                             Table{cycles, packetCount}),
                        handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
@@ -285,7 +283,7 @@ int32_t krudrv_config_mode(int32_t handle, uint16_t direction, uint16_t packetCo
 int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packetCount,
                              uint32_t *periods, uint32_t *cycles)
 {
-    return onDirection("krudrv_config_mode_Q",
+    return onDirection(__func__,
                        args(handle, direction, Out{packetCount}, Out{periods}, Out{cycles}), handle,
                        direction, [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!packetCount || !periods || !cycles)
@@ -302,28 +300,26 @@ int32_t krudrv_config_mode_Q(int32_t handle, uint16_t direction, int16_t *packet
 int32_t krudrv_config_channel(int32_t handle, uint16_t direction, const uint32_t *channels,
                               const uint32_t *select, uint16_t endState)
 {
-    return onDirection("krudrv_config_channel",
-                       args(handle, direction, Words{channels, 2}, Words{select, 2}, endState),
-                       handle, direction, [&](DirectionSettings &d, Module &module) -> int32_t {
-                           UniversalState &state = module.universal;
-                           if (!channels || !select)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           if (!isFlag(endState))
-                               return KRUDRV_ERROR_END_STATE;
-                           for (int w = 0; w < 2; ++w)
-                               d.channels[w] =
-                                   (d.channels[w] & ~select[w]) | (channels[w] & select[w]);
-                           state.module.channelEndState = endState;
-                           return KRUDRV_SUCCESS;
-                       });
+    return onDirection(
+        __func__, args(handle, direction, Words{channels, 2}, Words{select, 2}, endState), handle,
+        direction, [&](DirectionSettings &d, Module &module) -> int32_t {
+            UniversalState &state = module.universal;
+            if (!channels || !select)
+                return KRUDRV_ERROR_NULL_POINTER;
+            if (!isFlag(endState))
+                return KRUDRV_ERROR_END_STATE;
+            for (int w = 0; w < 2; ++w)
+                d.channels[w] = (d.channels[w] & ~select[w]) | (channels[w] & select[w]);
+            state.module.channelEndState = endState;
+            return KRUDRV_SUCCESS;
+        });
 }
 
 int32_t krudrv_config_channel_Q(int32_t handle, uint16_t direction, uint32_t *channels,
                                 uint16_t *endState)
 {
-    return onDirection("krudrv_config_channel_Q",
-                       args(handle, direction, Out{channels}, Out{endState}), handle, direction,
-                       [&](DirectionSettings &d, Module &module) -> int32_t {
+    return onDirection(__func__, args(handle, direction, Out{channels}, Out{endState}), handle,
+                       direction, [&](DirectionSettings &d, Module &module) -> int32_t {
                            UniversalState &state = module.universal;
                            if (!channels || !endState)
                                return KRUDRV_ERROR_NULL_POINTER;
@@ -337,7 +333,7 @@ int32_t krudrv_config_channel_Q(int32_t handle, uint16_t direction, uint32_t *ch
 int32_t krudrv_config_handler(int32_t handle, krudrv_event_handler handler, uint16_t regMask,
                               uint16_t formMask, uint16_t faultMask)
 {
-    return onUniversal("krudrv_config_handler",
+    return onUniversal(__func__,
                        args(handle, Handler{reinterpret_cast<const void *>(handler)}, regMask,
                             formMask, faultMask),
                        handle, [&](Module &module) -> int32_t {
@@ -354,7 +350,7 @@ int32_t krudrv_config_handler(int32_t handle, krudrv_event_handler handler, uint
 int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *regMask,
                                 uint32_t *formMask, uint32_t *faultMask)
 {
-    return onUniversal("krudrv_config_handler_Q",
+    return onUniversal(__func__,
                        args(handle, Out{installed}, Out{regMask}, Out{formMask}, Out{faultMask}),
                        handle, [&](Module &module) -> int32_t {
                            if (!installed || !regMask || !formMask || !faultMask)
@@ -369,7 +365,7 @@ int32_t krudrv_config_handler_Q(int32_t handle, uint32_t *installed, uint32_t *r
 
 int32_t krudrv_config_inpExt(int32_t handle, uint16_t input, uint16_t state)
 {
-    return onUniversal("krudrv_config_inpExt", args(handle, input, state), handle,
+    return onUniversal(__func__, args(handle, input, state), handle,
                        [&](Module &module) -> int32_t {
                            UniversalState &universal = module.universal;
                            if (input != 1 && input != 2)
@@ -388,20 +384,18 @@ int32_t krudrv_config_inpExt(int32_t handle, uint16_t input, uint16_t state)
 
 int32_t krudrv_config_inpExt_Q(int32_t handle, uint32_t *word)
 {
-    return queryModuleSetting("krudrv_config_inpExt_Q", handle, word,
-                              &sim::ModuleSettings::inputTermination);
+    return queryModuleSetting(__func__, handle, word, &sim::ModuleSettings::inputTermination);
 }
 
 int32_t krudrv_config_preTrig(int32_t handle, uint16_t preTrigger)
 {
-    return setModuleFlag("krudrv_config_preTrig", handle, preTrigger,
-                         &sim::ModuleSettings::preTrigger, KRUDRV_ERROR_FLAG);
+    return setModuleFlag(__func__, handle, preTrigger, &sim::ModuleSettings::preTrigger,
+                         KRUDRV_ERROR_FLAG);
 }
 
 int32_t krudrv_config_preTrig_Q(int32_t handle, int16_t *preTrigger)
 {
-    return queryModuleSetting("krudrv_config_preTrig_Q", handle, preTrigger,
-                              &sim::ModuleSettings::preTrigger);
+    return queryModuleSetting(__func__, handle, preTrigger, &sim::ModuleSettings::preTrigger);
 }
 
 namespace {
@@ -451,29 +445,29 @@ int32_t queryCodes(const char *function, int32_t handle, uint16_t direction, uin
 int32_t krudrv_config_trigger(int32_t handle, uint16_t group, const uint32_t *code,
                               const uint32_t *mask)
 {
-    return setCodes("krudrv_config_trigger", handle, group, code, mask, true);
+    return setCodes(__func__, handle, group, code, mask, true);
 }
 
 int32_t krudrv_config_trigger_Q(int32_t handle, uint16_t direction, uint32_t *code, uint32_t *mask)
 {
-    return queryCodes("krudrv_config_trigger_Q", handle, direction, code, mask, true);
+    return queryCodes(__func__, handle, direction, code, mask, true);
 }
 
 int32_t krudrv_config_stop(int32_t handle, uint16_t direction, const uint32_t *code,
                            const uint32_t *mask)
 {
-    return setCodes("krudrv_config_stop", handle, direction, code, mask, false);
+    return setCodes(__func__, handle, direction, code, mask, false);
 }
 
 int32_t krudrv_config_stop_Q(int32_t handle, uint16_t direction, uint32_t *code, uint32_t *mask)
 {
-    return queryCodes("krudrv_config_stop_Q", handle, direction, code, mask, false);
+    return queryCodes(__func__, handle, direction, code, mask, false);
 }
 
 int32_t krudrv_config_Uout(int32_t handle, const double *levels)
 {
     return onUniversal(
-        "krudrv_config_Uout", args(handle, Levels{levels}), handle, [&](Module &module) -> int32_t {
+        __func__, args(handle, Levels{levels}), handle, [&](Module &module) -> int32_t {
             UniversalState &universal = module.universal;
             if (!levels)
                 return KRUDRV_ERROR_NULL_POINTER;
@@ -487,34 +481,31 @@ int32_t krudrv_config_Uout(int32_t handle, const double *levels)
 
 int32_t krudrv_config_Uout_Q(int32_t handle, double *levels)
 {
-    return onUniversal("krudrv_config_Uout_Q", args(handle, Out{levels}), handle,
-                       [&](Module &module) -> int32_t {
-                           UniversalState &universal = module.universal;
-                           if (!levels)
-                               return KRUDRV_ERROR_NULL_POINTER;
-                           std::copy_n(universal.module.outputLevels.begin(), 4, levels);
-                           return KRUDRV_SUCCESS;
-                       });
+    return onUniversal(__func__, args(handle, Out{levels}), handle, [&](Module &module) -> int32_t {
+        UniversalState &universal = module.universal;
+        if (!levels)
+            return KRUDRV_ERROR_NULL_POINTER;
+        std::copy_n(universal.module.outputLevels.begin(), 4, levels);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_set_synhro_mode(int32_t handle, uint16_t syncMode)
 {
-    return setModuleFlag("krudrv_set_synhro_mode", handle, syncMode, &sim::ModuleSettings::syncMode,
+    return setModuleFlag(__func__, handle, syncMode, &sim::ModuleSettings::syncMode,
                          KRUDRV_ERROR_SYNC_MODE);
 }
 
 int32_t krudrv_set_synhro_mode_Q(int32_t handle, int16_t *syncMode)
 {
-    return queryModuleSetting("krudrv_set_synhro_mode_Q", handle, syncMode,
-                              &sim::ModuleSettings::syncMode);
+    return queryModuleSetting(__func__, handle, syncMode, &sim::ModuleSettings::syncMode);
 }
 
 int32_t krudrv_synhro_gener(int32_t handle, uint16_t group, uint16_t clockSource,
                             uint16_t phaseEdge, uint16_t periodRange, double period)
 {
-    return onUniversal("krudrv_synhro_gener",
-                       args(handle, group, clockSource, phaseEdge, periodRange, period), handle,
-                       [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, group, clockSource, phaseEdge, periodRange, period),
+                       handle, [&](Module &module) -> int32_t {
                            UniversalState &state = module.universal;
                            const auto directions = groupOf(state, group);
                            if (directions.empty())
@@ -540,7 +531,7 @@ int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clock
                               int16_t *phaseEdge, int16_t *periodRange, double *period)
 {
     return onDirection(
-        "krudrv_synhro_gener_Q",
+        __func__,
         args(handle, direction, Out{clockSource}, Out{phaseEdge}, Out{periodRange}, Out{period}),
         handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
             if (!clockSource || !phaseEdge || !periodRange || !period)
@@ -555,7 +546,7 @@ int32_t krudrv_synhro_gener_Q(int32_t handle, uint16_t direction, int16_t *clock
 
 int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodRange, double period)
 {
-    return onUniversal("krudrv_synhro_gener_ext", args(handle, state, periodRange, period), handle,
+    return onUniversal(__func__, args(handle, state, periodRange, period), handle,
                        [&](Module &module) -> int32_t {
                            UniversalState &universal = module.universal;
                            if (!isFlag(state))
@@ -570,7 +561,7 @@ int32_t krudrv_synhro_gener_ext(int32_t handle, uint16_t state, uint16_t periodR
 
 int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSource)
 {
-    return onUniversal("krudrv_synhro_trigger", args(handle, group, triggerSource), handle,
+    return onUniversal(__func__, args(handle, group, triggerSource), handle,
                        [&](Module &module) -> int32_t {
                            UniversalState &state = module.universal;
                            const auto directions = groupOf(state, group);
@@ -586,8 +577,8 @@ int32_t krudrv_synhro_trigger(int32_t handle, uint16_t group, uint16_t triggerSo
 
 int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *triggerSource)
 {
-    return onDirection("krudrv_synhro_trigger_Q", args(handle, direction, Out{triggerSource}),
-                       handle, direction, [&](DirectionSettings &d, Module &) -> int32_t {
+    return onDirection(__func__, args(handle, direction, Out{triggerSource}), handle, direction,
+                       [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!triggerSource)
                                return KRUDRV_ERROR_NULL_POINTER;
                            *triggerSource = d.triggerSource;
@@ -597,7 +588,7 @@ int32_t krudrv_synhro_trigger_Q(int32_t handle, uint16_t direction, int16_t *tri
 
 int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCode)
 {
-    return onDirection("krudrv_synhro_stop", args(handle, direction, stopByCode), handle, direction,
+    return onDirection(__func__, args(handle, direction, stopByCode), handle, direction,
                        [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!isFlag(stopByCode))
                                return KRUDRV_ERROR_FLAG;
@@ -608,8 +599,8 @@ int32_t krudrv_synhro_stop(int32_t handle, uint16_t direction, uint16_t stopByCo
 
 int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopByCode)
 {
-    return onDirection("krudrv_synhro_stop_Q", args(handle, direction, Out{stopByCode}), handle,
-                       direction, [&](DirectionSettings &d, Module &) -> int32_t {
+    return onDirection(__func__, args(handle, direction, Out{stopByCode}), handle, direction,
+                       [&](DirectionSettings &d, Module &) -> int32_t {
                            if (!stopByCode)
                                return KRUDRV_ERROR_NULL_POINTER;
                            *stopByCode = d.stopByCode;
@@ -623,8 +614,8 @@ int32_t krudrv_synhro_stop_Q(int32_t handle, uint16_t direction, int16_t *stopBy
 int32_t krudrv_read_allData(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
                             uint32_t *data)
 {
-    return onUniversal("krudrv_read_allData", args(handle, direction, count, start, Buf{data}),
-                       handle, [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, direction, count, start, Buf{data}), handle,
+                       [&](Module &module) -> int32_t {
                            if (direction != 1 && direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!data)
@@ -641,8 +632,8 @@ int32_t krudrv_read_allData(int32_t handle, uint16_t direction, uint32_t count, 
 int32_t krudrv_write_allData(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
                              const uint32_t *data)
 {
-    return onUniversal("krudrv_write_allData", args(handle, direction, count, start, Buf{data}),
-                       handle, [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, direction, count, start, Buf{data}), handle,
+                       [&](Module &module) -> int32_t {
                            if (direction != 1 && direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!data)
@@ -659,8 +650,8 @@ int32_t krudrv_write_allData(int32_t handle, uint16_t direction, uint32_t count,
 int32_t krudrv_read_dataKF(int32_t handle, uint32_t count, uint32_t start, uint32_t *data,
                            uint32_t *mask)
 {
-    return onUniversal("krudrv_read_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
-                       handle, [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, count, start, Buf{data}, Buf{mask}), handle,
+                       [&](Module &module) -> int32_t {
                            if (!data || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!ramRange(count, start))
@@ -674,8 +665,8 @@ int32_t krudrv_read_dataKF(int32_t handle, uint32_t count, uint32_t start, uint3
 int32_t krudrv_write_dataKF(int32_t handle, uint32_t count, uint32_t start, const uint32_t *data,
                             const uint32_t *mask)
 {
-    return onUniversal("krudrv_write_dataKF", args(handle, count, start, Buf{data}, Buf{mask}),
-                       handle, [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, count, start, Buf{data}, Buf{mask}), handle,
+                       [&](Module &module) -> int32_t {
                            if (!data || !mask)
                                return KRUDRV_ERROR_NULL_POINTER;
                            if (!ramRange(count, start))
@@ -689,8 +680,8 @@ int32_t krudrv_write_dataKF(int32_t handle, uint32_t count, uint32_t start, cons
 int32_t krudrv_write_DataOZU(int32_t handle, uint16_t direction, uint32_t count, uint32_t start,
                              const uint32_t *words)
 {
-    return onUniversal("krudrv_write_DataOZU", args(handle, direction, count, start, Buf{words}),
-                       handle, [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, direction, count, start, Buf{words}), handle,
+                       [&](Module &module) -> int32_t {
                            if (direction != 2)
                                return KRUDRV_ERROR_DIRECTION;
                            if (!words)
@@ -728,12 +719,12 @@ int32_t configVideoHandler(const char *function, int32_t handle, krudrv_video_ev
 
 int32_t krudrv_mConfig_handlerKF(int32_t handle, krudrv_video_event_handler handler, uint16_t mask)
 {
-    return configVideoHandler("krudrv_mConfig_handlerKF", handle, handler, mask, true);
+    return configVideoHandler(__func__, handle, handler, mask, true);
 }
 
 int32_t krudrv_mConfig_handlerKR(int32_t handle, krudrv_video_event_handler handler, uint16_t mask)
 {
-    return configVideoHandler("krudrv_mConfig_handlerKR", handle, handler, mask, false);
+    return configVideoHandler(__func__, handle, handler, mask, false);
 }
 
 } // extern "C"

@@ -144,20 +144,19 @@ extern "C" {
 
 int32_t krudrv_mStart(int32_t handle, uint16_t group)
 {
-    return sim::onVideoSide("krudrv_mStart", args(handle, group), handle, group,
-                            [&](Simulator &s, Module &m) -> int32_t {
-                                const int32_t status = group == 2
-                                                           ? startOutput(s, m, sim::nowPs(s))
-                                                           : startReception(s, m, sim::nowPs(s));
-                                if (status == KRUDRV_SUCCESS)
-                                    sim::keepRunsTicking(s);
-                                return status;
-                            });
+    return sim::onVideoSide(
+        __func__, args(handle, group), handle, group, [&](Simulator &s, Module &m) -> int32_t {
+            const int32_t status =
+                group == 2 ? startOutput(s, m, sim::nowPs(s)) : startReception(s, m, sim::nowPs(s));
+            if (status == KRUDRV_SUCCESS)
+                sim::keepRunsTicking(s);
+            return status;
+        });
 }
 
 int32_t krudrv_mStop(int32_t handle, uint16_t group)
 {
-    return sim::onVideoSide("krudrv_mStop", args(handle, group), handle, group,
+    return sim::onVideoSide(__func__, args(handle, group), handle, group,
                             [&](Simulator &, Module &m) -> int32_t {
                                 sim::sideOf(m, group).running = false;
                                 return KRUDRV_SUCCESS;
@@ -167,9 +166,8 @@ int32_t krudrv_mStop(int32_t handle, uint16_t group)
 int32_t krudrv_mStatus_Q(int32_t handle, uint16_t group, uint16_t *status, uint16_t *events,
                          uint16_t *faults)
 {
-    return sim::onVideoSide("krudrv_mStatus_Q",
-                            args(handle, group, Out{status}, Out{events}, Out{faults}), handle,
-                            group, [&](Simulator &, Module &m) -> int32_t {
+    return sim::onVideoSide(__func__, args(handle, group, Out{status}, Out{events}, Out{faults}),
+                            handle, group, [&](Simulator &, Module &m) -> int32_t {
                                 if (!status)
                                     return KRUDRV_ERROR_NULL_POINTER;
                                 const sim::FrameSideRun &run = sim::sideOf(m, group);
@@ -184,21 +182,20 @@ int32_t krudrv_mStatus_Q(int32_t handle, uint16_t group, uint16_t *status, uint1
 
 int32_t krudrv_mReset_status(int32_t handle, uint16_t group, uint16_t mask)
 {
-    return sim::onVideoSide("krudrv_mReset_status", args(handle, group, mask), handle, group,
-                            [&](Simulator &, Module &m) -> int32_t {
-                                if (mask & ~0x0Fu)
-                                    return KRUDRV_ERROR_EVENT_MASK;
-                                sim::sideOf(m, group).events &= static_cast<uint16_t>(~mask);
-                                // What the handler has not been given yet is cleared too.
-                                m.frames.mailbox->pending[group == 2 ? 1 : 0] &=
-                                    static_cast<uint16_t>(~mask);
-                                return KRUDRV_SUCCESS;
-                            });
+    return sim::onVideoSide(
+        __func__, args(handle, group, mask), handle, group, [&](Simulator &, Module &m) -> int32_t {
+            if (mask & ~0x0Fu)
+                return KRUDRV_ERROR_EVENT_MASK;
+            sim::sideOf(m, group).events &= static_cast<uint16_t>(~mask);
+            // What the handler has not been given yet is cleared too.
+            m.frames.mailbox->pending[group == 2 ? 1 : 0] &= static_cast<uint16_t>(~mask);
+            return KRUDRV_SUCCESS;
+        });
 }
 
 int32_t krudrv_mReset_DDR(int32_t handle, uint16_t group)
 {
-    return sim::onVideoSide("krudrv_mReset_DDR", args(handle, group), handle, group,
+    return sim::onVideoSide(__func__, args(handle, group), handle, group,
                             [&](Simulator &, Module &m) -> int32_t {
                                 sim::FrameEngine &f = m.frames;
                                 sim::sideOf(m, group).running = false;

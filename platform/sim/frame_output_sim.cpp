@@ -96,18 +96,17 @@ extern "C" {
 
 int32_t krudrv_mConfig_modeKF(int32_t handle, uint32_t frameCount)
 {
-    return onVideo("krudrv_mConfig_modeKF", args(handle, frameCount), handle,
-                   [&](Module &m) -> int32_t {
-                       if (frameCount < 1 || frameCount > m.frames.outputMemory.size())
-                           return KRUDRV_ERROR_VIDEO_OUTPUT_COUNT;
-                       m.frames.outputConfigured = frameCount;
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(__func__, args(handle, frameCount), handle, [&](Module &m) -> int32_t {
+        if (frameCount < 1 || frameCount > m.frames.outputMemory.size())
+            return KRUDRV_ERROR_VIDEO_OUTPUT_COUNT;
+        m.frames.outputConfigured = frameCount;
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_mWrite_dataKF(int32_t handle, const char *path, uint32_t *counter)
 {
-    return onVideo("krudrv_mWrite_dataKF", args(handle, Str{path}, Out{counter}), handle,
+    return onVideo(__func__, args(handle, Str{path}, Out{counter}), handle,
                    [&](Module &m) -> int32_t {
                        if (!path || !counter)
                            return KRUDRV_ERROR_NULL_POINTER;
@@ -127,13 +126,12 @@ int32_t krudrv_mWrite_dataKF(int32_t handle, const char *path, uint32_t *counter
 
 int32_t krudrv_mPacksKF_Q(int32_t handle, int32_t *frames)
 {
-    return onVideo("krudrv_mPacksKF_Q", args(handle, Out{frames}), handle,
-                   [&](Module &m) -> int32_t {
-                       if (!frames)
-                           return KRUDRV_ERROR_NULL_POINTER;
-                       *frames = static_cast<int32_t>(m.frames.output.started);
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(__func__, args(handle, Out{frames}), handle, [&](Module &m) -> int32_t {
+        if (!frames)
+            return KRUDRV_ERROR_NULL_POINTER;
+        *frames = static_cast<int32_t>(m.frames.output.started);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 } // extern "C"

@@ -165,34 +165,32 @@ extern "C" {
 
 int32_t krudrv_mRead_dataKR(int32_t handle, uint32_t frame, const char *folder)
 {
-    return onVideo("krudrv_mRead_dataKR", args(handle, frame, Str{folder}), handle,
-                   [&](Module &m) -> int32_t {
-                       if (!folder)
-                           return KRUDRV_ERROR_NULL_POINTER;
-                       const FrameEngine &f = m.frames;
-                       if (frame < 1 || frame > f.receptionMemory.size())
-                           return KRUDRV_ERROR_VIDEO_NO_FRAME;
-                       const sim::ReceivedFrame &received = f.receptionMemory[frame - 1];
-                       char name[32];
-                       std::snprintf(name, sizeof name, "mbk%04u.ik%d", frame - 1, received.kind);
-                       std::string target = folder;
-                       if (!target.empty() && target.back() != '\\' && target.back() != '/')
-                           target += '\\';
-                       if (!sim::writeFrameFile(files::nativePath(target + name), received.bytes))
-                           return KRUDRV_ERROR_VIDEO_WRITE;
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(__func__, args(handle, frame, Str{folder}), handle, [&](Module &m) -> int32_t {
+        if (!folder)
+            return KRUDRV_ERROR_NULL_POINTER;
+        const FrameEngine &f = m.frames;
+        if (frame < 1 || frame > f.receptionMemory.size())
+            return KRUDRV_ERROR_VIDEO_NO_FRAME;
+        const sim::ReceivedFrame &received = f.receptionMemory[frame - 1];
+        char name[32];
+        std::snprintf(name, sizeof name, "mbk%04u.ik%d", frame - 1, received.kind);
+        std::string target = folder;
+        if (!target.empty() && target.back() != '\\' && target.back() != '/')
+            target += '\\';
+        if (!sim::writeFrameFile(files::nativePath(target + name), received.bytes))
+            return KRUDRV_ERROR_VIDEO_WRITE;
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_mPacksKR_Q(int32_t handle, int32_t *frames)
 {
-    return onVideo("krudrv_mPacksKR_Q", args(handle, Out{frames}), handle,
-                   [&](Module &m) -> int32_t {
-                       if (!frames)
-                           return KRUDRV_ERROR_NULL_POINTER;
-                       *frames = static_cast<int32_t>(m.frames.receptionMemory.size());
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(__func__, args(handle, Out{frames}), handle, [&](Module &m) -> int32_t {
+        if (!frames)
+            return KRUDRV_ERROR_NULL_POINTER;
+        *frames = static_cast<int32_t>(m.frames.receptionMemory.size());
+        return KRUDRV_SUCCESS;
+    });
 }
 
 } // extern "C"

@@ -128,7 +128,7 @@ int32_t krudrv_revision_query(int32_t handle, char *driverRevision, char *instru
 {
     sim::Simulator &s = sim::Simulator::instance();
     return s.call(
-        "krudrv_revision_query", args(handle, Out{driverRevision}, Out{instrumentRevision}),
+        __func__, args(handle, Out{driverRevision}, Out{instrumentRevision}),
         [&] { return s.instrumentOfSession(static_cast<uint32_t>(handle), true); },
         [&](Instrument *instrument) -> int32_t {
             if (!driverRevision || !instrumentRevision)
@@ -149,7 +149,7 @@ int32_t krudrv_revision_query(int32_t handle, char *driverRevision, char *instru
 
 int32_t krudrv_self_test(int32_t handle, int16_t *result, char *text)
 {
-    return onModule("krudrv_self_test", args(handle, Out{result}, Out{text}), handle,
+    return onModule(__func__, args(handle, Out{result}, Out{text}), handle,
                     [&](Module &module) -> int32_t {
                         if (!result || !text)
                             return KRUDRV_ERROR_NULL_POINTER;
@@ -160,7 +160,7 @@ int32_t krudrv_self_test(int32_t handle, int16_t *result, char *text)
 
 int32_t krudrv_loadPLD(int32_t handle)
 {
-    return onModule("krudrv_loadPLD", args(handle), handle, [](Module &module) -> int32_t {
+    return onModule(__func__, args(handle), handle, [](Module &module) -> int32_t {
         if (module.flash.mismatchAddress >= 0)
             return KRUDRV_ERROR_FLASH_MISMATCH;
         loadControllers(module, module.flash.image);
@@ -170,55 +170,51 @@ int32_t krudrv_loadPLD(int32_t handle)
 
 int32_t krudrv_mPrgPLD(int32_t handle, uint16_t personality)
 {
-    return onModule("krudrv_mPrgPLD", args(handle, personality), handle,
-                    [&](Module &module) -> int32_t {
-                        if (!isPersonalityCode(personality))
-                            return KRUDRV_ERROR_FLAG;
-                        module.flash = sim::FlashImage{personalityOf(personality), -1};
-                        loadControllers(module, personalityOf(personality));
-                        return KRUDRV_SUCCESS;
-                    });
+    return onModule(__func__, args(handle, personality), handle, [&](Module &module) -> int32_t {
+        if (!isPersonalityCode(personality))
+            return KRUDRV_ERROR_FLAG;
+        module.flash = sim::FlashImage{personalityOf(personality), -1};
+        loadControllers(module, personalityOf(personality));
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_mVrfPLD(int32_t handle, uint16_t personality)
 {
-    return onModule("krudrv_mVrfPLD", args(handle, personality), handle,
-                    [&](Module &module) -> int32_t {
-                        if (!isPersonalityCode(personality))
-                            return KRUDRV_ERROR_FLAG;
-                        const sim::FlashImage &flash = module.flash;
-                        if (flash.image != personalityOf(personality))
-                            return KRUDRV_ERROR_FLASH_OTHER_MODE;
-                        if (flash.mismatchAddress >= 0)
-                            return KRUDRV_ERROR_FLASH_MISMATCH;
-                        return KRUDRV_SUCCESS;
-                    });
+    return onModule(__func__, args(handle, personality), handle, [&](Module &module) -> int32_t {
+        if (!isPersonalityCode(personality))
+            return KRUDRV_ERROR_FLAG;
+        const sim::FlashImage &flash = module.flash;
+        if (flash.image != personalityOf(personality))
+            return KRUDRV_ERROR_FLASH_OTHER_MODE;
+        if (flash.mismatchAddress >= 0)
+            return KRUDRV_ERROR_FLASH_MISMATCH;
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_testOK_off_1(int32_t handle, int16_t *result, char *text)
 {
-    static const CabledCheck check{"krudrv_testOK_off_1", 1, Personality::Universal, {kSyncNeed}};
+    static const CabledCheck check{__func__, 1, Personality::Universal, {kSyncNeed}};
     return runCabledCheck(check, handle, result, text);
 }
 
 int32_t krudrv_testOK_off_2(int32_t handle, int16_t *result, char *text)
 {
-    static const CabledCheck check{
-        "krudrv_testOK_off_2", 2, Personality::Universal, {kSyncNeed, kLoopNeed}};
+    static const CabledCheck check{__func__, 2, Personality::Universal, {kSyncNeed, kLoopNeed}};
     return runCabledCheck(check, handle, result, text);
 }
 
 int32_t krudrv_mTestOK_off_3(int32_t handle, int16_t *result, char *text)
 {
-    static const CabledCheck check{
-        "krudrv_mTestOK_off_3", 3, Personality::Video, {kReceiverLowNeed}};
+    static const CabledCheck check{__func__, 3, Personality::Video, {kReceiverLowNeed}};
     return runCabledCheck(check, handle, result, text);
 }
 
 int32_t krudrv_mTestOK_off_4(int32_t handle, int16_t *result, char *text)
 {
     static const CabledCheck check{
-        "krudrv_mTestOK_off_4", 4, Personality::Video, {kReceiverLowNeed, kReceiverHighNeed}};
+        __func__, 4, Personality::Video, {kReceiverLowNeed, kReceiverHighNeed}};
     return runCabledCheck(check, handle, result, text);
 }
 

@@ -25,28 +25,28 @@ extern "C" {
 
 int32_t krudrv_trigger(int32_t handle, uint16_t direction)
 {
-    return onUniversal("krudrv_trigger", args(handle, direction), handle, [&](Module &module) {
+    return onUniversal(__func__, args(handle, direction), handle, [&](Module &module) {
         return sim::armDirections(Simulator::instance(), module, direction);
     });
 }
 
 int32_t krudrv_trigger_imm(int32_t handle, uint16_t direction)
 {
-    return onUniversal("krudrv_trigger_imm", args(handle, direction), handle, [&](Module &module) {
+    return onUniversal(__func__, args(handle, direction), handle, [&](Module &module) {
         return sim::programStart(Simulator::instance(), module, direction);
     });
 }
 
 int32_t krudrv_trigger_ext(int32_t handle)
 {
-    return onUniversal("krudrv_trigger_ext", args(handle), handle, [&](Module &module) {
+    return onUniversal(__func__, args(handle), handle, [&](Module &module) {
         return sim::externalStart(Simulator::instance(), module);
     });
 }
 
 int32_t krudrv_stop(int32_t handle, uint16_t direction)
 {
-    return onUniversal("krudrv_stop", args(handle, direction), handle, [&](Module &module) {
+    return onUniversal(__func__, args(handle, direction), handle, [&](Module &module) {
         return sim::stopDirections(Simulator::instance(), module, direction);
     });
 }
@@ -54,9 +54,8 @@ int32_t krudrv_stop(int32_t handle, uint16_t direction)
 int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uint16_t *events,
                         uint16_t *faults)
 {
-    return onUniversal("krudrv_status_Q",
-                       args(handle, direction, Out{state}, Out{events}, Out{faults}), handle,
-                       [&](Module &module) -> int32_t {
+    return onUniversal(__func__, args(handle, direction, Out{state}, Out{events}, Out{faults}),
+                       handle, [&](Module &module) -> int32_t {
                            sim::DirectionSettings *d = directionOf(module, direction);
                            if (!d)
                                return KRUDRV_ERROR_DIRECTION;
@@ -72,7 +71,7 @@ int32_t krudrv_status_Q(int32_t handle, uint16_t direction, uint16_t *state, uin
 
 int32_t krudrv_reset_status(int32_t handle, uint16_t direction, uint16_t eventMask, uint16_t where)
 {
-    return onUniversal("krudrv_reset_status", args(handle, direction, eventMask, where), handle,
+    return onUniversal(__func__, args(handle, direction, eventMask, where), handle,
                        [&](Module &module) -> int32_t {
                            sim::DirectionSettings *d = directionOf(module, direction);
                            if (!d)

@@ -58,76 +58,70 @@ extern "C" {
 
 int32_t krudrv_mSynhro_triggerKF(int32_t handle, uint16_t mode)
 {
-    return setVideoValue("krudrv_mSynhro_triggerKF", handle, mode, 1, &VideoSettings::outputSync,
-                         KRUDRV_ERROR_FLAG);
+    return setVideoValue(__func__, handle, mode, 1, &VideoSettings::outputSync, KRUDRV_ERROR_FLAG);
 }
 
 int32_t krudrv_mModulation(int32_t handle, uint16_t flag)
 {
-    return setVideoValue("krudrv_mModulation", handle, flag, 1, &VideoSettings::modulationOff,
+    return setVideoValue(__func__, handle, flag, 1, &VideoSettings::modulationOff,
                          KRUDRV_ERROR_FLAG);
 }
 
 int32_t krudrv_mSet_modeKF(int32_t handle, uint16_t subMode)
 {
-    return setVideoValue("krudrv_mSet_modeKF", handle, subMode, 2, &VideoSettings::subMode,
+    return setVideoValue(__func__, handle, subMode, 2, &VideoSettings::subMode,
                          KRUDRV_ERROR_VIDEO_SUBMODE);
 }
 
 int32_t krudrv_mSet_modeKF_Q(int32_t handle, int16_t *subMode)
 {
-    return queryVideoValue("krudrv_mSet_modeKF_Q", handle, subMode, &VideoSettings::subMode);
+    return queryVideoValue(__func__, handle, subMode, &VideoSettings::subMode);
 }
 
 int32_t krudrv_mSet_freqKR(int32_t handle, uint16_t frequency)
 {
-    return setVideoValue("krudrv_mSet_freqKR", handle, frequency, 1,
-                         &VideoSettings::receptionFrequency, KRUDRV_ERROR_VIDEO_FREQUENCY);
+    return setVideoValue(__func__, handle, frequency, 1, &VideoSettings::receptionFrequency,
+                         KRUDRV_ERROR_VIDEO_FREQUENCY);
 }
 
 int32_t krudrv_mSet_freqKR_Q(int32_t handle, int16_t *frequency)
 {
-    return queryVideoValue("krudrv_mSet_freqKR_Q", handle, frequency,
-                           &VideoSettings::receptionFrequency);
+    return queryVideoValue(__func__, handle, frequency, &VideoSettings::receptionFrequency);
 }
 
 int32_t krudrv_mConfig_modeKR(int32_t handle, uint32_t frameCount)
 {
-    return onVideo("krudrv_mConfig_modeKR", args(handle, frameCount), handle,
-                   [&](Module &module) -> int32_t {
-                       VideoSettings &video = module.video;
-                       if (frameCount < 1 ||
-                           frameCount > static_cast<uint32_t>(sim::VIDEO_MAX_RECEPTION_FRAMES))
-                           return KRUDRV_ERROR_VIDEO_FRAME_COUNT;
-                       video.receptionFrames = static_cast<int32_t>(frameCount);
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(__func__, args(handle, frameCount), handle, [&](Module &module) -> int32_t {
+        VideoSettings &video = module.video;
+        if (frameCount < 1 || frameCount > static_cast<uint32_t>(sim::VIDEO_MAX_RECEPTION_FRAMES))
+            return KRUDRV_ERROR_VIDEO_FRAME_COUNT;
+        video.receptionFrames = static_cast<int32_t>(frameCount);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_mGener_ext_code(int32_t handle, uint32_t value, uint16_t on)
 {
-    return onVideo("krudrv_mGener_ext_code", args(handle, value, on), handle,
-                   [&](Module &module) -> int32_t {
-                       VideoSettings &video = module.video;
-                       if (on > 1)
-                           return KRUDRV_ERROR_FLAG;
-                       if (value > sim::VIDEO_MAX_EXTERNAL_CODE)
-                           return KRUDRV_ERROR_VIDEO_EXT_CODE;
-                       video.externalCode = value;
-                       video.externalCodeOn = static_cast<int16_t>(on);
-                       return KRUDRV_SUCCESS;
-                   });
+    return onVideo(__func__, args(handle, value, on), handle, [&](Module &module) -> int32_t {
+        VideoSettings &video = module.video;
+        if (on > 1)
+            return KRUDRV_ERROR_FLAG;
+        if (value > sim::VIDEO_MAX_EXTERNAL_CODE)
+            return KRUDRV_ERROR_VIDEO_EXT_CODE;
+        video.externalCode = value;
+        video.externalCodeOn = static_cast<int16_t>(on);
+        return KRUDRV_SUCCESS;
+    });
 }
 
 int32_t krudrv_TPO_KF(int32_t handle, uint16_t which, uint16_t value)
 {
-    return setTestSwitch("krudrv_TPO_KF", handle, which, value, &VideoSettings::outputTestSwitch);
+    return setTestSwitch(__func__, handle, which, value, &VideoSettings::outputTestSwitch);
 }
 
 int32_t krudrv_TPO_KR(int32_t handle, uint16_t which, uint16_t value)
 {
-    return setTestSwitch("krudrv_TPO_KR", handle, which, value,
-                         &VideoSettings::receptionTestSwitch);
+    return setTestSwitch(__func__, handle, which, value, &VideoSettings::receptionTestSwitch);
 }
 
 } // extern "C"

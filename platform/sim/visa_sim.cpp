@@ -125,13 +125,12 @@ extern "C" {
 ViStatus viOpenDefaultRM(ViSession *resourceManager)
 {
     Simulator &s = simulator();
-    return s.call("viOpenDefaultRM", args(Out{resourceManager}), nullptr,
-                  [&](Instrument *) -> ViStatus {
-                      if (!resourceManager)
-                          return VI_ERROR_NULL_POINTER;
-                      *resourceManager = s.openSession({Simulator::SessionKind::ResourceManager});
-                      return VI_SUCCESS;
-                  });
+    return s.call(__func__, args(Out{resourceManager}), nullptr, [&](Instrument *) -> ViStatus {
+        if (!resourceManager)
+            return VI_ERROR_NULL_POINTER;
+        *resourceManager = s.openSession({Simulator::SessionKind::ResourceManager});
+        return VI_SUCCESS;
+    });
 }
 
 ViStatus viFindRsrc(ViSession resourceManager, const char *expr, ViFindList *list, ViUInt32 *count,
@@ -141,7 +140,7 @@ ViStatus viFindRsrc(ViSession resourceManager, const char *expr, ViFindList *lis
     if (count)
         *count = 0;
     return s.call(
-        "viFindRsrc", args(resourceManager, Str{expr}, Out{list}, Out{count}, Out{name}), nullptr,
+        __func__, args(resourceManager, Str{expr}, Out{list}, Out{count}, Out{name}), nullptr,
         [&](Instrument *) -> ViStatus {
             const Simulator::Session *rm = s.session(resourceManager);
             if (!rm || rm->kind != Simulator::SessionKind::ResourceManager)
@@ -175,7 +174,7 @@ ViStatus viFindRsrc(ViSession resourceManager, const char *expr, ViFindList *lis
 ViStatus viFindNext(ViFindList list, ViChar *name)
 {
     Simulator &s = simulator();
-    return s.call("viFindNext", args(list, Out{name}), nullptr, [&](Instrument *) -> ViStatus {
+    return s.call(__func__, args(list, Out{name}), nullptr, [&](Instrument *) -> ViStatus {
         Simulator::Session *findList = s.session(list);
         if (!findList || findList->kind != Simulator::SessionKind::FindList)
             return VI_ERROR_INV_OBJECT;
@@ -196,7 +195,7 @@ ViStatus viOpen(ViSession resourceManager, ViConstRsrc name, ViAccessMode mode, 
     if (session)
         *session = 0;
     return s.call(
-        "viOpen", args(resourceManager, Str{name}, mode, timeout, Out{session}),
+        __func__, args(resourceManager, Str{name}, mode, timeout, Out{session}),
         [&] { return name ? s.instrumentByName(name) : nullptr; },
         [&](Instrument *instrument) -> ViStatus {
             const Simulator::Session *rm = s.session(resourceManager);
@@ -217,7 +216,7 @@ ViStatus viClose(ViObject object)
 {
     Simulator &s = simulator();
     return s.call(
-        "viClose", args(object), [&] { return s.instrumentOfSession(object, false); },
+        __func__, args(object), [&] { return s.instrumentOfSession(object, false); },
         [&](Instrument *) -> ViStatus {
             const Simulator::Session *session = s.session(object);
             // The driver's sessions are ended by krudrv_close.
@@ -232,7 +231,7 @@ ViStatus viGetAttribute(ViObject object, ViAttr attribute, void *value)
 {
     Simulator &s = simulator();
     return s.call(
-        "viGetAttribute", args(object, attributeName(attribute), Out{value}),
+        __func__, args(object, attributeName(attribute), Out{value}),
         [&] { return s.instrumentOfSession(object, false); },
         [&](Instrument *instrument) -> ViStatus {
             if (!s.session(object))
@@ -263,22 +262,22 @@ ViStatus viGetAttribute(ViObject object, ViAttr attribute, void *value)
 
 ViStatus viIn16(ViSession session, ViUInt16 space, ViBusAddress offset, ViUInt16 *value)
 {
-    return readRegister("viIn16", session, space, offset, 16, value);
+    return readRegister(__func__, session, space, offset, 16, value);
 }
 
 ViStatus viOut16(ViSession session, ViUInt16 space, ViBusAddress offset, ViUInt16 value)
 {
-    return writeRegister("viOut16", session, space, offset, 16, value);
+    return writeRegister(__func__, session, space, offset, 16, value);
 }
 
 ViStatus viIn32(ViSession session, ViUInt16 space, ViBusAddress offset, ViUInt32 *value)
 {
-    return readRegister("viIn32", session, space, offset, 32, value);
+    return readRegister(__func__, session, space, offset, 32, value);
 }
 
 ViStatus viOut32(ViSession session, ViUInt16 space, ViBusAddress offset, ViUInt32 value)
 {
-    return writeRegister("viOut32", session, space, offset, 32, value);
+    return writeRegister(__func__, session, space, offset, 32, value);
 }
 
 } // extern "C"

@@ -16,6 +16,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
+#include "platform/file_messages.h"
 #include "platform/file_reading.h"
 #include "python/binding/binding.h"
 
@@ -130,16 +131,11 @@ void readStoredStrips(const std::string &path, DirectionData (&copy)[2])
 py::object readConfiguration(const std::string &path)
 {
     const ConfigurationFileStatus status = ReadConfigurationFile(path);
-    switch (status) {
-    case ConfigurationFileStatus::Done:
-        break;
-    case ConfigurationFileStatus::CannotOpen:
-        return py::make_tuple("os", ERROR_OPEN);
-    case ConfigurationFileStatus::WrongSize:
-    case ConfigurationFileStatus::BadValues:
-        return py::make_tuple("value", ERROR_READ);
-    default:
-        return py::make_tuple("os", ERROR_READ);
+    if (status != ConfigurationFileStatus::Done) {
+        // A file the program cannot load is bad content; the others failed as files.
+        const bool refused = status == ConfigurationFileStatus::WrongSize ||
+                             status == ConfigurationFileStatus::BadValues;
+        return py::make_tuple(refused ? "value" : "os", configurationFileText(status));
     }
     readStoredStrips(path, dirData);
     py::list directions;
@@ -175,10 +171,8 @@ py::object writeConfiguration(const std::string &path, const std::vector<ByteArr
     std::memcpy(&settingsAndMaskBlock, settings.data(), sizeof settingsAndMaskBlock);
     std::memcpy(&syncCodesBlock, codes.data(), sizeof syncCodesBlock);
     const ConfigurationFileStatus status = WriteConfigurationFile(path, nullptr);
-    if (status == ConfigurationFileStatus::CannotOpen)
-        return py::make_tuple("os", ERROR_OPEN);
     if (status != ConfigurationFileStatus::Done)
-        return py::make_tuple("os", ERROR_WRITE);
+        return py::make_tuple("os", configurationFileText(status));
     return py::none();
 }
 

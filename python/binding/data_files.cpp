@@ -20,6 +20,7 @@
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
+#include "platform/file_messages.h"
 #include "python/binding/binding.h"
 
 namespace py = pybind11;
@@ -108,13 +109,13 @@ py::object writeDataText(const std::string &path, int direction, const std::vect
     layOutChannels(d, channels, names);
     layOutWords(d, data, mask ? &*mask : nullptr);
     if (channels.empty())
-        return failure("value", NO_CHANNEL);
+        return failure("value", fileStatusText(FileStatus::NoChannel));
     DataTextWriter writer;
     if (!writer.open(path))
-        return failure("os", ERROR_OPEN);
+        return failure("os", fileStatusText(FileStatus::OpenFailed));
     if (!writer.writeHeader(d) || !writer.writeLines(d, savedEntries(d), 1 << 30, nullptr) ||
         !writer.commit())
-        return failure("os", ERROR_WRITE);
+        return failure("os", fileStatusText(FileStatus::WriteFailed));
     return py::none();
 }
 
@@ -125,23 +126,12 @@ py::object readDataText(const std::string &path, int direction, const std::vecto
     clearDirection(d);
     dataLines[DIR_REGISTRATION] = MAX_PERIODS; // registration reads up to the whole RAM
     DataTextReader reader;
-    switch (reader.open(path)) {
-    case LoadStatus::OpenFailed:
-        return failure("os", ERROR_OPEN);
-    case LoadStatus::ReadFailed:
-        return failure("os", ERROR_READ);
-    default:
-        break;
-    }
+    if (const LoadOutcome opened{reader.open(path)}; opened.status != LoadStatus::Ok)
+        return failure("os", loadText(opened));
     reader.readHeader(d);
     const LoadOutcome outcome = reader.readLines(d, 1 << 30, nullptr);
-    if (outcome.status == LoadStatus::BadData) {
-        char text[160];
-        std::snprintf(text, sizeof text, BAD_DATA, outcome.badLine, outcome.badChannel);
-        return failure("value", text);
-    }
     if (outcome.status != LoadStatus::Ok)
-        return failure("os", ERROR_READ);
+        return failure(outcome.status == LoadStatus::BadData ? "value" : "os", loadText(outcome));
     const auto lines = static_cast<std::size_t>(outcome.lines);
     py::list names;
     for (int n : channels)
@@ -160,7 +150,7 @@ py::object writeVcd(const std::string &path, int direction, const std::vector<in
     layOutChannels(d, channels, names);
     layOutWords(d, data, mask ? &*mask : nullptr);
     if (channels.empty())
-        return failure("value", NO_CHANNEL);
+        return failure("value", fileStatusText(FileStatus::NoChannel));
     VcdExport what;
     what.direction = d;
     what.channels = channels;
@@ -170,9 +160,9 @@ py::object writeVcd(const std::string &path, int direction, const std::vector<in
     what.period = period > 0 ? period : 0;
     VcdWriter writer;
     if (!writer.open(path))
-        return failure("os", ERROR_OPEN);
+        return failure("os", fileStatusText(FileStatus::OpenFailed));
     if (!writer.write(what, 1 << 30, nullptr) || !writer.commit())
-        return failure("os", ERROR_WRITE);
+        return failure("os", fileStatusText(FileStatus::WriteFailed));
     return py::none();
 }
 

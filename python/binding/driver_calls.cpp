@@ -2,10 +2,13 @@
 // comes back as it is (first in a tuple where the call has results); the package's Python
 // side turns it into an exception. Word pairs stay two 32-bit words; RAM transfers go
 // straight between the driver and the caller's numpy array.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <pybind11/numpy.h>
@@ -13,6 +16,7 @@
 #include <pybind11/stl.h>
 
 #include "platform/driver.h"
+#include "platform/driver_calls.h"
 #include "platform/status_words.h"
 #include "platform/visa.h"
 #include "python/binding/binding.h"
@@ -119,6 +123,55 @@ template <class T> T *wordsOf(py::array &array, std::size_t count, bool writable
     return static_cast<T *>(array.mutable_data());
 }
 
+// The list of calls: each C function with the name of its binding ("" for none).
+struct CallRow {
+    const void *function;
+    const char *name;
+    const char *binding;
+};
+
+constexpr const char *bindingOf(std::string_view binding)
+{
+    return binding == "NO_BINDING" ? "" : binding.data();
+}
+
+#define KRU_CALL_ROW(function, binding)                                                            \
+    CallRow{reinterpret_cast<const void *>(&function), #function, bindingOf(#binding)},
+const CallRow kCalls[] = {KRU_ALL_CALLS(KRU_CALL_ROW)};
+#undef KRU_CALL_ROW
+
+// Defines the binding of a driver or VISA call under the name its row gives: the function
+// itself, or body. A call without a row, or one whose row says it has no binding, stops the
+// import.
+template <class Function, class... Body>
+void defineCall(py::module_ &m, Function *function, Body &&...body)
+{
+    const auto row = std::find_if(std::begin(kCalls), std::end(kCalls), [&](const CallRow &r) {
+        return r.function == reinterpret_cast<const void *>(function);
+    });
+    if (row == std::end(kCalls) || *row->binding == '\0')
+        throw std::logic_error("a driver call without its row in platform/driver_calls.h");
+    if constexpr (sizeof...(body) == 0)
+        m.def(row->binding, function);
+    else
+        m.def(row->binding, std::forward<Body>(body)...);
+}
+
+// A cabled test: (status, result, the check's report).
+void defineCabledTest(py::module_ &m, int32_t (*test)(int32_t, int16_t *, char *))
+{
+    defineCall(m, test, [test](int32_t h) {
+        int16_t result = -1;
+        char buffer[KRUDRV_TEXT_SIZE] = {};
+        int32_t s = 0;
+        {
+            py::gil_scoped_release unlocked;
+            s = test(h, &result, buffer);
+        }
+        return py::make_tuple(s, result, text(buffer));
+    });
+}
+
 std::vector<uint32_t> packetColumn(const std::vector<uint32_t> &values)
 {
     if (values.size() > KRUDRV_MAX_PACKETS)
@@ -136,6 +189,12 @@ void kru_binding::registerDriverCalls(py::module_ &m)
     m.attr("ERROR_BUS") = KRUDRV_ERROR_BUS;
     m.attr("ERROR_RSRC_NFOUND") = VI_ERROR_RSRC_NFOUND;
     m.attr("ERROR_SELF_TEST") = KRUDRV_ERROR_SELF_TEST;
+    // The list of calls, for the tests: (C function, its binding or None).
+    py::list calls;
+    for (const CallRow &row : kCalls)
+        calls.append(py::make_tuple(row.name, *row.binding ? py::object(py::str(row.binding))
+                                                           : py::object(py::none())));
+    m.attr("driver_calls") = calls;
     m.def("status_name", &statusName, "The name driver.h or visa.h gives a status ('' if none).");
     // The message-list texts of the status words' bits (None for a bit without one).
     const auto optionalText = [](const char *t) -> py::object {
@@ -149,31 +208,31 @@ void kru_binding::registerDriverCalls(py::module_ &m)
     m.def("fault_bit_text", [optionalText](int bit) { return optionalText(faultBitText(bit)); });
 
     // --- VISA: the search ---
-    m.def("vi_open_default_rm", [] {
+    defineCall(m, viOpenDefaultRM, [] {
         ViSession rm = 0;
         const ViStatus s = viOpenDefaultRM(&rm);
         return py::make_tuple(s, rm);
     });
-    m.def("vi_find_rsrc", [](ViSession rm, const std::string &expr) {
+    defineCall(m, viFindRsrc, [](ViSession rm, const std::string &expr) {
         ViFindList list = 0;
         ViUInt32 count = 0;
         char name[VI_FIND_BUFLEN] = {};
         const ViStatus s = viFindRsrc(rm, expr.c_str(), &list, &count, name);
         return py::make_tuple(s, list, count, text(name));
     });
-    m.def("vi_find_next", [](ViFindList list) {
+    defineCall(m, viFindNext, [](ViFindList list) {
         char name[VI_FIND_BUFLEN] = {};
         const ViStatus s = viFindNext(list, name);
         return py::make_tuple(s, text(name));
     });
-    m.def("vi_open", [](ViSession rm, const std::string &name) {
+    defineCall(m, viOpen, [](ViSession rm, const std::string &name) {
         ViSession session = 0;
         const ViStatus s = viOpen(rm, name.c_str(), VI_NULL, 0, &session);
         return py::make_tuple(s, session);
     });
-    m.def("vi_close", [](ViObject object) { return viClose(object); });
+    defineCall(m, viClose, [](ViObject object) { return viClose(object); });
     // The four attributes of the search, by name: slot, mainframe, la (int16), model (uint16).
-    m.def("vi_get_attribute", [](ViObject object, const std::string &which) {
+    defineCall(m, viGetAttribute, [](ViObject object, const std::string &which) {
         if (which == "model") {
             ViUInt16 value = 0;
             const ViStatus s = viGetAttribute(object, VI_ATTR_MODEL_CODE, &value);
@@ -192,55 +251,70 @@ void kru_binding::registerDriverCalls(py::module_ &m)
         const ViStatus s = viGetAttribute(object, attribute, &value);
         return py::make_tuple(s, static_cast<int>(value));
     });
+    // --- VISA: register access ---
+    defineCall(m, viIn16, [](ViSession vi, ViUInt16 space, ViBusAddress offset) {
+        ViUInt16 value = 0;
+        const ViStatus s = viIn16(vi, space, offset, &value);
+        return py::make_tuple(s, value);
+    });
+    defineCall(m, viOut16);
+    defineCall(m, viIn32, [](ViSession vi, ViUInt16 space, ViBusAddress offset) {
+        ViUInt32 value = 0;
+        const ViStatus s = viIn32(vi, space, offset, &value);
+        return py::make_tuple(s, value);
+    });
+    defineCall(m, viOut32);
 
     // --- session ---
-    m.def("init", [](const std::string &resource, uint16_t idQuery, uint16_t reset) {
+    defineCall(m, krudrv_init, [](const std::string &resource, uint16_t idQuery, uint16_t reset) {
         int32_t handle = 0;
         const int32_t s = krudrv_init(resource.c_str(), idQuery, reset, &handle);
         return py::make_tuple(s, handle);
     });
-    m.def("close", &krudrv_close);
-    m.def("reset", [](int32_t h) {
+    defineCall(m, krudrv_close);
+    defineCall(m, krudrv_reset, [](int32_t h) {
         py::gil_scoped_release unlocked;
         return krudrv_reset(h);
     });
-    m.def("error_message", [](int32_t h, int32_t status) {
+    defineCall(m, krudrv_error_message, [](int32_t h, int32_t status) {
         char buffer[KRUDRV_TEXT_SIZE] = {};
         const int32_t s = krudrv_error_message(h, status, buffer);
         return py::make_tuple(s, text(buffer));
     });
-    m.def("revision_query", [](int32_t h) {
+    defineCall(m, krudrv_revision_query, [](int32_t h) {
         char driver[KRUDRV_TEXT_SIZE] = {}, instrument[KRUDRV_TEXT_SIZE] = {};
         const int32_t s = krudrv_revision_query(h, driver, instrument);
         return py::make_tuple(s, text(driver), text(instrument));
     });
-    m.def("self_test", [](int32_t h) {
+    defineCall(m, krudrv_self_test, [](int32_t h) {
         int16_t result = 0;
         char buffer[KRUDRV_TEXT_SIZE] = {};
         const int32_t s = krudrv_self_test(h, &result, buffer);
         return py::make_tuple(s, result, text(buffer));
     });
-    m.def("module_type_q", [](int32_t h) {
+    defineCall(m, krudrv_mModuleType_Q, [](int32_t h) {
         int32_t personality = -1;
         const int32_t s = krudrv_mModuleType_Q(h, &personality);
         return py::make_tuple(s, personality);
     });
 
     // --- universal settings ---
-    m.def("set_mode", &krudrv_set_mode);
-    m.def("set_mode_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_set_mode);
+    defineCall(m, krudrv_set_mode_Q, [](int32_t h, uint16_t d) {
         int16_t mode = -1, infinite = -1, step = -1;
         const int32_t s = krudrv_set_mode_Q(h, d, &mode, &infinite, &step);
         return py::make_tuple(s, mode, infinite, step);
     });
-    m.def("config_mode", [](int32_t h, uint16_t d, const std::vector<uint32_t> &periods,
-                            const std::vector<uint32_t> &cycles) {
-        const auto p = packetColumn(periods), c = packetColumn(cycles);
-        if (p.size() != c.size())
-            throw py::value_error("periods and cycles differ in length");
-        return krudrv_config_mode(h, d, static_cast<uint16_t>(p.size()), p.data(), c.data());
-    });
-    m.def("config_mode_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_config_mode,
+               [](int32_t h, uint16_t d, const std::vector<uint32_t> &periods,
+                  const std::vector<uint32_t> &cycles) {
+                   const auto p = packetColumn(periods), c = packetColumn(cycles);
+                   if (p.size() != c.size())
+                       throw py::value_error("periods and cycles differ in length");
+                   return krudrv_config_mode(h, d, static_cast<uint16_t>(p.size()), p.data(),
+                                             c.data());
+               });
+    defineCall(m, krudrv_config_mode_Q, [](int32_t h, uint16_t d) {
         int16_t count = -1;
         std::vector<uint32_t> periods(KRUDRV_MAX_PACKETS), cycles(KRUDRV_MAX_PACKETS);
         const int32_t s = krudrv_config_mode_Q(h, d, &count, periods.data(), cycles.data());
@@ -249,139 +323,162 @@ void kru_binding::registerDriverCalls(py::module_ &m)
         cycles.resize(n);
         return py::make_tuple(s, count, periods, cycles);
     });
-    m.def("config_channel",
-          [](int32_t h, uint16_t d, Words channels, Words select, uint16_t endState) {
-              return krudrv_config_channel(h, d, channels.data(), select.data(), endState);
-          });
-    m.def("config_channel_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_config_channel,
+               [](int32_t h, uint16_t d, Words channels, Words select, uint16_t endState) {
+                   return krudrv_config_channel(h, d, channels.data(), select.data(), endState);
+               });
+    defineCall(m, krudrv_config_channel_Q, [](int32_t h, uint16_t d) {
         Words channels{};
         uint16_t endState = 0xFFFF;
         const int32_t s = krudrv_config_channel_Q(h, d, channels.data(), &endState);
         return py::make_tuple(s, channels, endState);
     });
-    m.def("config_pre_trig", &krudrv_config_preTrig);
-    m.def("config_pre_trig_q", [](int32_t h) {
+    defineCall(m, krudrv_config_handler_Q, [](int32_t h) {
+        uint32_t installed = 0, reg = 0, form = 0, faults = 0;
+        const int32_t s = krudrv_config_handler_Q(h, &installed, &reg, &form, &faults);
+        return py::make_tuple(s, installed, reg, form, faults);
+    });
+    defineCall(m, krudrv_config_inpExt);
+    defineCall(m, krudrv_config_inpExt_Q, [](int32_t h) {
+        uint32_t word = 0xFFFF;
+        const int32_t s = krudrv_config_inpExt_Q(h, &word);
+        return py::make_tuple(s, word);
+    });
+    defineCall(m, krudrv_config_preTrig);
+    defineCall(m, krudrv_config_preTrig_Q, [](int32_t h) {
         int16_t value = -1;
         const int32_t s = krudrv_config_preTrig_Q(h, &value);
         return py::make_tuple(s, value);
     });
-    m.def("config_trigger", [](int32_t h, uint16_t group, Words code, Words mask) {
+    defineCall(m, krudrv_config_trigger, [](int32_t h, uint16_t group, Words code, Words mask) {
         return krudrv_config_trigger(h, group, code.data(), mask.data());
     });
-    m.def("config_trigger_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_config_trigger_Q, [](int32_t h, uint16_t d) {
         Words code{}, mask{};
         const int32_t s = krudrv_config_trigger_Q(h, d, code.data(), mask.data());
         return py::make_tuple(s, code, mask);
     });
-    m.def("config_stop", [](int32_t h, uint16_t d, Words code, Words mask) {
+    defineCall(m, krudrv_config_stop, [](int32_t h, uint16_t d, Words code, Words mask) {
         return krudrv_config_stop(h, d, code.data(), mask.data());
     });
-    m.def("config_stop_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_config_stop_Q, [](int32_t h, uint16_t d) {
         Words code{}, mask{};
         const int32_t s = krudrv_config_stop_Q(h, d, code.data(), mask.data());
         return py::make_tuple(s, code, mask);
     });
-    m.def("config_uout", [](int32_t h, std::array<double, 4> levels) {
+    defineCall(m, krudrv_config_Uout, [](int32_t h, std::array<double, 4> levels) {
         return krudrv_config_Uout(h, levels.data());
     });
-    m.def("config_uout_q", [](int32_t h) {
+    defineCall(m, krudrv_config_Uout_Q, [](int32_t h) {
         std::array<double, 4> levels{-1.0, -1.0, -1.0, -1.0};
         const int32_t s = krudrv_config_Uout_Q(h, levels.data());
         return py::make_tuple(s, levels);
     });
-    m.def("set_synhro_mode", &krudrv_set_synhro_mode);
-    m.def("set_synhro_mode_q", [](int32_t h) {
+    defineCall(m, krudrv_set_synhro_mode);
+    defineCall(m, krudrv_set_synhro_mode_Q, [](int32_t h) {
         int16_t value = -1;
         const int32_t s = krudrv_set_synhro_mode_Q(h, &value);
         return py::make_tuple(s, value);
     });
-    m.def("synhro_gener", &krudrv_synhro_gener);
-    m.def("synhro_gener_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_synhro_gener);
+    defineCall(m, krudrv_synhro_gener_Q, [](int32_t h, uint16_t d) {
         int16_t clock = -1, edge = -1, range = -1;
         double period = -1.0;
         const int32_t s = krudrv_synhro_gener_Q(h, d, &clock, &edge, &range, &period);
         return py::make_tuple(s, clock, edge, range, period);
     });
-    m.def("synhro_trigger", &krudrv_synhro_trigger);
-    m.def("synhro_trigger_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_synhro_gener_ext);
+    defineCall(m, krudrv_synhro_trigger);
+    defineCall(m, krudrv_synhro_trigger_Q, [](int32_t h, uint16_t d) {
         int16_t value = -1;
         const int32_t s = krudrv_synhro_trigger_Q(h, d, &value);
         return py::make_tuple(s, value);
     });
-    m.def("synhro_stop", &krudrv_synhro_stop);
-    m.def("synhro_stop_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_synhro_stop);
+    defineCall(m, krudrv_synhro_stop_Q, [](int32_t h, uint16_t d) {
         int16_t value = -1;
         const int32_t s = krudrv_synhro_stop_Q(h, d, &value);
         return py::make_tuple(s, value);
     });
 
     // --- runs ---
-    m.def("trigger", &krudrv_trigger);
-    m.def("trigger_imm", &krudrv_trigger_imm);
-    m.def("trigger_ext", &krudrv_trigger_ext);
-    m.def("stop", &krudrv_stop);
-    m.def("status_q", [](int32_t h, uint16_t d) {
+    defineCall(m, krudrv_trigger);
+    defineCall(m, krudrv_trigger_imm);
+    defineCall(m, krudrv_trigger_ext);
+    defineCall(m, krudrv_stop);
+    defineCall(m, krudrv_status_Q, [](int32_t h, uint16_t d) {
         uint16_t state = 0, events = 0, faults = 0;
         const int32_t s = krudrv_status_Q(h, d, &state, &events, &faults);
         return py::make_tuple(s, state, events, faults);
     });
-    m.def("reset_status", &krudrv_reset_status);
+    defineCall(m, krudrv_reset_status);
 
     // --- RAM: the words go straight into (or out of) the caller's arrays ---
-    m.def("read_all_data", [](int32_t h, uint16_t d, uint32_t start, py::array out) {
+    defineCall(m, krudrv_read_allData, [](int32_t h, uint16_t d, uint32_t start, py::array out) {
         const auto count = static_cast<uint32_t>(out.size());
         auto *words = wordsOf<uint64_t>(out, count, true, "out");
         py::gil_scoped_release unlocked;
         return krudrv_read_allData(h, d, count, start, reinterpret_cast<uint32_t *>(words));
     });
-    m.def("write_all_data", [](int32_t h, uint16_t d, uint32_t start, py::array words) {
+    defineCall(m, krudrv_write_allData, [](int32_t h, uint16_t d, uint32_t start, py::array words) {
         const auto count = static_cast<uint32_t>(words.size());
         const auto *from = wordsOf<uint64_t>(words, count, false, "words");
         py::gil_scoped_release unlocked;
         return krudrv_write_allData(h, d, count, start, reinterpret_cast<const uint32_t *>(from));
     });
-    m.def("read_data_kf", [](int32_t h, uint32_t start, py::array data, py::array mask) {
-        const auto count = static_cast<uint32_t>(data.size());
-        auto *d = wordsOf<uint64_t>(data, count, true, "data");
-        auto *k = wordsOf<uint64_t>(mask, count, true, "mask");
+    defineCall(m, krudrv_read_dataKF,
+               [](int32_t h, uint32_t start, py::array data, py::array mask) {
+                   const auto count = static_cast<uint32_t>(data.size());
+                   auto *d = wordsOf<uint64_t>(data, count, true, "data");
+                   auto *k = wordsOf<uint64_t>(mask, count, true, "mask");
+                   py::gil_scoped_release unlocked;
+                   return krudrv_read_dataKF(h, count, start, reinterpret_cast<uint32_t *>(d),
+                                             reinterpret_cast<uint32_t *>(k));
+               });
+    defineCall(
+        m, krudrv_write_dataKF, [](int32_t h, uint32_t start, py::array data, py::array mask) {
+            const auto count = static_cast<uint32_t>(data.size());
+            const auto *d = wordsOf<uint64_t>(data, count, false, "data");
+            const auto *k = wordsOf<uint64_t>(mask, count, false, "mask");
+            py::gil_scoped_release unlocked;
+            return krudrv_write_dataKF(h, count, start, reinterpret_cast<const uint32_t *>(d),
+                                       reinterpret_cast<const uint32_t *>(k));
+        });
+    // Raw forming RAM: four words a period (its data words, then its mask words).
+    defineCall(m, krudrv_write_DataOZU, [](int32_t h, uint16_t d, uint32_t start, py::array words) {
+        if (words.size() % 4 != 0)
+            throw py::value_error("words must hold four words a period");
+        const auto count = static_cast<uint32_t>(words.size() / 4);
+        const auto *from = wordsOf<uint32_t>(words, 4 * std::size_t{count}, false, "words");
         py::gil_scoped_release unlocked;
-        return krudrv_read_dataKF(h, count, start, reinterpret_cast<uint32_t *>(d),
-                                  reinterpret_cast<uint32_t *>(k));
-    });
-    m.def("write_data_kf", [](int32_t h, uint32_t start, py::array data, py::array mask) {
-        const auto count = static_cast<uint32_t>(data.size());
-        const auto *d = wordsOf<uint64_t>(data, count, false, "data");
-        const auto *k = wordsOf<uint64_t>(mask, count, false, "mask");
-        py::gil_scoped_release unlocked;
-        return krudrv_write_dataKF(h, count, start, reinterpret_cast<const uint32_t *>(d),
-                                   reinterpret_cast<const uint32_t *>(k));
+        return krudrv_write_DataOZU(h, d, count, start, from);
     });
 
     // --- video mode ---
-    m.def("m_start", &krudrv_mStart);
-    m.def("m_stop", &krudrv_mStop);
-    m.def("m_status_q", [](int32_t h, uint16_t group) {
+    defineCall(m, krudrv_mStart);
+    defineCall(m, krudrv_mStop);
+    defineCall(m, krudrv_mStatus_Q, [](int32_t h, uint16_t group) {
         uint16_t status = 0, events = 0, faults = 0;
         const int32_t s = krudrv_mStatus_Q(h, group, &status, &events, &faults);
         return py::make_tuple(s, status, events, faults);
     });
-    m.def("m_reset_status", &krudrv_mReset_status);
-    m.def("m_reset_ddr", &krudrv_mReset_DDR);
-    m.def("m_set_mode_kf", &krudrv_mSet_modeKF);
-    m.def("m_set_mode_kf_q", [](int32_t h) {
+    defineCall(m, krudrv_mReset_status);
+    defineCall(m, krudrv_mReset_DDR);
+    defineCall(m, krudrv_mSet_modeKF);
+    defineCall(m, krudrv_mSet_modeKF_Q, [](int32_t h) {
         int16_t value = -1;
         const int32_t s = krudrv_mSet_modeKF_Q(h, &value);
         return py::make_tuple(s, value);
     });
-    m.def("m_set_freq_kr", &krudrv_mSet_freqKR);
-    m.def("m_set_freq_kr_q", [](int32_t h) {
+    defineCall(m, krudrv_mSet_freqKR);
+    defineCall(m, krudrv_mSet_freqKR_Q, [](int32_t h) {
         int16_t value = -1;
         const int32_t s = krudrv_mSet_freqKR_Q(h, &value);
         return py::make_tuple(s, value);
     });
-    m.def("m_config_mode_kf", &krudrv_mConfig_modeKF);
-    m.def("m_config_mode_kr", &krudrv_mConfig_modeKR);
-    m.def("m_write_data_kf", [](int32_t h, const std::string &path) {
+    defineCall(m, krudrv_mConfig_modeKF);
+    defineCall(m, krudrv_mConfig_modeKR);
+    defineCall(m, krudrv_mWrite_dataKF, [](int32_t h, const std::string &path) {
         uint32_t counter = 0;
         int32_t s = 0;
         {
@@ -390,18 +487,43 @@ void kru_binding::registerDriverCalls(py::module_ &m)
         }
         return py::make_tuple(s, counter);
     });
-    m.def("m_read_data_kr", [](int32_t h, uint32_t frame, const std::string &folder) {
+    defineCall(m, krudrv_mRead_dataKR, [](int32_t h, uint32_t frame, const std::string &folder) {
         py::gil_scoped_release unlocked;
         return krudrv_mRead_dataKR(h, frame, folder.c_str());
     });
-    m.def("m_packs_kf_q", [](int32_t h) {
+    defineCall(m, krudrv_mPacksKF_Q, [](int32_t h) {
         int32_t frames = -1;
         const int32_t s = krudrv_mPacksKF_Q(h, &frames);
         return py::make_tuple(s, frames);
     });
-    m.def("m_packs_kr_q", [](int32_t h) {
+    defineCall(m, krudrv_mPacksKR_Q, [](int32_t h) {
         int32_t frames = -1;
         const int32_t s = krudrv_mPacksKR_Q(h, &frames);
         return py::make_tuple(s, frames);
     });
+
+    // --- the rest of the video mode ---
+    defineCall(m, krudrv_mSynhro_triggerKF);
+    defineCall(m, krudrv_mGener_ext_code);
+    defineCall(m, krudrv_mModulation);
+    defineCall(m, krudrv_TPO_KF);
+    defineCall(m, krudrv_TPO_KR);
+
+    // --- controllers, flash memory and the cabled tests: the module works for a while ---
+    defineCall(m, krudrv_loadPLD, [](int32_t h) {
+        py::gil_scoped_release unlocked;
+        return krudrv_loadPLD(h);
+    });
+    defineCall(m, krudrv_mPrgPLD, [](int32_t h, uint16_t personality) {
+        py::gil_scoped_release unlocked;
+        return krudrv_mPrgPLD(h, personality);
+    });
+    defineCall(m, krudrv_mVrfPLD, [](int32_t h, uint16_t personality) {
+        py::gil_scoped_release unlocked;
+        return krudrv_mVrfPLD(h, personality);
+    });
+    defineCabledTest(m, krudrv_testOK_off_1);
+    defineCabledTest(m, krudrv_testOK_off_2);
+    defineCabledTest(m, krudrv_mTestOK_off_3);
+    defineCabledTest(m, krudrv_mTestOK_off_4);
 }

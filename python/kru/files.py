@@ -13,7 +13,22 @@ from .errors import FileError, FileFormatError
 from .universal import FORMING, REGISTRATION, _choice, _integer, words_array
 
 ALL_CHANNELS = tuple(range(1, 65))
-TABLES_FOLDER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables")
+
+
+def _tables_folder():
+    """The package's own timing tables where it carries them (the build folder); installed
+    beside the program, the program's files folder, which holds the same tables."""
+    own = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables")
+    if os.path.isdir(own):
+        return own
+    try:
+        from ._program_files import PROGRAM_FILES
+    except ImportError:
+        return own
+    return PROGRAM_FILES
+
+
+TABLES_FOLDER = _tables_folder()
 
 DataText = namedtuple("DataText", "data mask names")
 DataText.__doc__ = """A data text file read: data (uint64 a period, bit k = channel k+1),

@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
     Failures, FrameFileRefused,
     ::testing::Values(
         RefusedCase{"WrongName", "ab0001.q10", true, "", 1, NAMING_TITLE, NAMING_MESSAGE},
-        RefusedCase{"NoSource", "rs0001.q10", false, "", -1, ERROR_TITLE, OPEN_MESSAGE},
-        RefusedCase{"NoTable", "rs0001.q10", true, "-", -1, ERROR_TITLE, OPEN_MESSAGE},
+        RefusedCase{"NoSource", "rs0001.q10", false, "", -1, ERROR_TITLE, ERROR_OPEN},
+        RefusedCase{"NoTable", "rs0001.q10", true, "-", -1, ERROR_TITLE, ERROR_OPEN},
         RefusedCase{"MalformedTable", "rs0001.q10", true, "GRID SIZE 0\nPATTERN ]%\n;\n", -1,
                     ERROR_TITLE, "Ошибка в таблице \"kru_m_1.tbl\", строка 1: шаг сетки равен 0"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -155,7 +155,7 @@ TEST_F(FrameFile, OnlyRegularFilesAreOpened)
         SCOPED_TRACE(name);
         const FileConversion c = convert(name);
         EXPECT_EQ(c.result, -1);
-        EXPECT_EQ(c.message, OPEN_MESSAGE);
+        EXPECT_EQ(c.message, ERROR_OPEN);
     }
 }
 
@@ -166,7 +166,7 @@ TEST_F(FrameFile, AnOutputThatCannotBeReplacedLeavesNoPartialFile)
     const FileConversion c = convert("rs0003.q10");
     EXPECT_EQ(c.result, -1);
     EXPECT_EQ(c.title, ERROR_TITLE);
-    EXPECT_EQ(c.message, WRITE_MESSAGE);
+    EXPECT_EQ(c.message, ERROR_WRITE);
     EXPECT_EQ(frameNames(), (std::vector<std::string>{"Urs0003.q10", "rs0003.q10"}));
 }
 

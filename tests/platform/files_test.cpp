@@ -2,6 +2,7 @@
 // the build folder, in <prefix>/share/kru-panel when installed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,6 +19,7 @@ struct LookupCase {
     bool tablesBeside;    // bin/kru_m_1.tbl exists
     bool shareFolder;     // share/kru-panel exists
     const char *expected; // folder found, relative to the tree
+    bool documentsAtHome; // the choosers open in the home folder instead of the program's
 };
 
 class ProgramFiles : public ::testing::TestWithParam<LookupCase> {
@@ -45,14 +47,20 @@ TEST_P(ProgramFiles, AreFoundBesideTheProgramOrInTheShareFolder)
     EXPECT_EQ(files::programFilesFolder((tree / "bin").string()), expected);
     // A trailing separator on the program's folder changes nothing.
     EXPECT_EQ(files::programFilesFolder((tree / "bin").string() + "/"), expected);
+
+    // An installed program's files folder is never where the operator's files are chosen.
+    const std::string home = std::string(std::getenv("HOME")) + "/";
+    const std::string program = (tree / "bin").string() + "/";
+    EXPECT_EQ(files::documentsFolderFor((tree / "bin").string()),
+              c.documentsAtHome ? home : program);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lookup, ProgramFiles,
-    ::testing::Values(LookupCase{"BuildFolder", true, false, "bin"},
-                      LookupCase{"BuildFolderWinsOverShare", true, true, "bin"},
-                      LookupCase{"Installed", false, true, "share/kru-panel"},
-                      LookupCase{"NeitherFallsBackToTheProgram", false, false, "bin"}),
+    ::testing::Values(LookupCase{"BuildFolder", true, false, "bin", false},
+                      LookupCase{"BuildFolderWinsOverShare", true, true, "bin", false},
+                      LookupCase{"Installed", false, true, "share/kru-panel", true},
+                      LookupCase{"NeitherFallsBackToTheProgram", false, false, "bin", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

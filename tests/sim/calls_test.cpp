@@ -6,12 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/driver_calls.h"
 #include "platform/notices.h"
 #include "platform/visa.h"
 #include "sim_fixture.h"
@@ -171,170 +172,88 @@ TEST(CallsJournalFile, AJournalThatCannotBeWrittenIsReportedAndTheCallsStillWork
     sim::resetSimulator();
 }
 
-// One valid call of every function the simulator offers, on the open module.
-std::map<std::string, std::function<int32_t(int32_t)>> everyCall()
+// An argument of each parameter type, for a call made to be failed by a fault: the session
+// for the handle, zero for the other numbers, an empty text, no handler, and one zeroed
+// buffer for every pointer, large enough for what any call writes with these arguments.
+template <class T> T sampleArgument(int32_t handle)
 {
-    static uint32_t words[8], periods[KRUDRV_MAX_PACKETS], cycles[KRUDRV_MAX_PACKETS];
-    static uint32_t ones[2] = {0xFFFFFFFF, 0xFFFFFFFF};
-    static double levels[4] = {0, 0, 0, 0};
-    static char text[KRUDRV_TEXT_SIZE], text2[KRUDRV_TEXT_SIZE];
-    static int16_t s16[4];
-    static uint16_t u16[3];
-    static uint32_t u32[4];
-    static int32_t s32;
-    static double f64;
-    periods[0] = cycles[0] = 1;
-    const auto vi = [](int32_t h) { return static_cast<ViSession>(h); };
-    std::map<std::string, std::function<int32_t(int32_t)>> calls = {
-        {"krudrv_init", [](int32_t) { return krudrv_init("VXI0::24::INSTR", 1, 0, &s32); }},
-        {"krudrv_close", [](int32_t h) { return krudrv_close(h); }},
-        {"krudrv_reset", [](int32_t h) { return krudrv_reset(h); }},
-        {"krudrv_error_message", [](int32_t h) { return krudrv_error_message(h, -1, text); }},
-        {"krudrv_revision_query", [](int32_t h) { return krudrv_revision_query(h, text, text2); }},
-        {"krudrv_self_test", [](int32_t h) { return krudrv_self_test(h, s16, text); }},
-        {"krudrv_mModuleType_Q", [](int32_t h) { return krudrv_mModuleType_Q(h, &s32); }},
-        {"krudrv_set_mode", [](int32_t h) { return krudrv_set_mode(h, 1, 1, 0, 0); }},
-        {"krudrv_set_mode_Q",
-         [](int32_t h) { return krudrv_set_mode_Q(h, 1, s16, s16 + 1, s16 + 2); }},
-        {"krudrv_config_mode",
-         [](int32_t h) { return krudrv_config_mode(h, 1, 1, periods, cycles); }},
-        {"krudrv_config_mode_Q",
-         [](int32_t h) { return krudrv_config_mode_Q(h, 1, s16, periods, cycles); }},
-        {"krudrv_config_channel",
-         [](int32_t h) { return krudrv_config_channel(h, 1, ones, ones, 0); }},
-        {"krudrv_config_channel_Q",
-         [](int32_t h) { return krudrv_config_channel_Q(h, 1, u32, u16); }},
-        {"krudrv_config_handler",
-         [](int32_t h) { return krudrv_config_handler(h, nullptr, 0, 0, 0); }},
-        {"krudrv_config_handler_Q",
-         [](int32_t h) { return krudrv_config_handler_Q(h, u32, u32 + 1, u32 + 2, u32 + 3); }},
-        {"krudrv_config_inpExt", [](int32_t h) { return krudrv_config_inpExt(h, 1, 0); }},
-        {"krudrv_config_inpExt_Q", [](int32_t h) { return krudrv_config_inpExt_Q(h, u32); }},
-        {"krudrv_config_preTrig", [](int32_t h) { return krudrv_config_preTrig(h, 0); }},
-        {"krudrv_config_preTrig_Q", [](int32_t h) { return krudrv_config_preTrig_Q(h, s16); }},
-        {"krudrv_config_trigger",
-         [](int32_t h) { return krudrv_config_trigger(h, 1, ones, ones); }},
-        {"krudrv_config_trigger_Q",
-         [](int32_t h) { return krudrv_config_trigger_Q(h, 1, u32, u32 + 2); }},
-        {"krudrv_config_stop", [](int32_t h) { return krudrv_config_stop(h, 1, ones, ones); }},
-        {"krudrv_config_stop_Q",
-         [](int32_t h) { return krudrv_config_stop_Q(h, 1, u32, u32 + 2); }},
-        {"krudrv_config_Uout", [](int32_t h) { return krudrv_config_Uout(h, levels); }},
-        {"krudrv_config_Uout_Q", [](int32_t h) { return krudrv_config_Uout_Q(h, levels); }},
-        {"krudrv_set_synhro_mode", [](int32_t h) { return krudrv_set_synhro_mode(h, 0); }},
-        {"krudrv_set_synhro_mode_Q", [](int32_t h) { return krudrv_set_synhro_mode_Q(h, s16); }},
-        {"krudrv_synhro_gener", [](int32_t h) { return krudrv_synhro_gener(h, 1, 0, 0, 0, 1e-6); }},
-        {"krudrv_synhro_gener_Q",
-         [](int32_t h) { return krudrv_synhro_gener_Q(h, 1, s16, s16 + 1, s16 + 2, &f64); }},
-        {"krudrv_synhro_gener_ext",
-         [](int32_t h) { return krudrv_synhro_gener_ext(h, 0, 0, 1e-6); }},
-        {"krudrv_synhro_trigger", [](int32_t h) { return krudrv_synhro_trigger(h, 1, 0); }},
-        {"krudrv_synhro_trigger_Q", [](int32_t h) { return krudrv_synhro_trigger_Q(h, 1, s16); }},
-        {"krudrv_synhro_stop", [](int32_t h) { return krudrv_synhro_stop(h, 1, 0); }},
-        {"krudrv_synhro_stop_Q", [](int32_t h) { return krudrv_synhro_stop_Q(h, 1, s16); }},
-        {"krudrv_trigger", [](int32_t h) { return krudrv_trigger(h, 1); }},
-        {"krudrv_trigger_imm", [](int32_t h) { return krudrv_trigger_imm(h, 1); }},
-        {"krudrv_trigger_ext", [](int32_t h) { return krudrv_trigger_ext(h); }},
-        {"krudrv_stop", [](int32_t h) { return krudrv_stop(h, 1); }},
-        {"krudrv_status_Q", [](int32_t h) { return krudrv_status_Q(h, 1, u16, u16 + 1, u16 + 2); }},
-        {"krudrv_reset_status", [](int32_t h) { return krudrv_reset_status(h, 1, 1, 3); }},
-        {"krudrv_write_dataKF",
-         [](int32_t h) { return krudrv_write_dataKF(h, 1, 0, words, words); }},
-        {"krudrv_write_allData", [](int32_t h) { return krudrv_write_allData(h, 1, 1, 0, words); }},
-        {"krudrv_write_DataOZU", [](int32_t h) { return krudrv_write_DataOZU(h, 2, 1, 0, words); }},
-        {"krudrv_read_dataKF",
-         [](int32_t h) { return krudrv_read_dataKF(h, 1, 0, words, words + 2); }},
-        {"krudrv_read_allData", [](int32_t h) { return krudrv_read_allData(h, 1, 1, 0, words); }},
-        {"krudrv_mStart", [](int32_t h) { return krudrv_mStart(h, 2); }},
-        {"krudrv_mStop", [](int32_t h) { return krudrv_mStop(h, 2); }},
-        {"krudrv_mStatus_Q",
-         [](int32_t h) { return krudrv_mStatus_Q(h, 2, u16, nullptr, nullptr); }},
-        {"krudrv_mReset_status", [](int32_t h) { return krudrv_mReset_status(h, 2, 15); }},
-        {"krudrv_mReset_DDR", [](int32_t h) { return krudrv_mReset_DDR(h, 2); }},
-        {"krudrv_mSet_modeKF", [](int32_t h) { return krudrv_mSet_modeKF(h, 0); }},
-        {"krudrv_mSet_modeKF_Q", [](int32_t h) { return krudrv_mSet_modeKF_Q(h, s16); }},
-        {"krudrv_mSet_freqKR", [](int32_t h) { return krudrv_mSet_freqKR(h, 0); }},
-        {"krudrv_mSet_freqKR_Q", [](int32_t h) { return krudrv_mSet_freqKR_Q(h, s16); }},
-        {"krudrv_mConfig_modeKF", [](int32_t h) { return krudrv_mConfig_modeKF(h, 1); }},
-        {"krudrv_mConfig_modeKR", [](int32_t h) { return krudrv_mConfig_modeKR(h, 1); }},
-        {"krudrv_mConfig_handlerKF",
-         [](int32_t h) { return krudrv_mConfig_handlerKF(h, nullptr, 15); }},
-        {"krudrv_mConfig_handlerKR",
-         [](int32_t h) { return krudrv_mConfig_handlerKR(h, nullptr, 15); }},
-        {"krudrv_mSynhro_triggerKF", [](int32_t h) { return krudrv_mSynhro_triggerKF(h, 1); }},
-        {"krudrv_mGener_ext_code", [](int32_t h) { return krudrv_mGener_ext_code(h, 5, 1); }},
-        {"krudrv_mModulation", [](int32_t h) { return krudrv_mModulation(h, 1); }},
-        {"krudrv_mWrite_dataKF",
-         [](int32_t h) { return krudrv_mWrite_dataKF(h, "c:\\f.q10", u32); }},
-        {"krudrv_mRead_dataKR", [](int32_t h) { return krudrv_mRead_dataKR(h, 1, "c:\\"); }},
-        {"krudrv_mPacksKF_Q", [](int32_t h) { return krudrv_mPacksKF_Q(h, &s32); }},
-        {"krudrv_mPacksKR_Q", [](int32_t h) { return krudrv_mPacksKR_Q(h, &s32); }},
-        {"krudrv_TPO_KF", [](int32_t h) { return krudrv_TPO_KF(h, 1, 0); }},
-        {"krudrv_TPO_KR", [](int32_t h) { return krudrv_TPO_KR(h, 1, 0); }},
-        {"krudrv_loadPLD", [](int32_t h) { return krudrv_loadPLD(h); }},
-        {"krudrv_mPrgPLD", [](int32_t h) { return krudrv_mPrgPLD(h, 0); }},
-        {"krudrv_mVrfPLD", [](int32_t h) { return krudrv_mVrfPLD(h, 0); }},
-        {"krudrv_testOK_off_1", [](int32_t h) { return krudrv_testOK_off_1(h, s16, text); }},
-        {"krudrv_testOK_off_2", [](int32_t h) { return krudrv_testOK_off_2(h, s16, text); }},
-        {"krudrv_mTestOK_off_3", [](int32_t h) { return krudrv_mTestOK_off_3(h, s16, text); }},
-        {"krudrv_mTestOK_off_4", [](int32_t h) { return krudrv_mTestOK_off_4(h, s16, text); }},
-        {"viOpenDefaultRM", [](int32_t) { return viOpenDefaultRM(u32); }},
-        {"viFindRsrc",
-         [](int32_t) {
-             ViSession rm = 0;
-             viOpenDefaultRM(&rm);
-             return viFindRsrc(rm, "?*", u32, u32 + 1, text);
-         }},
-        {"viFindNext",
-         [](int32_t) {
-             ViSession rm = 0;
-             ViFindList list = 0;
-             viOpenDefaultRM(&rm);
-             viFindRsrc(rm, "?*", &list, u32, text);
-             return viFindNext(list, text);
-         }},
-        {"viOpen",
-         [](int32_t) {
-             ViSession rm = 0;
-             viOpenDefaultRM(&rm);
-             return viOpen(rm, "VXI0::24::INSTR", VI_NULL, VI_NULL, u32);
-         }},
-        {"viClose",
-         [](int32_t) {
-             ViSession rm = 0;
-             viOpenDefaultRM(&rm);
-             return viClose(rm);
-         }},
-        {"viGetAttribute", [vi](int32_t h) { return viGetAttribute(vi(h), VI_ATTR_SLOT, s16); }},
-        {"viIn16", [vi](int32_t h) { return viIn16(vi(h), VI_A16_SPACE, 0, u16); }},
-        {"viOut16", [vi](int32_t h) { return viOut16(vi(h), VI_A16_SPACE, 8, 1); }},
-        {"viIn32", [vi](int32_t h) { return viIn32(vi(h), VI_A24_SPACE, 0x200, u32); }},
-        {"viOut32", [vi](int32_t h) { return viOut32(vi(h), VI_A24_SPACE, 0x200, 1); }},
-    };
-    return calls;
+    alignas(8) static unsigned char scratch[1 << 16];
+    if constexpr (std::is_pointer_v<T>) {
+        using Pointee = std::remove_pointer_t<T>;
+        if constexpr (std::is_function_v<Pointee>)
+            return nullptr;
+        else if constexpr (std::is_same_v<Pointee, const char>)
+            return "";
+        else
+            return reinterpret_cast<T>(scratch);
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        return handle;
+    } else {
+        return T{};
+    }
 }
 
+template <class... Parameters>
+std::function<int32_t(int32_t)> sampleCall(int32_t (*function)(Parameters...))
+{
+    return [function](int32_t handle) { return function(sampleArgument<Parameters>(handle)...); };
+}
+
+// Whether a call takes a C event handler.
+template <class... Parameters> constexpr bool takesHandler(int32_t (*)(Parameters...))
+{
+    return (std::is_function_v<std::remove_pointer_t<Parameters>> || ...);
+}
+
+struct CallRow {
+    std::string name;
+    std::string binding;
+    bool takesHandler;
+    std::function<int32_t(int32_t)> call;
+};
+
+// Every row of the list of calls, with a call of its function.
+std::vector<CallRow> everyCall()
+{
+#define KRU_CALL_ROW(function, binding)                                                            \
+    CallRow{#function, #binding, takesHandler(&function), sampleCall(&function)},
+    return {KRU_ALL_CALLS(KRU_CALL_ROW)};
+#undef KRU_CALL_ROW
+}
+
+TEST(CallsList, EveryCallIsOneAFaultMayNameAndHasABindingUnlessItTakesAHandler)
+{
+    const std::vector<CallRow> calls = everyCall();
+    ASSERT_EQ(calls.size(), sim::functionNames().size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(calls[i].name);
+        EXPECT_EQ(calls[i].name, sim::functionNames()[i]);
+        EXPECT_EQ(calls[i].binding == "NO_BINDING", calls[i].takesHandler);
+    }
+}
+
+// The simulator has each call of the list, records it under its name and fails it through
+// the fault that names it.
 TEST_F(Calls, AnySingleCallCanBeMadeToFailWithTheBusError)
 {
-    const auto calls = everyCall();
-    ASSERT_EQ(calls.size(), sim::functionNames().size());
-    for (const char *name : sim::functionNames()) {
-        SCOPED_TRACE(name);
-        const auto call = calls.find(name);
-        ASSERT_NE(call, calls.end()) << "no call for " << name;
+    for (const CallRow &row : everyCall()) {
+        SCOPED_TRACE(row.name);
         sim::clearJournal();
-        sim::injectFault(name, KRUDRV_ERROR_BUS, 1);
-        EXPECT_EQ(call->second(handle), KRUDRV_ERROR_BUS);
+        sim::injectFault(row.name, KRUDRV_ERROR_BUS, 1);
+        EXPECT_EQ(row.call(handle), KRUDRV_ERROR_BUS);
         const auto entries = sim::journal();
         ASSERT_FALSE(entries.empty());
-        EXPECT_EQ(entries.back().function, name);
+        EXPECT_EQ(entries.back().function, row.name);
         EXPECT_EQ(entries.back().status, KRUDRV_ERROR_BUS);
         // Only the first use fails.
-        const int32_t again = call->second(handle);
-        EXPECT_NE(again, KRUDRV_ERROR_BUS);
+        sim::clearJournal();
+        EXPECT_NE(row.call(handle), KRUDRV_ERROR_BUS);
+        ASSERT_FALSE(sim::journal().empty());
+        EXPECT_EQ(sim::journal().front().function, row.name);
         sim::clearFaults();
-        if (std::string(name) == "krudrv_close") {
-            ASSERT_EQ(again, KRUDRV_SUCCESS);
+        // A call that ended the session (krudrv_close, viClose) leaves the next a new one.
+        int32_t personality = 0;
+        if (krudrv_mModuleType_Q(handle, &personality) == KRUDRV_ERROR_INVALID_HANDLE) {
             ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), KRUDRV_SUCCESS);
         }
     }
