@@ -15,6 +15,9 @@ void ColourGridForm();
 void ColourHexForm();
 // Listing, grid and hex view.
 void RedrawDataPanel(int d);
+// The open data panel of d with the line of period entry at its top (nothing when it is not
+// shown).
+void ShowDataEntry(int d, int entry);
 // Grid and hex view: the redraw after a change of the image.
 void RedrawGridAndHex(int d);
 // Redraws one line of the grid and its hex row (row relative to the first visible line).

@@ -57,20 +57,6 @@ Range rangeOf(int panel)
             ui::getInt(panel, SRAVN_CHECKBOX) != 0 ? MAX_PERIODS : ui::getInt(panel, SRAVN_KAN2)};
 }
 
-// The data panel of d with the line of period entry at its top.
-void showDataEntry(int d, int entry)
-{
-    if (panelDAN[d] <= 0 || !ui::isPanelVisible(panelDAN[d]))
-        return;
-    int line = maskShown(d) ? 2 * entry : entry;
-    if (vScrollBar[d] > 0) {
-        line = std::min(line, ui::scrollMaximum(panelDAN[d], vScrollBar[d]));
-        ui::setScrollValue(panelDAN[d], vScrollBar[d], line);
-    }
-    topLine[d] = std::max(line, 0);
-    RedrawDataPanel(d);
-}
-
 } // namespace
 
 int CollbakDiffReport(int panel, int, int event, void *, int, int)
@@ -132,7 +118,7 @@ int CollbakNextDiff(int panel, int, int event, void *, int, int)
     lastDifferenceRow[d] = next->registrationRow;
     const bool registration = d == DIR_REGISTRATION;
     const int entry = registration ? next->registrationRow : next->formingEntry;
-    showDataEntry(d, entry);
+    ShowDataEntry(d, entry);
     ShowTimingPeriod(d, entry, registration ? next->pair.registration : next->pair.forming);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/line_words.h"
+#include "data/protocol_decoding.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/timing_axis.h"
@@ -31,6 +33,9 @@ constexpr int CHOSEN_NAME_COLOUR = 0xFFFF00;
 constexpr int LABEL_SPACING = 90; // pixels between time labels at the least
 constexpr double DIFFERENCE_PIXELS_PER_PERIOD = 8;
 constexpr double NOT_PLACED = std::numeric_limits<double>::quiet_NaN();
+constexpr int DECODED_NAME_COLOUR = 0x9FD0FF;
+constexpr int DECODED_TEXT_COLOUR = 0xFFFFFF;
+constexpr int DECODED_CHAR_WIDTH = 6; // pixels a character of the diagram's font takes at most
 
 struct Diagram {
     TimingImage image;
@@ -141,9 +146,19 @@ void clampView(int d)
     g.view.first = std::clamp(g.view.first, 0.0, last);
 }
 
+// The rows of the protocol decoding under the channel rows: one per annotation row of the
+// stack's decoders while a decode runs or has ended.
+int decodedRowCount(int d)
+{
+    const DecodedResult &r = decodedResult(d);
+    const bool shownRows = r.state == DecodeState::Running || r.state == DecodeState::Done;
+    return shownRows ? static_cast<int>(r.rows.size()) : 0;
+}
+
 int rowHeightOf(int d)
 {
-    const int rows = std::max<int>(static_cast<int>(diagrams[d].rows.size()), 1);
+    const int rows =
+        std::max<int>(static_cast<int>(diagrams[d].rows.size()) + decodedRowCount(d), 1);
     return std::clamp((canvasHeight(d) - TIMING_AXIS_HEIGHT - 4) / rows, 8, 24);
 }
 
@@ -269,6 +284,63 @@ void drawNames(int d, int width)
     ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
 }
 
+// A box per annotation from its start to its end period, in its class's colour, with the
+// longest of its texts that fits; boxes narrower than a pixel column after the one drawn
+// there are left out, so the whole RAM draws as fast as what fits across.
+void drawDecodedRows(int d, int width)
+{
+    const Diagram &g = diagrams[d];
+    const int panel = panelTD[d];
+    const int rowHeight = rowHeightOf(d);
+    const DecodedResult &r = decodedResult(d);
+    const int count = decodedRowCount(d);
+    const int channelRows = static_cast<int>(g.rows.size());
+    const int left = TIMING_NAMES_WIDTH, right = TIMING_NAMES_WIDTH + plotWidth(d);
+    std::vector<ui::Rect> separators;
+    for (int k = 0; k < count; ++k) {
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + k) * rowHeight;
+        const DecodedRow &row = r.rows[static_cast<std::size_t>(k)];
+        ui::setPenColour(panel, TD_CANVAS, DECODED_NAME_COLOUR);
+        ui::canvasDrawText(panel, TD_CANVAS, row.decoder + ": " + row.desc, TIMING_FONT,
+                           ui::Rect{top, 4, rowHeight, TIMING_NAMES_WIDTH - 8},
+                           ui::TextAlign::Left);
+        separators.push_back(ui::Rect{top + rowHeight - 1, 0, 1, width});
+    }
+    ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
+    std::vector<int> lastColumn(static_cast<std::size_t>(count), -1);
+    std::map<int, std::vector<ui::Rect>> boxes; // by colour
+    struct Label {
+        ui::Rect at;
+        const std::string *text;
+    };
+    std::vector<Label> labels;
+    for (const DecodedAnnotation &a : r.annotations) {
+        if (a.row >= count)
+            continue;
+        const int x0 = std::max(timingColumnOf(d, static_cast<double>(a.start)), left);
+        const int x1 = std::min(timingColumnOf(d, static_cast<double>(a.end)), right);
+        int &last = lastColumn[static_cast<std::size_t>(a.row)];
+        if (x1 < left || x0 >= right || (x1 <= last && x0 <= last))
+            continue;
+        const int from = std::max(x0, last + 1);
+        const int w = std::max(x1 - from, 1);
+        last = from + w - 1;
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + a.row) * rowHeight;
+        const ui::Rect box{top + 2, from, rowHeight - 5, w};
+        boxes[a.colour].push_back(box);
+        for (const std::string &text : a.texts)
+            if (static_cast<int>(text.size()) * DECODED_CHAR_WIDTH + 4 <= w) {
+                labels.push_back({box, &text});
+                break;
+            }
+    }
+    for (const auto &[colour, rects] : boxes)
+        ui::canvasFillRects(panel, TD_CANVAS, rects, colour);
+    ui::setPenColour(panel, TD_CANVAS, DECODED_TEXT_COLOUR);
+    for (const Label &l : labels)
+        ui::canvasDrawText(panel, TD_CANVAS, *l.text, TIMING_FONT, l.at, ui::TextAlign::Centre);
+}
+
 void drawCursors(int d)
 {
     const Diagram &g = diagrams[d];
@@ -361,6 +433,7 @@ void DrawTimingDiagram(int d)
         drawAxis(d, width);
         drawNames(d, width);
         drawTraces(d);
+        drawDecodedRows(d, width);
         drawCursors(d);
     }
     ui::canvasEndBatch(panel, TD_CANVAS);
@@ -376,6 +449,7 @@ void D_TimingDiagram(int, int, void *, int panel)
     if (!ui::fontExists(TIMING_FONT))
         ui::createMetaFont(TIMING_FONT, "NIAppMetaFont", 7, false);
     ui::setPanelTitle(panelTD[d], TIMING_TITLES[d]);
+    AddDecodeListener(DrawTimingDiagram);
     const bool wasShown = shown(d);
     ui::displayPanel(panelTD[d]);
     refreshImage(d);
@@ -471,6 +545,8 @@ void TimingDiagramImageChanged(int d)
 {
     d = dirOf(d);
     diagrams[d].stale = true;
+    // The decoded rows follow the image: decoded again when its words changed.
+    ProtocolDecodeImageChanged(d);
     DrawTimingDiagram(d);
 }
 

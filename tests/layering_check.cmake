@@ -33,7 +33,7 @@ set(layer_table
 # interface targets of platform/ stand for the platform (the build chooses what is behind
 # kru_driver and kru_ui_qt).
 set(library_table
-  "platform|kru_platform_api kru_files kru_notices kru_driver kru_ui_qt"
+  "platform|kru_platform_api kru_files kru_notices kru_process kru_driver kru_ui_qt"
   "platform/sim|kru_sim"
   "core|kru_core"
   "datafiles|kru_datafiles"
