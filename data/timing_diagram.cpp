@@ -147,12 +147,31 @@ void clampView(int d)
 }
 
 // The rows of the protocol decoding under the channel rows: one per annotation row of the
-// stack's decoders while a decode runs or has ended.
-int decodedRowCount(int d)
+// stack's decoders while a decode runs, and once it has ended each row that holds an
+// annotation (a decoder's rows for a channel it was not given stay empty). The index of
+// each shown row among the decoded rows, -1 for a row not shown.
+std::vector<int> decodedRowPlaces(int d, int &shownCount)
 {
     const DecodedResult &r = decodedResult(d);
-    const bool shownRows = r.state == DecodeState::Running || r.state == DecodeState::Done;
-    return shownRows ? static_cast<int>(r.rows.size()) : 0;
+    std::vector<int> places(r.rows.size(), -1);
+    shownCount = 0;
+    if (r.state != DecodeState::Running && r.state != DecodeState::Done)
+        return places;
+    std::vector<bool> used(r.rows.size(), r.state == DecodeState::Running);
+    for (const DecodedAnnotation &a : r.annotations)
+        if (a.row >= 0 && a.row < static_cast<int>(used.size()))
+            used[static_cast<std::size_t>(a.row)] = true;
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (used[i])
+            places[i] = shownCount++;
+    return places;
+}
+
+int decodedRowCount(int d)
+{
+    int count = 0;
+    decodedRowPlaces(d, count);
+    return count;
 }
 
 int rowHeightOf(int d)
@@ -293,13 +312,16 @@ void drawDecodedRows(int d, int width)
     const int panel = panelTD[d];
     const int rowHeight = rowHeightOf(d);
     const DecodedResult &r = decodedResult(d);
-    const int count = decodedRowCount(d);
+    int count = 0;
+    const std::vector<int> places = decodedRowPlaces(d, count);
     const int channelRows = static_cast<int>(g.rows.size());
     const int left = TIMING_NAMES_WIDTH, right = TIMING_NAMES_WIDTH + plotWidth(d);
     std::vector<ui::Rect> separators;
-    for (int k = 0; k < count; ++k) {
-        const int top = TIMING_AXIS_HEIGHT + (channelRows + k) * rowHeight;
-        const DecodedRow &row = r.rows[static_cast<std::size_t>(k)];
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k] < 0)
+            continue;
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + places[k]) * rowHeight;
+        const DecodedRow &row = r.rows[k];
         ui::setPenColour(panel, TD_CANVAS, DECODED_NAME_COLOUR);
         ui::canvasDrawText(panel, TD_CANVAS, row.decoder + ": " + row.desc, TIMING_FONT,
                            ui::Rect{top, 4, rowHeight, TIMING_NAMES_WIDTH - 8},
@@ -307,7 +329,7 @@ void drawDecodedRows(int d, int width)
         separators.push_back(ui::Rect{top + rowHeight - 1, 0, 1, width});
     }
     ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
-    std::vector<int> lastColumn(static_cast<std::size_t>(count), -1);
+    std::vector<int> lastColumn(places.size(), -1);
     std::map<int, std::vector<ui::Rect>> boxes; // by colour
     struct Label {
         ui::Rect at;
@@ -315,7 +337,8 @@ void drawDecodedRows(int d, int width)
     };
     std::vector<Label> labels;
     for (const DecodedAnnotation &a : r.annotations) {
-        if (a.row >= count)
+        const int place = places[static_cast<std::size_t>(a.row)];
+        if (place < 0)
             continue;
         const int x0 = std::max(timingColumnOf(d, static_cast<double>(a.start)), left);
         const int x1 = std::min(timingColumnOf(d, static_cast<double>(a.end)), right);
@@ -325,8 +348,9 @@ void drawDecodedRows(int d, int width)
         const int from = std::max(x0, last + 1);
         const int w = std::max(x1 - from, 1);
         last = from + w - 1;
-        const int top = TIMING_AXIS_HEIGHT + (channelRows + a.row) * rowHeight;
-        const ui::Rect box{top + 2, from, rowHeight - 5, w};
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + place) * rowHeight;
+        // A column between boxes that have room for it keeps neighbours apart.
+        const ui::Rect box{top + 2, from, rowHeight - 5, w > 3 ? w - 1 : w};
         boxes[a.colour].push_back(box);
         for (const std::string &text : a.texts)
             if (static_cast<int>(text.size()) * DECODED_CHAR_WIDTH + 4 <= w) {
@@ -590,6 +614,16 @@ int timingColumnOf(int d, double position)
 int timingRowTop(int d, int row)
 {
     return TIMING_AXIS_HEIGHT + row * rowHeightOf(dirOf(d));
+}
+
+int timingDecodedRow(int d, int row)
+{
+    d = dirOf(d);
+    int count = 0;
+    const std::vector<int> places = decodedRowPlaces(d, count);
+    if (row < 0 || row >= static_cast<int>(places.size()) || places[static_cast<std::size_t>(row)] < 0)
+        return -1;
+    return static_cast<int>(diagrams[d].rows.size()) + places[static_cast<std::size_t>(row)];
 }
 
 int timingRowHeight(int d)
