@@ -52,8 +52,7 @@ int directionOf(int panel, const int (&panels)[2])
 const DecoderEntry *chosen(int d)
 {
     const int i = choices[d].decoder;
-    return i >= 0 && i < static_cast<int>(firstLevel.size()) ? &decoders()[firstLevel[i]]
-                                                              : nullptr;
+    return i >= 0 && i < static_cast<int>(firstLevel.size()) ? &decoders()[firstLevel[i]] : nullptr;
 }
 
 const DecoderEntry *stacked(int d)
@@ -232,8 +231,7 @@ void showState(int d)
         std::snprintf(text, sizeof text, DECODE_RUNNING, static_cast<int>(r.progress * 100));
         break;
     case DecodeState::Done:
-        std::snprintf(text, sizeof text, DECODE_DONE,
-                      static_cast<long long>(r.annotations.size()));
+        std::snprintf(text, sizeof text, DECODE_DONE, static_cast<long long>(r.annotations.size()));
         break;
     case DecodeState::Failed:
         std::snprintf(text, sizeof text, DECODE_FAILED, r.message.c_str());
@@ -269,8 +267,8 @@ void fillTable(int d)
     if (panel <= 0)
         return;
     const DecodedResult &r = decodedResult(d);
-    const int rows = static_cast<int>(
-        std::min<std::size_t>(r.annotations.size(), ANNOTATION_TABLE_ROWS));
+    const int rows =
+        static_cast<int>(std::min<std::size_t>(r.annotations.size(), ANNOTATION_TABLE_ROWS));
     ui::setTableSize(panel, AN_TABLE, rows, 3);
     ui::setColumnLabel(panel, AN_TABLE, 1, "Время");
     ui::setColumnLabel(panel, AN_TABLE, 2, "Строка");
@@ -391,6 +389,14 @@ void D_ProtocolDecoding(int, int, void *, int panel)
     ui::clearItems(pd, PD_CHANNEL);
     for (int n = 0; n <= CHANNELS; ++n)
         ui::insertItem(pd, PD_CHANNEL, -1, channelLabel(d, n), n);
+    // The list opens on the decoder chosen last, the first time on the UART's (the most
+    // asked for), so that what the list marks and what the panel shows agree.
+    if (choices[d].decoder < 0 && !firstLevel.empty()) {
+        choices[d].decoder = 0;
+        for (std::size_t i = 0; i < firstLevel.size(); ++i)
+            if (decoders()[firstLevel[i]].id == "uart")
+                choices[d].decoder = static_cast<int>(i);
+    }
     if (choices[d].decoder >= 0)
         ui::setCurrentIndex(pd, PD_DECODERS, choices[d].decoder);
     showDecoder(d);

@@ -14,14 +14,14 @@ int CollbakDecoderChoice(int panel, int control, int event, void *callbackData, 
                          int eventData2);
 int CollbakDecoderChannel(int panel, int control, int event, void *callbackData, int eventData1,
                           int eventData2);
-int CollbakDecoderChannelMap(int panel, int control, int event, void *callbackData,
-                             int eventData1, int eventData2);
+int CollbakDecoderChannelMap(int panel, int control, int event, void *callbackData, int eventData1,
+                             int eventData2);
 int CollbakDecoderStack(int panel, int control, int event, void *callbackData, int eventData1,
                         int eventData2);
 int CollbakDecoderOption(int panel, int control, int event, void *callbackData, int eventData1,
                          int eventData2);
-int CollbakDecoderOptionValue(int panel, int control, int event, void *callbackData,
-                              int eventData1, int eventData2);
+int CollbakDecoderOptionValue(int panel, int control, int event, void *callbackData, int eventData1,
+                              int eventData2);
 int CollbakDecoderRun(int panel, int control, int event, void *callbackData, int eventData1,
                       int eventData2);
 int CollbakDecoderCancel(int panel, int control, int event, void *callbackData, int eventData1,
@@ -30,8 +30,8 @@ int CollbakAnnotationTable(int panel, int control, int event, void *callbackData
                            int eventData2);
 int CollbakAnnotationCell(int panel, int control, int event, void *callbackData, int eventData1,
                           int eventData2);
-int CollbakAnnotationExport(int panel, int control, int event, void *callbackData,
-                            int eventData1, int eventData2);
+int CollbakAnnotationExport(int panel, int control, int event, void *callbackData, int eventData1,
+                            int eventData2);
 
 // The panels of direction d (0 until first opened).
 extern int panelPD[2], panelAN[2];
@@ -41,8 +41,7 @@ constexpr int ANNOTATION_TABLE_ROWS = 5000;
 
 constexpr const char *DECODING_TITLES[2] = {"РЕГИСТРАЦИЯ. Декодирование протоколов",
                                             "ФОРМИРОВАНИЕ. Декодирование протоколов"};
-constexpr const char *ANNOTATION_TITLES[2] = {"РЕГИСТРАЦИЯ. Аннотации",
-                                              "ФОРМИРОВАНИЕ. Аннотации"};
+constexpr const char *ANNOTATION_TITLES[2] = {"РЕГИСТРАЦИЯ. Аннотации", "ФОРМИРОВАНИЕ. Аннотации"};
 constexpr const char *DECODING_NO_LIST = "Список декодеров недоступен: %s";
 constexpr const char *DECODING_NO_CHANNEL = "Не назначен канал «%s» декодера %s";
 constexpr const char *DECODING_NO_DECODER = "Не выбран декодер";

@@ -171,8 +171,8 @@ void readAnnotations(Job &job, std::vector<DecodedRow> rows, std::vector<Decoder
         if (message.rfind("kru_decode: ", 0) == 0)
             message.erase(0, 12);
         job.failure = !message.empty() ? message
-                      : status < 0      ? "kru_decode завершён сигналом " + std::to_string(-status)
-                                        : "kru_decode: " + std::to_string(status);
+                      : status < 0 ? "kru_decode завершён сигналом " + std::to_string(-status)
+                                   : "kru_decode: " + std::to_string(status);
     }
     post(job, true);
 }
@@ -198,9 +198,9 @@ void receiveNotice(void *data)
     if (!job || job->id != notice->job)
         return; // from a job that was cancelled or replaced
     DecodedResult &r = results[d];
-    r.progress = job->words.empty() ? 1.0
-                                    : static_cast<double>(job->written) /
-                                          static_cast<double>(job->words.size());
+    r.progress = job->words.empty()
+                     ? 1.0
+                     : static_cast<double>(job->written) / static_cast<double>(job->words.size());
     if (notice->finished) {
         if (job->reader.joinable())
             job->reader.join();

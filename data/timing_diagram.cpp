@@ -621,7 +621,8 @@ int timingDecodedRow(int d, int row)
     d = dirOf(d);
     int count = 0;
     const std::vector<int> places = decodedRowPlaces(d, count);
-    if (row < 0 || row >= static_cast<int>(places.size()) || places[static_cast<std::size_t>(row)] < 0)
+    if (row < 0 || row >= static_cast<int>(places.size()) ||
+        places[static_cast<std::size_t>(row)] < 0)
         return -1;
     return static_cast<int>(diagrams[d].rows.size()) + places[static_cast<std::size_t>(row)];
 }

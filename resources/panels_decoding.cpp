@@ -15,19 +15,31 @@ PanelDef chooser()
     PanelDef p = KRU_PANEL(PD, "Декодирование протоколов", 80, 80, 500, 780);
     p.closeControl = PD_CLOSE;
     p.controls = {
-        KRU_CTRL(ListBox, PD, DECODERS, "Декодер").at(24, 8).size(330, 360).on(
-            UI_CALLBACK(CollbakDecoderChoice)),
+        KRU_CTRL(ListBox, PD, DECODERS, "Декодер")
+            .at(24, 8)
+            .size(330, 360)
+            .on(UI_CALLBACK(CollbakDecoderChoice)),
         KRU_CTRL(TextBox, PD, DESCRIPTION).at(362, 8).size(84, 360).indicator(),
-        KRU_CTRL(ListBox, PD, CHANNELS, "Каналы декодера").at(24, 380).size(120, 390).on(
-            UI_CALLBACK(CollbakDecoderChannel)),
-        KRU_CTRL(Ring, PD, CHANNEL, "Канал").at(166, 380).size(20, 390).on(
-            UI_CALLBACK(CollbakDecoderChannelMap)),
-        KRU_CTRL(Ring, PD, STACK, "Поверх него").at(210, 380).size(20, 390).on(
-            UI_CALLBACK(CollbakDecoderStack)),
-        KRU_CTRL(ListBox, PD, OPTIONS, "Параметры").at(254, 380).size(130, 390).on(
-            UI_CALLBACK(CollbakDecoderOption)),
-        KRU_CTRL(Ring, PD, CHOICE, "Значение").at(406, 380).size(20, 390).on(
-            UI_CALLBACK(CollbakDecoderOptionValue)),
+        KRU_CTRL(ListBox, PD, CHANNELS, "Каналы декодера")
+            .at(24, 380)
+            .size(120, 390)
+            .on(UI_CALLBACK(CollbakDecoderChannel)),
+        KRU_CTRL(Ring, PD, CHANNEL, "Канал")
+            .at(166, 380)
+            .size(20, 390)
+            .on(UI_CALLBACK(CollbakDecoderChannelMap)),
+        KRU_CTRL(Ring, PD, STACK, "Поверх него")
+            .at(210, 380)
+            .size(20, 390)
+            .on(UI_CALLBACK(CollbakDecoderStack)),
+        KRU_CTRL(ListBox, PD, OPTIONS, "Параметры")
+            .at(254, 380)
+            .size(130, 390)
+            .on(UI_CALLBACK(CollbakDecoderOption)),
+        KRU_CTRL(Ring, PD, CHOICE, "Значение")
+            .at(406, 380)
+            .size(20, 390)
+            .on(UI_CALLBACK(CollbakDecoderOptionValue)),
         KRU_CTRL(String, PD, VALUE, "Значение")
             .at(406, 380)
             .size(20, 390)
@@ -59,8 +71,10 @@ PanelDef annotationTable()
     PanelDef p = KRU_PANEL(AN, "Аннотации", 120, 120, 560, 640);
     p.closeControl = AN_CLOSE;
     p.controls = {
-        kru_resources::tableOf(KRU_CTRL(Table, AN, TABLE).at(8, 8).size(500, 624).on(
-                                   UI_CALLBACK(CollbakAnnotationCell)),
+        kru_resources::tableOf(KRU_CTRL(Table, AN, TABLE)
+                                   .at(8, 8)
+                                   .size(500, 624)
+                                   .on(UI_CALLBACK(CollbakAnnotationCell)),
                                0, 3, ui::CellType::Text),
         KRU_CTRL(TextMessage, AN, COUNT).at(526, 8).size(20, 300),
         KRU_CTRL(CommandButton, AN, EXPORT, "Экспорт аннотаций...")

@@ -195,9 +195,9 @@ TEST_F(DecodingPanel, AUartStreamDecodesIntoRowsUnderTheDiagramAndTheTable)
               "Декодировано: " + std::to_string(r.annotations.size()) + " аннотаций");
     EXPECT_TRUE(ui::isDimmed(pd(), PD_CANCEL));
     ASSERT_TRUE(ui::isPanelVisible(an()));
-    EXPECT_EQ(tableTexts(), (std::vector<std::string>{"Start bit", "4B", "Stop bit", "Start bit",
-                                                      "52", "Stop bit", "Start bit", "55",
-                                                      "Stop bit"}));
+    EXPECT_EQ(tableTexts(),
+              (std::vector<std::string>{"Start bit", "4B", "Stop bit", "Start bit", "52",
+                                        "Stop bit", "Start bit", "55", "Stop bit"}));
     EXPECT_EQ(ui::getText(an(), AN_COUNT), "Аннотаций: " + std::to_string(r.annotations.size()));
 
     // Rows of the decoder that hold annotations under the 64 channel rows, a box per
@@ -247,9 +247,9 @@ TEST_F(DecodingPanel, ANewImageIsDecodedAgainAndARedrawOfTheSameIsNot)
     registerUart({0x31, 0x32, 0x33}, false); // "Чтение из ОЗУ" announces the new words
     EXPECT_EQ(decodedResult(0).state, DecodeState::Running);
     waitForDecode();
-    EXPECT_EQ(tableTexts(), (std::vector<std::string>{"Start bit", "31", "Stop bit", "Start bit",
-                                                      "32", "Stop bit", "Start bit", "33",
-                                                      "Stop bit"}));
+    EXPECT_EQ(tableTexts(),
+              (std::vector<std::string>{"Start bit", "31", "Stop bit", "Start bit", "32",
+                                        "Stop bit", "Start bit", "33", "Stop bit"}));
 }
 
 TEST_F(DecodingPanel, CancelEndsAHangingDecoderWithin200Milliseconds)
@@ -314,7 +314,8 @@ TEST_F(DecodingPanel, FailuresAreToldWithTheirReason)
     answer(1);
     waitForDecode();
     EXPECT_EQ(decodedResult(0).state, DecodeState::Failed);
-    EXPECT_EQ(popupSummaries().back(), "ОШИБКА | Ошибка декодирования: kru_decode завершён сигналом 9");
+    EXPECT_EQ(popupSummaries().back(),
+              "ОШИБКА | Ошибка декодирования: kru_decode завершён сигналом 9");
 }
 
 TEST_F(DecodingPanel, ExportWritesEveryAnnotationAsCsvOrJson)
