@@ -85,8 +85,11 @@ DecoderInfo info(const srd_decoder *d)
     for (const GSList *l = d->annotation_rows; l; l = l->next) {
         const auto *row = static_cast<const srd_decoder_annotation_row *>(l->data);
         AnnotationRow r{text(row->id), text(row->desc), {}};
+        // A row may name a class its decoder does not have (a slip in the decoder): left out.
         for (const GSList *c = row->ann_classes; c; c = c->next)
-            r.classes.push_back(GPOINTER_TO_INT(c->data));
+            if (const int k = GPOINTER_TO_INT(c->data);
+                k >= 0 && k < static_cast<int>(out.annotations.size()))
+                r.classes.push_back(k);
         out.rows.push_back(std::move(r));
     }
     out.displayRows = out.rows;

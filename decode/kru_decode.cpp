@@ -248,6 +248,17 @@ int decode(DecoderLibrary &library, const Arguments &a)
 
 } // namespace
 
+// LeakSanitizer (the sanitizer build) calls this for its suppressions: what the library and
+// its embedded interpreter hold when the process ends (the interpreter is not ended: see
+// DecoderLibrary), kept where the sanitizer sees no pointer to it. The library allocates
+// through GLib, whose frames end the sanitizer's fast stack walk, so a block the library
+// took from within a decoder's Python code shows only g_malloc; this program's own GLib
+// use (the option and channel tables, the values) is freed before the end.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libpython3\nleak:libsigrokdecode\nleak:libglib-2.0\n";
+}
+
 int main(int argc, char **argv)
 {
     Arguments arguments;
