@@ -177,6 +177,26 @@ void readAnnotations(Job &job, std::vector<DecodedRow> rows, std::vector<Decoder
     post(job, true);
 }
 
+void placeRows(DecodedResult &r, bool all)
+{
+    std::vector<bool> used(r.rows.size(), all);
+    for (const DecodedAnnotation &a : r.annotations)
+        used[static_cast<std::size_t>(a.row)] = true;
+    r.byRow.assign(r.rows.size(), {});
+    for (std::size_t i = 0; i < r.annotations.size(); ++i)
+        r.byRow[static_cast<std::size_t>(r.annotations[i].row)].push_back(static_cast<int>(i));
+    for (std::vector<int> &row : r.byRow)
+        std::stable_sort(row.begin(), row.end(), [&r](int a, int b) {
+            return r.annotations[static_cast<std::size_t>(a)].start <
+                   r.annotations[static_cast<std::size_t>(b)].start;
+        });
+    r.rowPlace.assign(r.rows.size(), -1);
+    r.shownRows = 0;
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (used[i])
+            r.rowPlace[i] = r.shownRows++;
+}
+
 void endJob(int d)
 {
     std::unique_ptr<Job> job = std::move(jobs[d]);
@@ -209,6 +229,7 @@ void receiveNotice(void *data)
         r.annotations = std::move(job->annotations);
         r.message = job->failure;
         r.state = job->failure.empty() ? DecodeState::Done : DecodeState::Failed;
+        placeRows(r, false);
         r.progress = 1.0;
         jobs[d].reset();
     }
@@ -276,6 +297,7 @@ bool StartProtocolDecode(int d, const std::vector<DecodeStackItem> &stack, std::
         return false;
     }
     r.state = DecodeState::Running;
+    placeRows(r, true);
     Job &j = *job;
     j.writer = std::thread(writeWords, std::ref(j));
     j.reader = std::thread(readAnnotations, std::ref(j), r.rows, used);
@@ -292,6 +314,7 @@ void CancelProtocolDecode(int d)
     endJob(d);
     results[d].state = DecodeState::Cancelled;
     results[d].annotations.clear();
+    placeRows(results[d], false);
     announce(d);
 }
 

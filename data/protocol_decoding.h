@@ -38,6 +38,12 @@ struct DecodedResult {
     DecodeState state = DecodeState::None;
     std::vector<DecodeStackItem> stack;
     std::vector<DecodedRow> rows; // every row of the stack's decoders, in their order
+    // The place of each row among the rows a view shows (-1: not shown): while a decode runs
+    // every row, once it has ended the rows that hold an annotation; shownRows of them.
+    std::vector<int> rowPlace;
+    int shownRows = 0;
+    // The annotations of each row by their start, for the views that draw a part of them.
+    std::vector<std::vector<int>> byRow;
     std::vector<DecodedAnnotation> annotations;
     int firstChannel = -1; // 0-based, the first decoder's first channel
     double progress = 0;   // 0..1 of the words handed over

@@ -146,32 +146,17 @@ void clampView(int d)
     g.view.first = std::clamp(g.view.first, 0.0, last);
 }
 
-// The rows of the protocol decoding under the channel rows: one per annotation row of the
-// stack's decoders while a decode runs, and once it has ended each row that holds an
-// annotation (a decoder's rows for a channel it was not given stay empty). The index of
-// each shown row among the decoded rows, -1 for a row not shown.
-std::vector<int> decodedRowPlaces(int d, int &shownCount)
+// The rows of the protocol decoding under the channel rows (see DecodedResult::rowPlace),
+// shown while a decode runs or once it has ended.
+bool decodedRowsShown(int d)
 {
-    const DecodedResult &r = decodedResult(d);
-    std::vector<int> places(r.rows.size(), -1);
-    shownCount = 0;
-    if (r.state != DecodeState::Running && r.state != DecodeState::Done)
-        return places;
-    std::vector<bool> used(r.rows.size(), r.state == DecodeState::Running);
-    for (const DecodedAnnotation &a : r.annotations)
-        if (a.row >= 0 && a.row < static_cast<int>(used.size()))
-            used[static_cast<std::size_t>(a.row)] = true;
-    for (std::size_t i = 0; i < used.size(); ++i)
-        if (used[i])
-            places[i] = shownCount++;
-    return places;
+    const DecodeState state = decodedResult(d).state;
+    return state == DecodeState::Running || state == DecodeState::Done;
 }
 
 int decodedRowCount(int d)
 {
-    int count = 0;
-    decodedRowPlaces(d, count);
-    return count;
+    return decodedRowsShown(d) ? decodedResult(d).shownRows : 0;
 }
 
 int rowHeightOf(int d)
@@ -312,8 +297,9 @@ void drawDecodedRows(int d, int width)
     const int panel = panelTD[d];
     const int rowHeight = rowHeightOf(d);
     const DecodedResult &r = decodedResult(d);
-    int count = 0;
-    const std::vector<int> places = decodedRowPlaces(d, count);
+    if (!decodedRowsShown(d))
+        return;
+    const std::vector<int> &places = r.rowPlace;
     const int channelRows = static_cast<int>(g.rows.size());
     const int left = TIMING_NAMES_WIDTH, right = TIMING_NAMES_WIDTH + plotWidth(d);
     std::vector<ui::Rect> separators;
@@ -329,34 +315,58 @@ void drawDecodedRows(int d, int width)
         separators.push_back(ui::Rect{top + rowHeight - 1, 0, 1, width});
     }
     ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
-    std::vector<int> lastColumn(places.size(), -1);
     std::map<int, std::vector<ui::Rect>> boxes; // by colour
     struct Label {
         ui::Rect at;
         const std::string *text;
     };
     std::vector<Label> labels;
-    for (const DecodedAnnotation &a : r.annotations) {
-        const int place = places[static_cast<std::size_t>(a.row)];
-        if (place < 0)
+    const TimingView &view = g.view;
+    const auto periodAt = [&](int column) {
+        return view.first + (column - TIMING_NAMES_WIDTH) / view.pixelsPerPeriod;
+    };
+    for (std::size_t row = 0; row < places.size() && row < r.byRow.size(); ++row) {
+        if (places[row] < 0)
             continue;
-        const int x0 = std::max(timingColumnOf(d, static_cast<double>(a.start)), left);
-        const int x1 = std::min(timingColumnOf(d, static_cast<double>(a.end)), right);
-        int &last = lastColumn[static_cast<std::size_t>(a.row)];
-        if (x1 < left || x0 >= right || (x1 <= last && x0 <= last))
-            continue;
-        const int from = std::max(x0, last + 1);
-        const int w = std::max(x1 - from, 1);
-        last = from + w - 1;
-        const int top = TIMING_AXIS_HEIGHT + (channelRows + place) * rowHeight;
-        // A column between boxes that have room for it keeps neighbours apart.
-        const ui::Rect box{top + 2, from, rowHeight - 5, w > 3 ? w - 1 : w};
-        boxes[a.colour].push_back(box);
-        for (const std::string &text : a.texts)
-            if (static_cast<int>(text.size()) * DECODED_CHAR_WIDTH + 4 <= w) {
-                labels.push_back({box, &text});
+        const std::vector<int> &list = r.byRow[row];
+        const auto startOf = [&](int i) {
+            return static_cast<double>(r.annotations[static_cast<std::size_t>(i)].start);
+        };
+        // From the last annotation that starts before the view; after each box, on to the
+        // annotations that start in the next free column (the ones hidden under the box are
+        // skipped by a search, not one by one).
+        const auto firstAfter = [&](std::size_t from, double period) {
+            return static_cast<std::size_t>(
+                std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
+                                 period, [&](int i, double p) { return startOf(i) < p; }) -
+                list.begin());
+        };
+        std::size_t k = firstAfter(0, view.first);
+        k = k > 0 ? k - 1 : 0;
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + places[row]) * rowHeight;
+        int last = left - 1;
+        while (k < list.size()) {
+            const DecodedAnnotation &a = r.annotations[static_cast<std::size_t>(list[k])];
+            const int x0 = std::max(timingColumnOf(d, static_cast<double>(a.start)), left);
+            if (x0 >= right)
                 break;
+            const int x1 = std::min(timingColumnOf(d, static_cast<double>(a.end)), right);
+            if (x1 >= left && (x1 > last || x0 > last)) {
+                const int from = std::max(x0, last + 1);
+                const int w = std::max(x1 - from, 1);
+                last = from + w - 1;
+                // A column between boxes that have room for it keeps neighbours apart.
+                const ui::Rect box{top + 2, from, rowHeight - 5, w > 3 ? w - 1 : w};
+                boxes[a.colour].push_back(box);
+                for (const std::string &text : a.texts)
+                    if (static_cast<int>(text.size()) * DECODED_CHAR_WIDTH + 4 <= w) {
+                        labels.push_back({box, &text});
+                        break;
+                    }
             }
+            const std::size_t next = firstAfter(k + 1, periodAt(last + 1));
+            k = std::max(k + 1, next > 0 ? next - 1 : 0);
+        }
     }
     for (const auto &[colour, rects] : boxes)
         ui::canvasFillRects(panel, TD_CANVAS, rects, colour);
@@ -619,9 +629,8 @@ int timingRowTop(int d, int row)
 int timingDecodedRow(int d, int row)
 {
     d = dirOf(d);
-    int count = 0;
-    const std::vector<int> places = decodedRowPlaces(d, count);
-    if (row < 0 || row >= static_cast<int>(places.size()) ||
+    const std::vector<int> &places = decodedResult(d).rowPlace;
+    if (!decodedRowsShown(d) || row < 0 || row >= static_cast<int>(places.size()) ||
         places[static_cast<std::size_t>(row)] < 0)
         return -1;
     return static_cast<int>(diagrams[d].rows.size()) + places[static_cast<std::size_t>(row)];
