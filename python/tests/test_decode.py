@@ -98,14 +98,15 @@ def test_bad_requests_raise_value_error_naming_what_is_allowed(decoder, channels
 def test_a_decoder_that_raises_is_a_decode_error(monkeypatch):
     monkeypatch.setenv("SIGROKDECODE_DIR", TEST_DECODERS)
     with pytest.raises(kru.DecodeError, match="ValueError: .*the line moved at period 3"):
-        kru.decode([0, 0, 0, 1, 1], 1e-6, "raising", channels={"line": 1})
+        kru.decode([0, 0, 0, 1, 1], 1e-6, "failing", channels={"line": 1})
 
 
 def test_a_hanging_decoder_is_stopped_at_the_timeout(monkeypatch):
     monkeypatch.setenv("SIGROKDECODE_DIR", TEST_DECODERS)
     began = time.monotonic()
     with pytest.raises(kru.DecodeError, match="did not finish within 0.5 s"):
-        kru.decode([0, 1] * 10, 1e-6, "hanging", channels={"line": 1}, timeout=0.5)
+        kru.decode([0, 1] * 10, 1e-6, "failing", channels={"line": 1},
+                   options={"mode": "hang"}, timeout=0.5)
     assert time.monotonic() - began < 5
 
 
@@ -129,7 +130,8 @@ def test_a_killed_program_is_a_decode_error(monkeypatch):
 
     def run():
         try:
-            kru.decode([0, 1] * 10, 1e-6, "hanging", channels={"line": 1}, timeout=30)
+            kru.decode([0, 1] * 10, 1e-6, "failing", channels={"line": 1},
+                       options={"mode": "hang"}, timeout=30)
         except kru.DecodeError as error:
             outcome["error"] = str(error)
 

@@ -66,8 +66,8 @@ const std::vector<ErrorCase> &errorCases()
          "{dir}/three.kru: not a configuration file of the panel"},
         {"words_cut_short", "-P uart:rx=1", 1,
          "the input ends inside a word (4 bytes past the last whole 8-byte word)", "{dir}/12.raw"},
-        {"decoder_raises", "-P raising:line=2 {dir}/three.txt", 1,
-         "kru_decode: period 0..2: ValueError: Protocol decoder instance raising-1: : the line "
+        {"decoder_raises", "-P failing:line=2 {dir}/three.txt", 1,
+         "kru_decode: period 0..2: ValueError: Protocol decoder instance failing-1: : the line "
          "moved at period 1"},
     };
     return cases;
@@ -120,10 +120,10 @@ TEST(DecodeFailure, AnnotationsBeforeTheFailureAreKept)
     const std::string dir = (fs::temp_directory_path() / "kru_decode_kept").string();
     fs::create_directories(dir);
     std::ofstream(dir + "/line.txt") << "A\nL\nL\nH\nH\n";
-    const ProgramRun run = runProgram(KRU_DECODE, "-P raising:line=1 " + dir + "/line.txt", dir, "",
+    const ProgramRun run = runProgram(KRU_DECODE, "-P failing:line=1 " + dir + "/line.txt", dir, "",
                                       "SIGROKDECODE_DIR=" KRU_TEST_DECODERS);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, "2-3 - raising edge: Edge\n");
+    EXPECT_EQ(run.out, "2-3 - failing edge: Edge\n");
     fs::remove_all(dir);
 }
 

@@ -15,8 +15,8 @@
 #include "datafiles/vcd_names.h"
 #include "platform/files.h"
 #include "tests/decode/decode_runs.h"
+#include "tests/decode/loopback_stream.h"
 #include "tests/decode/stream_patterns.h"
-#include "tests/universal/run_fixture.h"
 
 namespace kru::testing {
 namespace {
@@ -110,11 +110,11 @@ void PrintTo(const StreamCase &c, std::ostream *out)
     *out << c.name;
 }
 
-class DecodeLoopback : public RunTest, public ::testing::WithParamInterface<StreamCase> {
+class DecodeLoopback : public LoopbackStreamTest, public ::testing::WithParamInterface<StreamCase> {
 protected:
     void SetUp() override
     {
-        RunTest::SetUp();
+        LoopbackStreamTest::SetUp();
         dir_ = fs::temp_directory_path() / ("kru_decode_loopback_" + std::string(GetParam().name));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -122,7 +122,7 @@ protected:
     void TearDown() override
     {
         fs::remove_all(dir_);
-        RunTest::TearDown();
+        LoopbackStreamTest::TearDown();
     }
     std::string path(const std::string &name) const { return (dir_ / name).string(); }
 
@@ -134,27 +134,6 @@ protected:
         for (const auto &[id, channel] : c.channels)
             spec += ":" + id + "=" + naming(channel);
         return spec + c.options;
-    }
-
-    // Forms the words, runs both directions on the loopback, reads the registration RAM.
-    void formAndRegister(const std::vector<std::uint64_t> &words)
-    {
-        const int periods = static_cast<int>(words.size());
-        configure(periods);
-        for (int n = 0; n < periods; ++n) {
-            dirData[1].data[2 * n] = static_cast<std::uint32_t>(words[n]);
-            dirData[1].data[2 * n + 1] = static_cast<std::uint32_t>(words[n] >> 32);
-            formMask[2 * n] = formMask[2 * n + 1] = 0xFFFFFFFFu;
-        }
-        ASSERT_EQ(ui::testing::toolbarPress(toolbarDAN[1], "Запись в ОЗУ"), 0);
-        ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
-        ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
-        tick();
-        ASSERT_EQ(ui::testing::press(osn(1), OSN_ZAPUSK2), 0);
-        ASSERT_EQ(ui::testing::press(osn(0), OSN_ZAPUSK2), 0);
-        tick();
-        readRegistration();
-        ASSERT_EQ(dataLines[0], periods);
     }
 
     fs::path dir_;

@@ -24,8 +24,8 @@
 #include "datafiles/channel_data.h"
 #include "platform/files.h"
 #include "tests/decode/decode_runs.h"
+#include "tests/decode/loopback_stream.h"
 #include "tests/decode/stream_patterns.h"
-#include "tests/universal/run_fixture.h"
 
 namespace kru::testing {
 namespace {
@@ -35,11 +35,11 @@ using namespace decode_test;
 
 constexpr int RX = 40; // the channel of the UART line, 1..64
 
-class DecodingPanel : public RunTest {
+class DecodingPanel : public LoopbackStreamTest {
 protected:
     void SetUp() override
     {
-        RunTest::SetUp();
+        LoopbackStreamTest::SetUp();
         setenv("SIGROKDECODE_DIR", KRU_TEST_DECODERS, 1);
         dir_ = fs::temp_directory_path() / ("kru_decoding_panel_" + std::to_string(getpid()));
         fs::create_directories(dir_);
@@ -48,36 +48,15 @@ protected:
     {
         ClearProtocolDecode(DIR_REGISTRATION);
         fs::remove_all(dir_);
-        RunTest::TearDown();
+        LoopbackStreamTest::TearDown();
     }
 
-    // Forms the UART bytes on channel RX (10 periods a bit), runs the loopback, reads the
-    // registration RAM.
-    void registerUart(const std::vector<int> &bytes, bool first = true)
+    // Forms the UART bytes on channel RX (10 periods a bit) and registers them.
+    static void registerUart(const std::vector<int> &bytes, bool again = false)
     {
         Waveform w;
         uart(w, RX - 1, 10, Parity::None, bytes);
-        const std::vector<std::uint64_t> &words = w.words();
-        const int periods = static_cast<int>(words.size());
-        if (first)
-            configure(periods);
-        for (int n = 0; n < periods; ++n) {
-            dirData[1].data[2 * n] = static_cast<std::uint32_t>(words[n]);
-            dirData[1].data[2 * n + 1] = static_cast<std::uint32_t>(words[n] >> 32);
-            formMask[2 * n] = formMask[2 * n + 1] = 0xFFFFFFFFu;
-        }
-        ASSERT_EQ(ui::testing::toolbarPress(toolbarDAN[1], "Запись в ОЗУ"), 0);
-        ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
-        ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
-        tick();
-        ASSERT_EQ(ui::testing::press(osn(1), OSN_ZAPUSK2), 0);
-        ASSERT_EQ(ui::testing::press(osn(0), OSN_ZAPUSK2), 0);
-        tick();
-        if (!first) { // the run buttons of the first run are released again
-            ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
-            ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
-        }
-        readRegistration();
+        formAndRegister(w.words(), again);
     }
 
     static int pd() { return panelPD[DIR_REGISTRATION]; }
@@ -121,6 +100,24 @@ protected:
         ASSERT_GE(index, 0) << id;
         ASSERT_EQ(ui::testing::chooseIndex(pd(), PD_OPTIONS, index), 0);
         ASSERT_EQ(ui::testing::operate(pd(), PD_VALUE, value), 0);
+    }
+
+    static void setChoice(const std::string &id, const std::string &value)
+    {
+        const int index = itemStarting(pd(), PD_OPTIONS, id + " = ");
+        ASSERT_GE(index, 0) << id;
+        ASSERT_EQ(ui::testing::chooseIndex(pd(), PD_OPTIONS, index), 0);
+        const int choice = itemStarting(pd(), PD_CHOICE, value);
+        ASSERT_GE(choice, 0) << value;
+        ASSERT_EQ(ui::testing::chooseIndex(pd(), PD_CHOICE, choice), 0);
+    }
+
+    // The failing test decoder on the UART line, hanging on its first edge.
+    static void chooseHangingDecoder()
+    {
+        chooseDecoder("failing");
+        mapChannel("line", RX);
+        setChoice("mode", "hang");
     }
 
     // Lets the workers' notices in until the decode is no longer running (at most 30 s).
@@ -244,7 +241,7 @@ TEST_F(DecodingPanel, ANewImageIsDecodedAgainAndARedrawOfTheSameIsNot)
     RedrawGridAndHex(0); // the same words drawn again: nothing to decode
     EXPECT_EQ(decodedResult(0).state, DecodeState::Done);
 
-    registerUart({0x31, 0x32, 0x33}, false); // "Чтение из ОЗУ" announces the new words
+    registerUart({0x31, 0x32, 0x33}, true); // "Чтение из ОЗУ" announces the new words
     EXPECT_EQ(decodedResult(0).state, DecodeState::Running);
     waitForDecode();
     EXPECT_EQ(tableTexts(),
@@ -257,8 +254,7 @@ TEST_F(DecodingPanel, CancelEndsAHangingDecoderWithin200Milliseconds)
     ASSERT_EQ(start(), 0);
     registerUart({0x4B});
     openChooser();
-    chooseDecoder("hanging");
-    mapChannel("line", RX);
+    chooseHangingDecoder();
     ASSERT_EQ(ui::testing::press(pd(), PD_DECODE), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // it hangs by now
     processEvents();
@@ -291,21 +287,20 @@ TEST_F(DecodingPanel, FailuresAreToldWithTheirReason)
     ASSERT_EQ(popupSummaries().back(), "КРЮ | Не назначен канал «clk» декодера spi");
     EXPECT_EQ(decodedResult(0).state, DecodeState::None) << "nothing started";
 
-    chooseDecoder("raising");
+    chooseDecoder("failing");
     mapChannel("line", RX);
     answer(1);
     ASSERT_EQ(ui::testing::press(pd(), PD_DECODE), 0);
     waitForDecode();
     EXPECT_EQ(decodedResult(0).state, DecodeState::Failed);
     EXPECT_NE(popupSummaries().back().find("ОШИБКА | Ошибка декодирования: period 0..159: "
-                                           "ValueError: Protocol decoder instance raising-1: "
+                                           "ValueError: Protocol decoder instance failing-1: "
                                            ": the line moved at period 30"),
               std::string::npos)
         << popupSummaries().back();
 
     // A child ended from outside (killed) is a failure too.
-    chooseDecoder("hanging");
-    mapChannel("line", RX);
+    chooseHangingDecoder();
     ASSERT_EQ(ui::testing::press(pd(), PD_DECODE), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const std::vector<int> running = children();
