@@ -9,6 +9,7 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
+#include "data/image_views.h"
 #include "data/vcd_commands.h"
 #include "platform/driver.h"
 #include "platform/files.h"
@@ -180,6 +181,7 @@ int StartProgram(int argc, char **argv)
     }
 
     InstallLayerSeams();
+    SubscribeImageViews();
 
     if (!loadPanels())
         return -1;

@@ -15,8 +15,8 @@
 
 #include "bench/bench_files.h"
 #include "bench/ratio_reporter.h"
-#include "data/compare.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/compare.h"
 #include "datafiles/data_text_file.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "data/data_views.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/ui.h"
 #include "platform/ui_testing.h"
 #include "resources/kru_resources.h"
@@ -81,7 +82,7 @@ void BM_VisibleRowsRedraw(benchmark::State &state)
 {
     openRegistration(MAX_PERIODS);
     for (auto _ : state) {
-        RedrawGridAndHex(DIR_REGISTRATION);
+        AnnounceAllPeriods(DIR_REGISTRATION);
         ui::processDrawEvents();
     }
 }

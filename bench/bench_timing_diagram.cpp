@@ -4,7 +4,8 @@
 //   pixel column makes the cost follow the pixels, not the periods (goal: at most 2);
 //   a wheel notch (zoom around the pointer) and a drag step (pan) on the full RAM, each
 //   with its redraw shown (goal: under 50 ms);
-//   the notice of a changed image on the full RAM (the block summaries read again);
+//   the notice of a changed image on the full RAM (the block summaries read again; the data
+//   panel open beside it redraws its visible rows from the same notice);
 //   the whole view of the full RAM with the rows of a protocol decoding of dense UART on
 //   channel 5 under it, against the same view without them (goal: at most 2).
 // Each drawing is shown (the redraw pass) inside the measurement.
@@ -22,6 +23,7 @@
 #include "data/protocol_decoding.h"
 #include "data/timing_diagram.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/ui.h"
 #include "resources/kru_resources.h"
 
@@ -53,7 +55,7 @@ void openForming(std::uint32_t periods)
     CollbakDan(panelOSN[1], OSN_COMMANDBUTTON, EVENT_COMMIT, nullptr, 0, 0);
     D_TimingDiagram(0, 0, nullptr, panelDAN[1]);
     CollbakTimingFit(panelTD[1], TD_FIT, EVENT_COMMIT, nullptr, 0, 0);
-    TimingDiagramImageChanged(DIR_FORMING);
+    AnnounceAllPeriods(DIR_FORMING);
     ui::processSystemEvents();
 }
 
@@ -111,7 +113,7 @@ void BM_DiagramImageChanged(benchmark::State &state)
 {
     openForming(MAX_PERIODS);
     for (auto _ : state) {
-        TimingDiagramImageChanged(DIR_FORMING);
+        AnnounceAllPeriods(DIR_FORMING);
         ui::processDrawEvents();
     }
 }

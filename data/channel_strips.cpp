@@ -2,18 +2,12 @@
 #include "data/channel_strips.h"
 
 #include "data/view_state.h"
+#include "datafiles/fills.h"
 #include "platform/ui.h"
 
 void SetSlotOrder(int d, SlotOrder order)
 {
-    DirectionData &dir = dirData[d];
-    for (int s = 0; s < CHANNELS; ++s) {
-        const int channel = order == SlotOrder::Ascending ? s : CHANNELS - 1 - s;
-        dir.slotChannel[s] = static_cast<std::int16_t>(channel);
-        dir.slotWord[s] = static_cast<std::int16_t>(channel / 32);
-        dir.slotBit[s] = 1u << (channel % 32);
-        dir.slotPanel[s] = dir.chanPanel[channel];
-    }
+    SetSlotMap(d, order);
     PlaceChannelStrips(d);
 }
 

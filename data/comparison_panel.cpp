@@ -4,10 +4,10 @@
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
-#include "data/compare.h"
-#include "data/data_views.h"
 #include "data/progress.h"
+#include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/compare.h"
 #include "datafiles/data_text_file.h"
 #include "platform/ui.h"
 

@@ -7,10 +7,13 @@
 #include "core/panels.h"
 #include "data/channel_strips.h"
 #include "data/data_files.h"
+#include "data/data_popups.h"
 #include "data/data_views.h"
-#include "data/fills.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/fills.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/ui.h"
 
 namespace {
@@ -79,7 +82,7 @@ int rangeEdit(int panel, int event, bool periodsSection, bool mask, Edit edit)
     const int d = mask ? DIR_FORMING : directionOfEditing(panel);
     const RangeSelection selection = selectionOf(panel, d, periodsSection, !mask);
     WalkRange(d, selection, TransferPeriods(d), edit);
-    RedrawGridAndHex(d);
+    AnnounceAllPeriods(d);
     return 0;
 }
 
@@ -99,8 +102,7 @@ void MenuCallback2(int, int menuItem, void *, int panel)
     case MENU2_KANAL_KANAL64_1:
         SetSlotOrder(d, menuItem == MENU2_KANAL_KANAL1_64 ? SlotOrder::Ascending
                                                           : SlotOrder::Descending);
-        RedrawGridAndHex(d);
-        ColourGrid(d);
+        AnnounceChannelOrder(d);
         return;
     case MENU2_DAN_DAN_0:
     case MENU2_DAN_DAN_1:
@@ -108,7 +110,7 @@ void MenuCallback2(int, int menuItem, void *, int panel)
         FillPattern(d, menuItem == MENU2_DAN_DAN_0   ? PATTERN_ZEROS
                        : menuItem == MENU2_DAN_DAN_1 ? PATTERN_ONES
                                                      : PATTERN_ALTERNATE);
-        RedrawGridAndHex(d);
+        AnnounceAllPeriods(d);
         return;
     case MENU2_DAN_DAN:
         showEditingPanel(d);
@@ -175,9 +177,90 @@ int MoveCalllback(int panel, int event, void *, int, int)
             const int x = ui::panelLeft(panel);
             MoveSlot(d, j, std::clamp(x / STRIP_PITCH, 0, CHANNELS));
             PlaceChannelStrips(d);
-            RedrawGridAndHex(d);
+            AnnounceChannelOrder(d);
             return 0;
         }
     }
     return 0;
+}
+
+int CollbacCanvas(int panel, int, int event, void *, int eventData1, int eventData2)
+{
+    const int d = directionOfDataPanel(panel);
+    const bool popup = event == EVENT_RIGHT_CLICK || event == EVENT_LEFT_DOUBLE_CLICK;
+    if (event != EVENT_LEFT_CLICK && !popup)
+        return 0;
+    const int y = eventData1, x = eventData2;
+    const int s = x / COLUMN_WIDTH, row = y / ROW_HEIGHT;
+    const bool inside = x >= 0 && y >= 0 && s < CHANNELS && row < drawnRows(d);
+    if (popup) {
+        // The 4-channel popup edits forming data without mask only.
+        if (d != DIR_FORMING || formNoMask == 0 || !inside)
+            return 0;
+        ColourGridForm();
+        WriteHexRow(d, row);
+        OpenPopup4(row, s);
+        return 0;
+    }
+    // The forming grid loses the edit colour of a 4-channel popup that was open.
+    if (d == DIR_FORMING || (panelDM2 > 0 && ui::isPanelVisible(panelDM2)))
+        ColourGridForm();
+    HideHint();
+    HideDataPopups();
+    if (!inside)
+        return 0;
+    ActivateDataViews(d);
+    const int line = topLine[d] + row;
+    if (line >= lineCapacity(d))
+        return 0;
+    std::uint32_t *words = lineWords(d, line);
+    setSlot(d, words, s, !slotSet(d, words, s));
+    // The grid shows its own edit at once, one cell and its hex row; the other views hear it.
+    DrawGridCell(d, row, s);
+    WriteHexRow(d, row);
+    if (d == DIR_FORMING) {
+        ColourHexForm();
+        if (isMaskLine(d, line))
+            ColourGridForm();
+    }
+    AnnouncePeriods(d, entryOfLine(d, line), 1, &dataViewsNotices());
+    return 0;
+}
+
+int CollbackData16(int panel, int control, int event, void *, int eventData1, int eventData2)
+{
+    const int d = directionOfDataPanel(panel);
+    switch (event) {
+    case EVENT_KEYPRESS:
+        ui::activeCell(panel, control, &activeCellCol, &activeCellRow);
+        return 0;
+    case EVENT_RIGHT_CLICK: {
+        if (d != DIR_FORMING || formNoMask == 0)
+            return 0;
+        const int row = eventData1 / ROW_HEIGHT + 1, column = eventData2 / HEX_COLUMN_WIDTH + 1;
+        if (eventData1 < 0 || eventData2 < 0 || column > 4 || row > drawnRows(d))
+            return 0;
+        OpenPopup16(row, column);
+        return 0;
+    }
+    case EVENT_COMMIT: {
+        HideDataPopups();
+        int column = activeCellCol, row = activeCellRow;
+        if (column < 1 || column > 4 || row < 1) {
+            column = eventData2;
+            row = eventData1;
+        }
+        if (column < 1 || column > 4 || row < 1 || row > drawnRows(d))
+            return 0;
+        const int line = topLine[d] + row - 1;
+        if (line >= lineCapacity(d))
+            return 0;
+        const int value = ui::cellInt(panel, control, column, row);
+        setHexGroup(d, lineWords(d, line), column - 1, static_cast<std::uint16_t>(value));
+        AnnouncePeriods(d, entryOfLine(d, line), 1);
+        return 0;
+    }
+    default:
+        return 0;
+    }
 }

@@ -14,18 +14,16 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
-#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/driver.h"
 #include "platform/file_messages.h"
 #include "platform/file_reading.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-
-char fileDirectory[261] = "";
-char filePath[261] = "";
 
 void D_Save(int, int, void *, int panel)
 {
@@ -100,8 +98,7 @@ void D_Open(int, int, void *, int panel)
     // Whatever stopped the load, the views show what is now in the image.
     PlaceScrollBars(d);
     progress.step(1.0);
-    RedrawDataPanel(d);
-    TimingDiagramImageChanged(d);
+    AnnounceAllPeriods(d);
     // Bad data is the operator's to mend (the program's title); a failed read the system's.
     if (outcome.status == LoadStatus::BadData)
         ui::messagePopup(KRU_TITLE, loadText(outcome));

@@ -8,11 +8,6 @@ void D_Save(int menuBar, int menuItem, void *callbackData, int panel);
 void D_Open(int menuBar, int menuItem, void *callbackData, int panel);
 void OZU_Save(int menuBar, int menuItem, void *callbackData, int panel);
 
-// The folder the file dialogs start in and the path chosen last, shared by every file
-// dialog of the program; empty at start (the program's current directory).
-extern char fileDirectory[261];
-extern char filePath[261];
-
 // The bytes of a raw RAM file that go to the forming RAM (zero-padded when shorter).
 constexpr std::size_t RAW_RAM_BYTES = 800000;
 constexpr unsigned RAW_RAM_COUNT = 20000;

@@ -7,10 +7,10 @@
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "data/data_views.h"
-#include "data/line_words.h"
-#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/ui.h"
 
 int Corr = 0, popupRow = 0, popupCol16 = 1, popupRow16 = 1, popupTop = 0;
@@ -22,14 +22,20 @@ constexpr int POPUP_MASK_ROW = 14;
 constexpr int POPUP_CELL_HEIGHT = 14;
 constexpr int d = DIR_FORMING;
 
+// The period entry of grid row `row` as the popup opened (one line per period without mask).
+int popupEntry(int row)
+{
+    return std::clamp(popupTop + row, 0, MAX_PERIODS - 1);
+}
+
 std::uint32_t *popupData()
 {
-    return dirData[d].data + 2 * std::clamp(popupTop + popupRow, 0, MAX_PERIODS - 1);
+    return dirData[d].data + 2 * popupEntry(popupRow);
 }
 
 std::uint32_t *popupMask()
 {
-    return formMask + 2 * std::clamp(popupTop + popupRow, 0, MAX_PERIODS - 1);
+    return formMask + 2 * popupEntry(popupRow);
 }
 
 void drawPopupCell(int j)
@@ -117,22 +123,15 @@ int CollbakCorekz2(int panel, int, int event, void *, int eventData1, int eventD
     ActivateDataViews(d);
     topLine[d] = popupTop;
     const int s = Corr + j;
-    if (r == 0) {
-        std::uint32_t *words = popupData();
-        setSlot(d, words, s, !slotSet(d, words, s));
-        RedrawGridRow(d, popupRow);
-        // The row's recolouring took the edit colour away from the popup's cells.
-        ui::setRangeColours(panelM[d], M_TABL, Corr + Corr / 16 + 1, popupRow + 1, 4, 1,
-                            COLOUR_BLACK, EDITED_COLOUR);
-    } else {
-        std::uint32_t *words = popupMask();
-        setSlot(d, words, s, !slotSet(d, words, s));
-        TimingDiagramImageChanged(d);
-    }
+    std::uint32_t *words = r == 0 ? popupData() : popupMask();
+    setSlot(d, words, s, !slotSet(d, words, s));
+    AnnouncePeriods(d, popupEntry(popupRow), 1);
+    // The row's recolouring took the edit colour away from the popup's cells.
+    ui::setRangeColours(panelM[d], M_TABL, Corr + Corr / 16 + 1, popupRow + 1, 4, 1, COLOUR_BLACK,
+                        EDITED_COLOUR);
     ui::canvasStartBatch(panel, DM2_CANVAS);
     drawPopupCell(j);
     ui::canvasEndBatch(panel, DM2_CANVAS);
-    ColourHexForm();
     ui::setActivePanel(panel);
     return 0;
 }
@@ -156,17 +155,11 @@ int CollbakCorekz16(int panel, int control, int event, void *, int eventData1, i
         const auto value = static_cast<std::uint16_t>(ui::cellInt(panel, control, 1, row));
         topLine[d] = popupTop;
         const int group = popupCol16 - 1;
-        const int entry = std::clamp(popupTop + popupRow16 - 1, 0, MAX_PERIODS - 1);
-        if (row == 1) {
+        const int entry = popupEntry(popupRow16 - 1);
+        if (row == 1)
             ui::setCellInt(panelWWW[d], WWW_TABLE_2, popupCol16, popupRow16, value);
-            setHexGroup(d, dirData[d].data + 2 * entry, group, value);
-            RedrawGridRow(d, popupRow16 - 1);
-        } else {
-            setHexGroup(d, formMask + 2 * entry, group, value);
-            ColourGridForm();
-            ColourHexForm();
-            TimingDiagramImageChanged(d);
-        }
+        setHexGroup(d, (row == 1 ? dirData[d].data : formMask) + 2 * entry, group, value);
+        AnnouncePeriods(d, entry, 1);
         return 0;
     }
     default:

@@ -1,5 +1,6 @@
 // The two data-and-mask popups of forming without mask: DM2 for four slots of one grid row,
-// DM16 for one 16-slot group of one hex row.
+// DM16 for one 16-slot group of one hex row. An edit in either announces its period
+// (datafiles/image_notices.h); the views redraw it from the notice.
 #pragma once
 
 extern int Corr;       // first slot of the four shown in DM2 (a multiple of 4)

@@ -9,11 +9,10 @@
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "data/channel_strips.h"
-#include "data/data_popups.h"
-#include "data/line_words.h"
-#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/ui.h"
 
 int vScrollBar[2] = {0, 0}, hScrollBar[2] = {0, 0};
@@ -53,6 +52,10 @@ int formingColour(int entry, int s)
     return groupColour(s);
 }
 
+// The line extent the listing was last drawn for: the listing shows numbers, packets and
+// periods, which change with the extent (a file load), not with the words.
+int listedExtent[2] = {-1, -1};
+
 bool panelsBuilt(int d)
 {
     return panelDAN[d] > 0 && panelM[d] > 0 && panelWW[d] > 0 && panelWWW[d] > 0;
@@ -77,16 +80,6 @@ void drawCell(int d, int row, int s, const std::uint32_t *words, bool mask)
     const ui::Rect cell{ROW_HEIGHT * row, COLUMN_WIDTH * s, ROW_HEIGHT, COLUMN_WIDTH};
     ui::canvasDrawText(panelM[d], M_CANVAS, slotSet(d, words, s) ? "1" : "0",
                        mask ? MASK_FONT : DATA_FONT, cell, ui::TextAlign::Centre);
-}
-
-void writeHexRow(int d, int row)
-{
-    const int line = topLine[d] + row;
-    if (line >= lineCapacity(d))
-        return;
-    const auto values = hexValues(d, lineWords(d, line));
-    for (int g = 0; g < 4; ++g)
-        ui::setCellInt(panelWWW[d], WWW_TABLE_2, g + 1, row + 1, values[g]);
 }
 
 // The listing's vertical bar, the hint and every scroll keep the first line in range.
@@ -184,20 +177,6 @@ int drawnRows(int d)
     return std::clamp(std::min(visRows[d], lineExtent(d)), 0, MAX_VIEW_ROWS);
 }
 
-void HideHint()
-{
-    if (panelHINT > 0)
-        ui::hidePanel(panelHINT);
-}
-
-void HideDataPopups()
-{
-    if (panelDM2 > 0)
-        ui::hidePanel(panelDM2);
-    if (panelDM16 > 0)
-        ui::hidePanel(panelDM16);
-}
-
 void ActivateDataViews(int d)
 {
     if (panelWW[d] > 0)
@@ -211,6 +190,7 @@ void DrawListing(int d)
     if (!panelsBuilt(d))
         return;
     const int extent = lineExtent(d);
+    listedExtent[d] = extent;
     if (topLine[d] + visRows[d] > extent) {
         topLine[d] = dataLines[d] < MAX_VIEW_ROWS
                          ? 0
@@ -263,7 +243,7 @@ void DrawHex(int d)
         return;
     const int rows = drawnRows(d);
     for (int i = 0; i < rows; ++i)
-        writeHexRow(d, i);
+        WriteHexRow(d, i);
     if (d == DIR_FORMING)
         ColourHexForm();
 }
@@ -365,40 +345,6 @@ void RedrawDataPanel(int d)
     DrawHex(d);
 }
 
-namespace {
-
-int batchDepth = 0;
-bool redrawPending[2] = {false, false};
-bool recolourPending[2] = {false, false};
-
-// True when a batch is open: the request is noted for its end.
-bool deferred(bool (&pending)[2], int d)
-{
-    if (batchDepth == 0)
-        return false;
-    pending[d != 0 ? 1 : 0] = true;
-    return true;
-}
-
-} // namespace
-
-DataViewsBatch::DataViewsBatch()
-{
-    ++batchDepth;
-}
-
-DataViewsBatch::~DataViewsBatch()
-{
-    if (--batchDepth > 0)
-        return;
-    for (int d = 0; d < 2; ++d)
-        if (std::exchange(redrawPending[d], false))
-            RedrawGridAndHex(d);
-    for (int d = 0; d < 2; ++d)
-        if (std::exchange(recolourPending[d], false))
-            RecolourChannels(d);
-}
-
 void ShowDataEntry(int d, int entry)
 {
     if (panelDAN[d] <= 0 || !ui::isPanelVisible(panelDAN[d]))
@@ -410,15 +356,6 @@ void ShowDataEntry(int d, int entry)
     }
     topLine[d] = std::max(line, 0);
     RedrawDataPanel(d);
-}
-
-void RedrawGridAndHex(int d)
-{
-    if (deferred(redrawPending, d))
-        return;
-    DrawGrid(d);
-    DrawHex(d);
-    TimingDiagramImageChanged(d);
 }
 
 void RedrawGridRow(int d, int row)
@@ -435,22 +372,82 @@ void RedrawGridRow(int d, int row)
         for (int s = 0; s < CHANNELS; ++s)
             drawCell(d, row, s, words, isMaskLine(d, line));
     }
-    writeHexRow(d, row);
+    WriteHexRow(d, row);
     if (d == DIR_FORMING) {
         ColourGridForm();
         ColourHexForm();
     }
-    TimingDiagramImageChanged(d);
 }
 
-void RecolourChannels(int d)
+void DrawGridCell(int d, int row, int slot)
 {
-    if (deferred(recolourPending, d))
+    const int line = topLine[d] + row;
+    if (!panelsBuilt(d) || line >= lineCapacity(d))
         return;
-    ColourGrid(d);
-    if (d == DIR_FORMING)
-        ColourHexForm();
-    TimingDiagramChannelsChanged(d);
+    CanvasBatch batch(panelM[d], M_CANVAS);
+    ui::canvasClear(panelM[d], M_CANVAS,
+                    ui::Rect{ROW_HEIGHT * row, COLUMN_WIDTH * slot, ROW_HEIGHT, COLUMN_WIDTH});
+    drawCell(d, row, slot, lineWords(d, line), isMaskLine(d, line));
+}
+
+void WriteHexRow(int d, int row)
+{
+    const int line = topLine[d] + row;
+    if (line >= lineCapacity(d))
+        return;
+    const auto values = hexValues(d, lineWords(d, line));
+    for (int g = 0; g < 4; ++g)
+        ui::setCellInt(panelWWW[d], WWW_TABLE_2, g + 1, row + 1, values[g]);
+}
+
+namespace {
+
+// The rows showing period entry e: its data line, and its mask line with the mask shown.
+void redrawPeriodRows(int d, std::int64_t entry)
+{
+    const std::int64_t first = maskShown(d) ? 2 * entry : entry;
+    for (std::int64_t line = first; line <= first + (maskShown(d) ? 1 : 0); ++line)
+        RedrawGridRow(d, static_cast<int>(line - topLine[d]));
+}
+
+void showImageChange(const ImageNotice &notice)
+{
+    const int d = notice.direction != 0 ? DIR_FORMING : DIR_REGISTRATION;
+    switch (notice.change) {
+    case ImageChange::Periods:
+        if (notice.count == 1) {
+            redrawPeriodRows(d, notice.first);
+        } else if (lineExtent(d) != listedExtent[d]) {
+            RedrawDataPanel(d);
+        } else {
+            DrawGrid(d);
+            DrawHex(d);
+        }
+        return;
+    case ImageChange::ChannelOrder:
+        DrawGrid(d); // the characters in the new order, then the colours
+        DrawHex(d);
+        return;
+    case ImageChange::ChannelSet:
+        ColourGrid(d);
+        if (d == DIR_FORMING)
+            ColourHexForm();
+        return;
+    }
+}
+
+ImageSubscription dataViewsSubscription;
+
+} // namespace
+
+void SubscribeDataViews()
+{
+    dataViewsSubscription = ImageSubscription(showImageChange);
+}
+
+const ImageSubscription &dataViewsNotices()
+{
+    return dataViewsSubscription;
 }
 
 void PlaceScrollBars(int d)
@@ -632,91 +629,4 @@ int CollbakHint(int, int, int event, void *, int, int)
     placeHint(d);
     RedrawDataPanel(d);
     return 0;
-}
-
-// ---- the grid and the hex view under the mouse and the keys -----------------------------------
-
-int CollbacCanvas(int panel, int control, int event, void *, int eventData1, int eventData2)
-{
-    const int d = directionOfDataPanel(panel);
-    const bool popup = event == EVENT_RIGHT_CLICK || event == EVENT_LEFT_DOUBLE_CLICK;
-    if (event != EVENT_LEFT_CLICK && !popup)
-        return 0;
-    const int y = eventData1, x = eventData2;
-    const int s = x / COLUMN_WIDTH, row = y / ROW_HEIGHT;
-    const bool inside = x >= 0 && y >= 0 && s < CHANNELS && row < drawnRows(d);
-    if (popup) {
-        // The 4-channel popup edits forming data without mask only.
-        if (d != DIR_FORMING || formNoMask == 0 || !inside)
-            return 0;
-        ColourGridForm();
-        writeHexRow(d, row);
-        OpenPopup4(row, s);
-        return 0;
-    }
-    // The forming grid loses the edit colour of a 4-channel popup that was open.
-    if (d == DIR_FORMING || (panelDM2 > 0 && ui::isPanelVisible(panelDM2)))
-        ColourGridForm();
-    HideHint();
-    HideDataPopups();
-    if (!inside)
-        return 0;
-    ActivateDataViews(d);
-    const int line = topLine[d] + row;
-    if (line >= lineCapacity(d))
-        return 0;
-    std::uint32_t *words = lineWords(d, line);
-    const bool mask = isMaskLine(d, line);
-    setSlot(d, words, s, !slotSet(d, words, s));
-    {
-        CanvasBatch batch(panel, control);
-        ui::canvasClear(panel, control,
-                        ui::Rect{ROW_HEIGHT * row, COLUMN_WIDTH * s, ROW_HEIGHT, COLUMN_WIDTH});
-        drawCell(d, row, s, words, mask);
-    }
-    writeHexRow(d, row);
-    if (d == DIR_FORMING) {
-        ColourHexForm();
-        if (mask)
-            ColourGridForm();
-    }
-    return 0;
-}
-
-int CollbackData16(int panel, int control, int event, void *, int eventData1, int eventData2)
-{
-    const int d = directionOfDataPanel(panel);
-    switch (event) {
-    case EVENT_KEYPRESS:
-        ui::activeCell(panel, control, &activeCellCol, &activeCellRow);
-        return 0;
-    case EVENT_RIGHT_CLICK: {
-        if (d != DIR_FORMING || formNoMask == 0)
-            return 0;
-        const int row = eventData1 / ROW_HEIGHT + 1, column = eventData2 / HEX_COLUMN_WIDTH + 1;
-        if (eventData1 < 0 || eventData2 < 0 || column > 4 || row > drawnRows(d))
-            return 0;
-        OpenPopup16(row, column);
-        return 0;
-    }
-    case EVENT_COMMIT: {
-        HideDataPopups();
-        int column = activeCellCol, row = activeCellRow;
-        if (column < 1 || column > 4 || row < 1) {
-            column = eventData2;
-            row = eventData1;
-        }
-        if (column < 1 || column > 4 || row < 1 || row > drawnRows(d))
-            return 0;
-        const int line = topLine[d] + row - 1;
-        if (line >= lineCapacity(d))
-            return 0;
-        const int value = ui::cellInt(panel, control, column, row);
-        setHexGroup(d, lineWords(d, line), column - 1, static_cast<std::uint16_t>(value));
-        RedrawGridRow(d, row - 1);
-        return 0;
-    }
-    default:
-        return 0;
-    }
 }

@@ -1,10 +1,22 @@
 // The data panel of each direction and its views: the listing of line numbers with their
 // packet and period, the hex view with four 16-slot groups per line, the bit grid of "0"/"1"
 // characters on the colours of the channel groups, the two scroll bars and the go-to-line
-// hint. Everything is drawn by display slot and only for the visible rows.
+// hint. Everything is drawn by display slot and only for the visible rows. The views follow
+// the image through its notices (datafiles/image_notices.h): nobody who changes the image
+// calls them.
 #pragma once
 
-// ---- drawing, used by every operation that changes the image ------------------------------
+class ImageSubscription;
+
+// The views' subscription to the image notices (start-up makes it, see data/image_views.h):
+// a notice of one period redraws its rows, of more periods the grid and hex view (and the
+// listing when the line extent changed, as after a file load), of the channel order the grid
+// and hex view, of the channel set their colours.
+void SubscribeDataViews();
+// The subscription, for an edit the grid has already shown itself (AnnouncePeriods' except).
+const ImageSubscription &dataViewsNotices();
+
+// ---- drawing -----------------------------------------------------------------------------
 void DrawListing(int d);
 void DrawHex(int d);
 void DrawGrid(int d);
@@ -13,30 +25,18 @@ void ColourGrid(int d);
 void ColourGridForm();
 // Hex groups of forming periods with a not-driven channel in the undriven colour.
 void ColourHexForm();
-// Listing, grid and hex view.
+// Listing, grid and hex view (also after the operator moved through the image).
 void RedrawDataPanel(int d);
 // The open data panel of d with the line of period entry at its top (nothing when it is not
 // shown).
 void ShowDataEntry(int d, int entry);
-// Grid and hex view: the redraw after a change of the image.
-void RedrawGridAndHex(int d);
 // Redraws one line of the grid and its hex row (row relative to the first visible line).
 void RedrawGridRow(int d, int row);
-// The channel columns after a change of the channel enables.
-void RecolourChannels(int d);
+// Redraws one cell of the grid (slot s of a row); writes the hex row of a row.
+void DrawGridCell(int d, int row, int slot);
+void WriteHexRow(int d, int row);
 // The listing and the hex view come in front of the bit grid and take the focus.
 void ActivateDataViews(int d);
-
-// While a batch lives, RedrawGridAndHex and RecolourChannels only note their direction; at
-// the end of the outermost batch each noted redraw, then each noted recolour, is done once
-// (a configuration load recolours the views once instead of at every channel send).
-class DataViewsBatch {
-public:
-    DataViewsBatch();
-    ~DataViewsBatch();
-    DataViewsBatch(const DataViewsBatch &) = delete;
-    DataViewsBatch &operator=(const DataViewsBatch &) = delete;
-};
 void PlaceScrollBars(int d);
 
 // Rows drawn now: the smaller of the visible rows and the extent.
@@ -44,9 +44,6 @@ int drawnRows(int d);
 // The direction of a data panel, its bit grid, listing or hex view (0 for the registration
 // instance, 1 for any other).
 int directionOfDataPanel(int panel);
-// Hides the hint and both data-and-mask popups.
-void HideHint();
-void HideDataPopups();
 
 // The scroll bars of each data panel, created when it first opens.
 extern int vScrollBar[2], hScrollBar[2];
@@ -55,10 +52,6 @@ extern int vScrollBar[2], hScrollBar[2];
 int CollbakDan(int panel, int control, int event, void *callbackData, int eventData1,
                int eventData2);
 int CollbakPanelDan(int panel, int event, void *callbackData, int eventData1, int eventData2);
-int CollbacCanvas(int panel, int control, int event, void *callbackData, int eventData1,
-                  int eventData2);
-int CollbackData16(int panel, int control, int event, void *callbackData, int eventData1,
-                   int eventData2);
 int CollbakHint(int panel, int control, int event, void *callbackData, int eventData1,
                 int eventData2);
 int CollbakVScroll(int panel, int control, int event, void *callbackData, int eventData1,

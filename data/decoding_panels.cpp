@@ -16,6 +16,7 @@
 #include "data/file_dialogs.h"
 #include "data/protocol_decoding.h"
 #include "data/timing_diagram.h"
+#include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/timing_axis.h"
 #include "platform/file_messages.h"

@@ -8,17 +8,18 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
-#include "data/compare.h"
 #include "data/comparison_panel.h"
 #include "data/data_views.h"
-#include "data/difference_report.h"
 #include "data/file_dialogs.h"
-#include "data/line_words.h"
 #include "data/progress.h"
 #include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/compare.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/difference_report.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/file_messages.h"
 #include "platform/ui.h"
 
@@ -26,6 +27,16 @@ namespace {
 
 // The registration row of the difference shown last by each panel; -1: start from the top.
 int lastDifferenceRow[2] = {-1, -1};
+
+// The differences walked so far are not those of a changed image: the next step starts
+// again from the top. The display order changes no difference.
+void forgetDifferences(const ImageNotice &notice)
+{
+    if (notice.change != ImageChange::ChannelOrder)
+        lastDifferenceRow[0] = lastDifferenceRow[1] = -1;
+}
+
+ImageSubscription comparisonSubscription;
 
 int directionOfComparison(int panel)
 {
@@ -58,6 +69,11 @@ Range rangeOf(int panel)
 }
 
 } // namespace
+
+void SubscribeComparison()
+{
+    comparisonSubscription = ImageSubscription(forgetDifferences);
+}
 
 int CollbakDiffReport(int panel, int, int event, void *, int, int)
 {

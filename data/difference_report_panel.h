@@ -3,6 +3,11 @@
 // the open timing diagram of the panel's direction to the next one.
 #pragma once
 
+// The comparison's subscription to the image notices (start-up makes it, see
+// data/image_views.h): a change of the periods or of the channel set makes the next
+// "Следующее различие" start again from the top.
+void SubscribeComparison();
+
 int CollbakDiffReport(int panel, int control, int event, void *callbackData, int eventData1,
                       int eventData2);
 int CollbakNextDiff(int panel, int control, int event, void *callbackData, int eventData1,

@@ -3,9 +3,11 @@
 #include <cstdio>
 
 #include "core/panels.h"
-#include "data/data_files.h"
 #include "datafiles/channel_data.h"
 #include "platform/files.h"
+
+char fileDirectory[261] = "";
+char filePath[261] = "";
 
 std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode)
 {

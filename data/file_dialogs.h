@@ -7,6 +7,11 @@
 
 #include "platform/ui.h"
 
+// The folder the file dialogs start in and the path chosen last, shared by every file
+// dialog of the program; empty at start (the program's current directory).
+extern char fileDirectory[261];
+extern char filePath[261];
+
 // The file dialog showing the files of pattern; the native path of the choice, or empty when
 // the operator chose none. A choice becomes the shared path, its folder the shared folder.
 std::string chooseFile(const char *pattern, const char *title, FileDialogMode mode);

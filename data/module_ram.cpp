@@ -6,9 +6,9 @@
 #include "core/app_state.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
-#include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 
@@ -82,7 +82,7 @@ int OZU_ReadDir(int direction)
         if (result != 0)
             return -1;
     }
-    RedrawGridAndHex(direction);
+    AnnounceAllPeriods(direction);
     return 0;
 }
 

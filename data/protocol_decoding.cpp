@@ -8,8 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "data/line_words.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "platform/child_process.h"
 #include "platform/ui.h"
 
@@ -336,6 +337,20 @@ void ProtocolDecodeImageChanged(int d)
     const std::vector<DecodeStackItem> stack = r.stack;
     std::string error;
     StartProtocolDecode(d, stack, error);
+}
+
+namespace {
+
+ImageSubscription decodingSubscription;
+
+} // namespace
+
+void SubscribeProtocolDecoding()
+{
+    decodingSubscription = ImageSubscription([](const ImageNotice &notice) {
+        if (notice.change != ImageChange::ChannelOrder) // the order moves no bit
+            ProtocolDecodeImageChanged(notice.direction);
+    });
 }
 
 void AddDecodeListener(DecodeListener listener)

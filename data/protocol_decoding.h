@@ -61,8 +61,11 @@ bool StartProtocolDecode(int d, const std::vector<DecodeStackItem> &stack, std::
 void CancelProtocolDecode(int d);
 // Drops the results of direction d (nothing is drawn for it any more).
 void ClearProtocolDecode(int d);
-// The image of direction d changed: a decode with results is run again on the new words.
+// The image of direction d changed: a decode with results is run again on the new words
+// (when they differ from those it decoded).
 void ProtocolDecodeImageChanged(int d);
+// The decoding follows the image's notices (start-up subscribes it with the views).
+void SubscribeProtocolDecoding();
 
 // Listeners of the results: called on the user-interface thread after each change (progress,
 // end, failure, cancel, clear) with the direction.

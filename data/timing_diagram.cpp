@@ -10,12 +10,12 @@
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
-#include "data/data_views.h"
 #include "data/file_dialogs.h"
-#include "data/line_words.h"
 #include "data/protocol_decoding.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "datafiles/timing_axis.h"
 #include "datafiles/timing_decimation.h"
 #include "datafiles/timing_edges.h"
@@ -575,18 +575,24 @@ int CollbakTimingCanvas(int panel, int control, int event, void *, int eventData
     }
 }
 
-void TimingDiagramImageChanged(int d)
+namespace {
+
+// Every change of the image, its channels or their order makes the levels stale; they are
+// read again when the diagram is drawn, which it is only when shown.
+void followImage(const ImageNotice &notice)
 {
-    d = dirOf(d);
+    const int d = dirOf(notice.direction);
     diagrams[d].stale = true;
-    // The decoded rows follow the image: decoded again when its words changed.
-    ProtocolDecodeImageChanged(d);
     DrawTimingDiagram(d);
 }
 
-void TimingDiagramChannelsChanged(int d)
+ImageSubscription timingSubscription;
+
+} // namespace
+
+void SubscribeTimingDiagram()
 {
-    TimingDiagramImageChanged(d);
+    timingSubscription = ImageSubscription(followImage);
 }
 
 void ShowTimingPeriod(int d, std::int64_t period, int channel)

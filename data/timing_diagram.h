@@ -3,7 +3,7 @@
 // zoom by the wheel around the pointer, pan by dragging, two cursors (left and right click)
 // that snap to the edges of the channel clicked, and the edge steps of that channel. It
 // draws from the decimated columns of datafiles/timing_decimation.h and follows the image
-// through the notices below, which the data views give where they redraw.
+// through its notices (datafiles/image_notices.h).
 #pragma once
 
 #include <cstdint>
@@ -29,12 +29,10 @@ int CollbakTimingEdge(int panel, int control, int event, void *callbackData, int
 int CollbakTimingCanvas(int panel, int control, int event, void *callbackData, int eventData1,
                         int eventData2);
 
-// ---- notices from the data views ------------------------------------------------------------
-// The words of direction d changed (read from the RAM, an edit, a file load).
-void TimingDiagramImageChanged(int d);
-// The channel enables, names or display order of direction d changed (a configuration
-// load, which changes the words too, ends with this notice: the image is read again).
-void TimingDiagramChannelsChanged(int d);
+// The diagram's subscription to the image notices (start-up makes it, see
+// data/image_views.h): any notice of a direction marks its levels stale and draws the
+// diagram again when it is shown.
+void SubscribeTimingDiagram();
 
 // Brings period entry `period` of channel `channel` (0-based) to the middle of the open
 // diagram of direction d with cursor 1 on it, zoomed in to see the period when the view is

@@ -10,10 +10,11 @@
 #include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
-#include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/image_notices.h"
+#include "datafiles/line_words.h"
 #include "datafiles/vcd_names.h"
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
@@ -92,8 +93,7 @@ void D_ImportVcd(int, int, void *, int panel)
             fileLines[1] = static_cast<int>(result.periods) * (formNoMask == 0 ? 2 : 1);
             PlaceScrollBars(DIR_FORMING);
             progress.step(1.0);
-            RedrawDataPanel(DIR_FORMING);
-            TimingDiagramImageChanged(DIR_FORMING);
+            AnnounceAllPeriods(DIR_FORMING);
         }
     }
     const std::string message = vcdMessage(result);

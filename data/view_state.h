@@ -1,5 +1,6 @@
-// The view state of the two data panels (the universal-mode build and the packet table set
-// the first line and the file lines too) and their geometry.
+// The view state of the two data panels (the universal-mode build sets the first line too),
+// their geometry, and the hiding of the go-to-line hint and the two data-and-mask popups that
+// every command of the data panels does first.
 #pragma once
 
 extern int topLine[2];     // first visible line
@@ -8,9 +9,8 @@ extern int visRows[2];     // visible lines, 1..50
 extern int visColumns;     // visible channel columns, 1..64, shared by both panels
 extern int panelWidth[2];  // size of each data panel in pixels
 extern int panelHeight[2];
-extern int fileLines[2]; // lines loaded from a data text file (forming only)
-extern int scrollDir;    // direction of the panel whose scroll bar moved last
-extern int scrollUp;     // the vertical bar's last code was "line up"
+extern int scrollDir; // direction of the panel whose scroll bar moved last
+extern int scrollUp;  // the vertical bar's last code was "line up"
 // The table cell that had the keyboard focus at the last key press in the hex view or in
 // the 16-channel popup.
 extern int activeCellCol, activeCellRow;
@@ -41,3 +41,7 @@ constexpr int EDITED_COLOUR = 0x00FF00;
 constexpr const char *DATA_FONT = "AA";
 constexpr const char *MASK_FONT = "AAA";
 constexpr const char *POPUP_FONT = "AA1";
+
+// Hides the hint and both data-and-mask popups.
+void HideHint();
+void HideDataPopups();

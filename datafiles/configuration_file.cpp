@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 
 #include "datafiles/channel_data.h"
+#include "datafiles/configuration_rules.h"
 #include "platform/file_messages.h"
 
 namespace {
@@ -166,58 +169,93 @@ template <typename T> T elementAt(const unsigned char *head, std::size_t offset,
     return fieldAt<T>(head, offset + sizeof(T) * static_cast<std::size_t>(index));
 }
 
-bool directionValid(const unsigned char *head)
+std::optional<ConfigurationRefusal> refused(const char *record, const char *field,
+                                            const char *allowed, const std::string &value)
+{
+    return ConfigurationRefusal{std::string(record) + "." + field, allowed, value};
+}
+
+std::optional<ConfigurationRefusal> refused(const char *record,
+                                            const std::optional<SettingRefusal> &setting)
+{
+    if (!setting)
+        return std::nullopt;
+    return ConfigurationRefusal{std::string(record) + "." + setting->field, setting->allowed,
+                                setting->value};
+}
+
+std::optional<ConfigurationRefusal> directionRefusal(const char *record, const unsigned char *head)
 {
     const int packets = fieldAt<std::int16_t>(head, offsetof(DirectionData, packetCount));
     if (packets < 1 || packets > MAX_PACKETS)
-        return false;
+        return refused(record, "packetCount", "1 .. 1024", std::to_string(packets));
     for (int p = 0; p < packets; ++p) {
         const auto periods =
             elementAt<std::uint32_t>(head, offsetof(DirectionData, packetPeriods), p);
         const auto cycles =
             elementAt<std::uint32_t>(head, offsetof(DirectionData, packetCycles), p);
-        if (periods < 1 || periods > MAX_PACKET_PERIODS || cycles < 1 || cycles > MAX_PACKET_CYCLES)
-            return false;
+        if (periods < 1 || periods > MAX_PACKET_PERIODS)
+            return refused(record, "packetPeriods", "1 .. 4194304 in each packet",
+                           std::to_string(periods));
+        if (cycles < 1 || cycles > MAX_PACKET_CYCLES)
+            return refused(record, "packetCycles", "1 .. 65536 in each packet",
+                           std::to_string(cycles));
     }
-    if (!std::isfinite(fieldAt<double>(head, offsetof(DirectionData, period))))
-        return false;
     for (int c = 0; c < CHANNELS; ++c) {
         const unsigned char *name =
             head + offsetof(DirectionData, channelName) + std::size_t{CHANNEL_NAME_SIZE} * c;
         if (std::memchr(name, 0, CHANNEL_NAME_SIZE) == nullptr)
-            return false;
+            return refused(record, "channelName", "texts of at most 63 bytes",
+                           "a name of channel " + std::to_string(c + 1) + " without its end");
     }
     bool shown[CHANNELS] = {};
     for (int s = 0; s < CHANNELS; ++s) {
         const int channel = elementAt<std::int16_t>(head, offsetof(DirectionData, slotChannel), s);
         if (channel < 0 || channel >= CHANNELS || shown[channel])
-            return false;
+            return refused(record, "slotChannel", "every channel 0 .. 63 once",
+                           std::to_string(channel));
         shown[channel] = true;
         if (elementAt<std::int16_t>(head, offsetof(DirectionData, slotWord), s) != channel / 32 ||
             elementAt<std::uint32_t>(head, offsetof(DirectionData, slotBit), s) !=
                 1u << (channel % 32))
-            return false;
+            return refused(record, "slotWord", "the word and bit of the slot's channel",
+                           "another in slot " + std::to_string(s));
     }
-    return true;
+    const auto value = [head](std::size_t offset) { return fieldAt<std::int16_t>(head, offset); };
+    const DirectionSettings settings{
+        value(offsetof(DirectionData, exchangeMode)),
+        value(offsetof(DirectionData, infiniteRun)),
+        value(offsetof(DirectionData, stepRun)),
+        value(offsetof(DirectionData, clockSource)),
+        value(offsetof(DirectionData, phaseEdge)),
+        value(offsetof(DirectionData, periodRange)),
+        fieldAt<double>(head, offsetof(DirectionData, period)),
+        value(offsetof(DirectionData, triggerSource)),
+        value(offsetof(DirectionData, stopByCode)),
+    };
+    return refused(record, RefusedDirectionSetting(settings));
 }
 
-bool configurationValid(const StagedConfiguration &staged)
+std::optional<ConfigurationRefusal> configurationRefusal(const StagedConfiguration &staged)
 {
-    for (const auto &head : staged.head) {
-        if (!directionValid(head))
-            return false;
+    const char *records[2] = {"registration", "forming"};
+    for (int d = 0; d < 2; ++d) {
+        if (auto refusal = directionRefusal(records[d], staged.head[d]))
+            return refusal;
     }
-    for (double level : staged.settings.outputLevel) {
-        if (!std::isfinite(level))
-            return false;
-    }
+    if (auto refusal = refused("settings", RefusedUniversalSetting(staged.settings)))
+        return refusal;
     for (int s = 0; s < SYNC_SLOTS; ++s) {
         for (int k = 0; k < SYNC_BITS; ++k) {
-            if ((staged.codes.syncCode[s][k] & ~1) != 0 || (staged.codes.syncMask[s][k] & ~1) != 0)
-                return false;
+            if ((staged.codes.syncCode[s][k] & ~1) != 0)
+                return refused("codes", "syncCode", "0, 1",
+                               std::to_string(staged.codes.syncCode[s][k]));
+            if ((staged.codes.syncMask[s][k] & ~1) != 0)
+                return refused("codes", "syncMask", "0, 1",
+                               std::to_string(staged.codes.syncMask[s][k]));
         }
     }
-    return true;
+    return std::nullopt;
 }
 
 // The staged configuration into the image. The strip panels are this run's: each direction
@@ -242,11 +280,16 @@ constexpr std::size_t CODES_OFFSET = SETTINGS_OFFSET + sizeof(SettingsAndMaskBlo
 
 } // namespace
 
-bool ConfigurationPartsValid(const unsigned char *parts)
+std::optional<ConfigurationRefusal> RefusedConfigurationPart(const unsigned char *parts)
 {
     const auto staged = std::make_unique<StagedConfiguration>();
     std::memcpy(staged.get(), parts, sizeof(StagedConfiguration));
-    return configurationValid(*staged);
+    return configurationRefusal(*staged);
+}
+
+bool ConfigurationPartsValid(const unsigned char *parts)
+{
+    return !RefusedConfigurationPart(parts);
 }
 
 ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
@@ -301,7 +344,7 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
     if (!readAllAt(file.get(), &staged.settings, sizeof staged.settings, SETTINGS_OFFSET) ||
         !readAllAt(file.get(), &staged.codes, sizeof staged.codes, CODES_OFFSET))
         return ConfigurationFileStatus::ReadFailed;
-    if (!configurationValid(staged))
+    if (configurationRefusal(staged))
         return ConfigurationFileStatus::BadValues;
 
     // The rest (data words, index, mask) holds no value that could be checked, but a read of

@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
+
+#include "datafiles/configuration_rules.h"
 
 enum class ConfigurationFileStatus {
     Done,
@@ -34,9 +37,11 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
 // rebuilt from the stored display order. On any status but Done the configuration, the
 // codes, the settings, the data words, the index and the forming mask are as they were.
 // Refused as BadValues: a packet count outside 1..1024, a packet of the table outside 1..
-// 4,194,304 periods or 1..65,536 cycles, a period or level that is not a finite number, a
-// channel name without its closing zero, a display order that does not show every channel
-// once with its own word and bit, a code or mask bit other than 0 and 1.
+// 4,194,304 periods or 1..65,536 cycles, a channel name without its closing zero, a display
+// order that does not show every channel once with its own word and bit, a setting the
+// module refuses (datafiles/configuration_rules.h: exchange mode, flags, clock source, edge,
+// period range and the period within it, start source, output levels), a code or mask bit
+// other than 0 and 1.
 ConfigurationFileStatus ReadConfigurationFile(const std::string &path);
 
 // The operator's text of status: "" for Done; a file that could not be opened, read (or is
@@ -46,6 +51,10 @@ const char *configurationFileText(ConfigurationFileStatus status);
 // The configuration parts of a file, one after the other as a load stages them: the
 // beginning of each direction record up to its data words, the settings, the codes.
 constexpr std::size_t CONFIGURATION_PARTS_SIZE = 2 * 13216 + 48 + 1024;
-// The checks of a load over those parts (CONFIGURATION_PARTS_SIZE bytes): whether the
-// program can use them.
+// A value a load refuses: its field with its record ("forming.exchangeMode"), the values
+// allowed there and the value found.
+using ConfigurationRefusal = SettingRefusal;
+// The checks of a load over those parts (CONFIGURATION_PARTS_SIZE bytes): the first value
+// the program cannot use, none when it can use them all.
+std::optional<ConfigurationRefusal> RefusedConfigurationPart(const unsigned char *parts);
 bool ConfigurationPartsValid(const unsigned char *parts);

@@ -20,3 +20,8 @@ cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
+# The Python package as a wheel in a fresh venv (not in the sanitizer build, which has no
+# package).
+if [ "${1:-}" != "--sanitize" ]; then
+  CMAKE_BUILD_PARALLEL_LEVEL="$jobs" bash "$root/scripts/wheel_check.sh" "$build/wheel-check"
+fi

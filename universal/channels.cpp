@@ -4,13 +4,13 @@
 #include "core/panels.h"
 #include "data/data_views.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
+#include "universal/settings.h"
 #include "universal/universal_state.h"
 
 namespace {
-
-constexpr std::uint32_t ALL_CHANNELS[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
 
 bool groupComplete(int d, int group)
 {
@@ -18,15 +18,6 @@ bool groupComplete(int d, int group)
         if (dirData[d].channelOn[k] == 0)
             return false;
     return true;
-}
-
-int sendChannels(int d)
-{
-    if (demoMode)
-        return 0;
-    const std::array<std::uint32_t, 2> mask = channelMask(d);
-    return sendToModule(krudrv_config_channel, directionCode(d), mask.data(), ALL_CHANNELS,
-                        universalSettings.channelEndState);
 }
 
 void setGroupButtons(int panel, int value)
@@ -62,8 +53,8 @@ int ApplyChannels(int d, int send)
 {
     for (int k = 0; k < CHANNELS; ++k)
         ui::setInt(panelOSN[d], KANAL[k], dirData[d].channelOn[k] != 0 ? 1 : 0);
-    RecolourChannels(d);
-    if (send != 0 && sendChannels(d) != 0)
+    AnnounceChannelSet(d);
+    if (send != 0 && sendSetting(Setting::Channels, d) != 0)
         return -1;
     ShowChannelGroups(d);
     return 0;
@@ -113,11 +104,7 @@ int CollbackKanalCH(int panel, int, int event, void *, int, int)
     return 0;
 }
 
-int CollbackKanal22(int panel, int, int event, void *, int, int)
+int CollbackKanal22(int panel, int control, int event, void *, int, int)
 {
-    if (event != EVENT_COMMIT)
-        return 0;
-    const int d = directionOfPanel(panel);
-    universalSettings.channelEndState = static_cast<std::uint16_t>(ui::getInt(panel, OSN_KK));
-    return sendChannels(d);
+    return commitSetting(Setting::Channels, panel, control, event);
 }

@@ -10,29 +10,24 @@
 #include "core/panels.h"
 #include "data/channel_strips.h"
 #include "data/data_files.h"
-#include "data/data_views.h"
 #include "data/file_dialogs.h"
 #include "data/progress.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/data_text_file.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/file_messages.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "universal/channels.h"
-#include "universal/module_events.h"
 #include "universal/module_parameters.h"
 #include "universal/readback.h"
+#include "universal/settings.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 
 namespace {
-
-// The event masks the load installs the handler with: registration, forming and faults.
-constexpr std::uint16_t HANDLER_REGISTRATION_EVENTS = 0x1F;
-constexpr std::uint16_t HANDLER_FORMING_EVENTS = 0x0F;
-constexpr std::uint16_t HANDLER_FAULTS = 3;
 
 constexpr double LOAD_STEP = 0.1;
 
@@ -62,11 +57,6 @@ std::string chooseConfigurationFile(const char *title, FileDialogMode mode)
     return chooseFile(CONFIGURATION_PATTERN, title, mode);
 }
 
-std::uint16_t word(std::int16_t value)
-{
-    return static_cast<std::uint16_t>(value);
-}
-
 // The strips of this run, at the places of the loaded display order and with the loaded
 // names.
 void showLoadedStrips()
@@ -88,18 +78,9 @@ bool moduleGone()
     return instrumentHandle == 0;
 }
 
-void sendDirection(int d)
+void loadProgress()
 {
-    const DirectionData &dir = dirData[d];
-    const std::uint16_t code = directionCode(d);
-    sendToModule(krudrv_set_mode, code, word(dir.exchangeMode), word(dir.infiniteRun),
-                 word(dir.stepRun));
-    sendToModule(krudrv_config_mode, code, word(dir.packetCount), dir.packetPeriods,
-                 dir.packetCycles);
-    sendToModule(krudrv_synhro_gener, code, word(dir.clockSource), word(dir.phaseEdge),
-                 word(dir.periodRange), dir.period);
-    sendToModule(krudrv_synhro_trigger, code, word(dir.triggerSource));
-    sendToModule(krudrv_synhro_stop, code, word(dir.stopByCode));
+    ust_max2(LOAD_STEP);
 }
 
 // The module-wide settings as the module now holds them; the first failed query ends the
@@ -118,11 +99,13 @@ void readModuleWideSettings()
 // follows.
 void sendLoadedConfiguration()
 {
-    // The data views are recoloured once, at the end of the load (wherever it stops),
-    // instead of at every channel send and readback inside it.
-    const DataViewsBatch views;
-    for (int d = 0; d < 2; ++d)
-        RecolourChannels(d);
+    // The views hear of the loaded words and channels once, at the end of the load (wherever
+    // it stops), instead of at every channel send and readback inside it.
+    const ImageNoticeBatch views;
+    for (int d = 0; d < 2; ++d) {
+        AnnounceAllPeriods(d);
+        AnnounceChannelSet(d);
+    }
     // Each application reads back every code of its kind from the module, which would put
     // the module's old codes over the loaded ones of the slots still to come: each slot is
     // sent as it was loaded.
@@ -136,23 +119,7 @@ void sendLoadedConfiguration()
                 return;
         }
     }
-    sendToModule(krudrv_set_synhro_mode, word(universalSettings.syncMode));
-    ust_max2(LOAD_STEP);
-    for (int d = 0; d < 2 && !moduleGone(); ++d) {
-        ApplyChannels(d, 1);
-        if (!moduleGone())
-            sendDirection(d);
-    }
-    if (moduleGone())
-        return;
-    const krudrv_event_handler handler = universalSettings.handlersOn != 0 ? obr_event : nullptr;
-    sendToModule(krudrv_config_handler, handler, HANDLER_REGISTRATION_EVENTS,
-                 HANDLER_FORMING_EVENTS, HANDLER_FAULTS);
-    sendToModule(krudrv_config_inpExt, std::uint16_t{1}, word(universalSettings.input50Ohm[0]));
-    sendToModule(krudrv_config_inpExt, std::uint16_t{2}, word(universalSettings.input50Ohm[1]));
-    sendToModule(krudrv_config_preTrig, word(universalSettings.preTrigger));
-    sendToModule(krudrv_config_Uout, universalSettings.outputLevel);
-    ust_max2(LOAD_STEP);
+    loadSettings(moduleGone, loadProgress);
     for (int d = 0; d < 2 && !moduleGone(); ++d)
         ReadBackSettings(d, READBACK_ALL);
     if (moduleGone())

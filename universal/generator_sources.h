@@ -1,6 +1,6 @@
 // The work panels' controls that set how a direction runs: generator, start and stop
 // sources, exchange mode, output levels and pre-history; and MP's input terminations and the
-// external-generator switch F.
+// external-generator switch F. Each commits its setting's row (universal/settings.h).
 #pragma once
 
 int GeneratorCollback(int panel, int control, int event, void *callbackData, int eventData1,

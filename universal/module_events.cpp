@@ -35,7 +35,7 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
     if (reg != 0) {
         printEventLines(0, reg);
         if (reg & (EVENT_CYCLE_END | EVENT_PACKETS_END))
-            runState[0] = 0;
+            runState[0] = RUN_IDLE;
         if (endsRun(reg))
             endDirectionRun(0);
         // The end of a cycle, not of the run: the next program start, while any remain.
@@ -51,7 +51,7 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
     if (form != 0) {
         printEventLines(1, form);
         if (form & (EVENT_CYCLE_END | EVENT_PACKETS_END))
-            runState[1] = 0;
+            runState[1] = RUN_IDLE;
         if (endsRun(form))
             endDirectionRun(1);
     }

@@ -8,20 +8,10 @@
 #include "platform/ui.h"
 #include "universal/module_events.h"
 #include "universal/readback.h"
+#include "universal/settings.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 #include "universal/view_hooks.h"
-
-namespace {
-
-int readHandlerAndInputs()
-{
-    if (readBackHandler() != 0)
-        return -1;
-    return readBackInputs();
-}
-
-} // namespace
 
 int readBackSyncMode()
 {
@@ -54,51 +44,50 @@ int readBackInputs()
     return 0;
 }
 
-int RejimSinchronizCallback(int, int, int event, void *, int, int)
+namespace {
+
+// The events a video side's handler is installed with.
+constexpr uint16_t VIDEO_HANDLER_EVENTS = 15;
+
+} // namespace
+
+int readBackModuleSettings()
 {
-    if (event != EVENT_COMMIT)
-        return 0;
-    universalSettings.syncMode = static_cast<int16_t>(ui::getInt(panelMP, MP_RING));
-    if (sendToModule(krudrv_set_synhro_mode, static_cast<uint16_t>(universalSettings.syncMode)) < 0)
+    if (readBackSyncMode() != 0 || readBackHandler() != 0)
         return -1;
-    ReadBackSettings(0, READBACK_ALL);
-    ReadBackSettings(1, READBACK_ALL);
-    if (readBackSyncMode() == 0)
-        readHandlerAndInputs();
-    ReadBackSyncCodes(SYNC_KIND_START);
-    ReadBackSyncCodes(SYNC_KIND_STOP);
-    ShowSyncModeView();
-    return 0;
+    return readBackInputs();
+}
+
+int RejimSinchronizCallback(int panel, int control, int event, void *, int, int)
+{
+    return commitSetting(Setting::SyncMode, panel, control, event);
 }
 
 int ParamModCallback(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    ReadBackSettings(0, READBACK_ALL);
-    ReadBackSettings(1, READBACK_ALL);
-    if (readBackSyncMode() == 0)
-        readHandlerAndInputs();
+    ReadBackSettings(DIR_REGISTRATION, READBACK_ALL);
+    ReadBackSettings(DIR_FORMING, READBACK_ALL);
+    readBackModuleSettings();
     return 0;
 }
 
-int EventCallback(int, int, int event, void *, int, int)
+int EventCallback(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    if (programMode == PROGRAM_UNIVERSAL) {
-        universalSettings.handlersOn = static_cast<int16_t>(ui::getInt(panelMP, MP_EVENT));
-        sendToModule(krudrv_config_handler, universalSettings.handlersOn ? obr_event : nullptr,
-                     uint16_t{0x1F}, uint16_t{0x0F}, uint16_t{3});
-        return 0;
-    }
+    if (programMode == PROGRAM_UNIVERSAL)
+        return commitSetting(Setting::Handler, panel, control, event);
     universalSettings.handlersOn = static_cast<int16_t>(ui::getInt(panelVR, VR_EVENT));
     const VideoEventHandlers &handlers = videoEventHandlers();
     if (programMode == PROGRAM_VIDEO_OUTPUT)
         sendToModule(krudrv_mConfig_handlerKF,
-                     universalSettings.handlersOn ? handlers.output : nullptr, uint16_t{15});
+                     universalSettings.handlersOn ? handlers.output : nullptr,
+                     VIDEO_HANDLER_EVENTS);
     else if (programMode == PROGRAM_VIDEO_RECEPTION)
         sendToModule(krudrv_mConfig_handlerKR,
-                     universalSettings.handlersOn ? handlers.reception : nullptr, uint16_t{15});
+                     universalSettings.handlersOn ? handlers.reception : nullptr,
+                     VIDEO_HANDLER_EVENTS);
     return 0;
 }

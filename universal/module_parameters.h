@@ -10,6 +10,8 @@ int readBackSyncMode();
 int readBackHandler();
 // MP's input terminations; an unknown report leaves the switches as they are.
 int readBackInputs();
+// The three in this order; the first failure ends the queries.
+int readBackModuleSettings();
 
 int RejimSinchronizCallback(int panel, int control, int event, void *callbackData, int eventData1,
                             int eventData2);

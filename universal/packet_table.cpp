@@ -7,10 +7,11 @@
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
-#include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/line_words.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
+#include "universal/settings.h"
 #include "universal/universal_state.h"
 
 int editRow = 0, editColumn = 0;
@@ -28,12 +29,7 @@ int packetsInUse(int d)
 
 int sendPacketTable(int d)
 {
-    if (demoMode)
-        return 0;
-    const DirectionData &dir = dirData[d];
-    return sendToModule(krudrv_config_mode, directionCode(d),
-                        static_cast<std::uint16_t>(dir.packetCount), dir.packetPeriods,
-                        dir.packetCycles);
+    return sendSetting(Setting::PacketTable, d);
 }
 
 void refuse(const std::string &text)

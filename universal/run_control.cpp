@@ -10,10 +10,11 @@
 #include "universal/packet_table.h"
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
+#include "universal/settings.h"
 #include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
-int runState[2] = {0, 0};
+int runState[2] = {RUN_IDLE, RUN_IDLE};
 
 namespace {
 
@@ -26,7 +27,7 @@ template <std::size_t N> void dimList(int panel, const std::array<int, N> &list,
 // The run state a start leaves: the handler reports the end itself when it is installed.
 int startedState()
 {
-    return handlerReportsEvents() ? 0 : 2;
+    return handlerReportsEvents() ? RUN_IDLE : RUN_STARTED;
 }
 
 // Both directions were started together: no end is seen yet.
@@ -43,7 +44,7 @@ void armed(int d)
 {
     dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
     forgetReportedEvents(d);
-    runState[d] = 1;
+    runState[d] = RUN_ARMED;
 }
 
 // The panel says whether a direction's run lock holds: its first locked control is dimmed by
@@ -59,12 +60,12 @@ void SetRunLock(int which, int dim)
 {
     const bool dimmed = dim != 0;
     for (int d = 0; d < 2; ++d) {
-        if (!(which == 0 || which == d + 1))
+        if (!(which == LOCK_BOTH || which == lockOf(d)))
             continue;
         const int panel = panelOSN[d];
         dimList(panel, ALL_3, dimmed);
         dimList(panel, ALL2_3, dimmed);
-        if (d == 0)
+        if (d == DIR_REGISTRATION)
             dimList(panel, ALL_1, dimmed);
         else
             dimList(panel, ALL_2, dimmed);
@@ -75,7 +76,7 @@ void SetRunLock(int which, int dim)
     }
     // MP's settings and the channel end state belong to both directions: a run of either one
     // would be changed by them.
-    const bool anyLocked = directionLocked(0) || directionLocked(1);
+    const bool anyLocked = directionLocked(DIR_REGISTRATION) || directionLocked(DIR_FORMING);
     dimList(panelMP, ALL_0, anyLocked);
     for (int panel : panelOSN)
         ui::setDimmed(panel, OSN_KK, anyLocked);
@@ -111,10 +112,10 @@ int ShowRunLamps(int d)
 
 void resetRunStates()
 {
-    runState[0] = runState[1] = 0;
+    runState[0] = runState[1] = RUN_IDLE;
     forgetPollFailure();
     // Demo mode refuses the run buttons that would unlock the panels.
-    SetRunLock(0, 0);
+    SetRunLock(LOCK_BOTH, 0);
 }
 
 bool handlerReportsEvents()
@@ -125,8 +126,8 @@ bool handlerReportsEvents()
 void endDirectionRun(int d)
 {
     dirData[d].packetsEnded = 1;
-    runState[d] = 0;
-    SetRunLock(d + 1, 0);
+    runState[d] = RUN_IDLE;
+    SetRunLock(lockOf(d), 0);
     if (!synchronousMode())
         endRunOnToggle(panelOSN[d]);
     else if (dirData[1 - d].packetsEnded)
@@ -153,22 +154,22 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
     startCount = ui::getInt(panelMP, MP_KolZapuck);
     if (panel == panelMP) {
         if (on) {
-            SetRunLock(0, 1);
+            SetRunLock(LOCK_BOTH, 1);
             for (int d = 0; d < 2; ++d) {
                 if (sendToModule(krudrv_trigger, directionCode(d)) < 0) {
                     // Nothing stays armed or locked: the operator can try again.
-                    if (d == 1)
-                        sendToModule(krudrv_stop, directionCode(0));
-                    SetRunLock(0, 0);
+                    if (d == DIR_FORMING)
+                        sendToModule(krudrv_stop, directionCode(DIR_REGISTRATION));
+                    SetRunLock(LOCK_BOTH, 0);
                     ui::setInt(panel, control, 0);
                     return -1;
                 }
             }
-            armed(0);
-            armed(1);
+            armed(DIR_REGISTRATION);
+            armed(DIR_FORMING);
             return 0;
         }
-        SetRunLock(0, 0);
+        SetRunLock(LOCK_BOTH, 0);
         ui::setInt(panel, control, 0);
         dimProgramStart(panelMP, true);
         int result = 0;
@@ -177,26 +178,26 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
             if (sendToModule(krudrv_stop, directionCode(d)) < 0)
                 result = -1;
             ShowRunLamps(d);
-            runState[d] = 0;
+            runState[d] = RUN_IDLE;
         }
         return result;
     }
     const int d = directionOfPanel(panel);
     if (on) {
-        SetRunLock(d + 1, 1);
+        SetRunLock(lockOf(d), 1);
         if (sendToModule(krudrv_trigger, directionCode(d)) < 0) {
-            SetRunLock(d + 1, 0);
+            SetRunLock(lockOf(d), 0);
             ui::setInt(panel, control, 0);
             return -1;
         }
         armed(d);
         return 0;
     }
-    SetRunLock(d + 1, 0);
+    SetRunLock(lockOf(d), 0);
     ui::setInt(panel, control, 0);
     dimProgramStart(panel, true);
     // The toggle is off: nothing is watched any more, also when the stop failed.
-    runState[d] = 0;
+    runState[d] = RUN_IDLE;
     if (sendToModule(krudrv_stop, directionCode(d)) < 0)
         return -1;
     ShowRunLamps(d);
@@ -210,7 +211,7 @@ int TriggerCollback2(int panel, int, int event, void *, int, int)
     if (refuseInDemoMode())
         return 0;
     if (panel == panelMP) {
-        if (sendToModule(krudrv_trigger_imm, uint16_t{1}) < 0)
+        if (sendToModule(krudrv_trigger_imm, MP_PROGRAM_START_CODE) < 0)
             return -1;
         startedBoth();
         return 0;
@@ -240,11 +241,11 @@ int StopCollback(int, int, int event, void *, int, int)
     if (refuseInDemoMode())
         return 0;
     forgetPollFailure();
-    SetRunLock(0, 0);
+    SetRunLock(LOCK_BOTH, 0);
     for (int d = 0; d < 2; ++d) {
         const int panel = panelOSN[d];
         sendToModule(krudrv_stop, directionCode(d));
-        runState[d] = 0;
+        runState[d] = RUN_IDLE;
         dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
         for (int control : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab, OSN_ZAPUSK})
             ui::setInt(panel, control, 0);
@@ -266,9 +267,5 @@ int CollbakKolZapusk(int panel, int control, int event, void *, int, int)
 
 int CollbakRegimFORMIR(int panel, int control, int event, void *, int, int)
 {
-    if (event != EVENT_COMMIT)
-        return 0;
-    formNoMask = ui::getInt(panel, control);
-    CloseDataPanel(1, false);
-    return 0;
+    return commitSetting(Setting::FormingWithoutMask, panel, control, event);
 }

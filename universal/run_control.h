@@ -5,9 +5,27 @@
 
 #include <cstdint>
 
-// 0 nothing to watch; 1 armed, waiting to see the module wait for its start; 2 started and
-// polled for the end events (when the event handler is not installed).
+// The run state of each direction: RUN_IDLE nothing to watch; RUN_ARMED waiting to see the
+// module wait for its start; RUN_STARTED started and polled for the end events (when the event
+// handler is not installed).
+constexpr int RUN_IDLE = 0;
+constexpr int RUN_ARMED = 1;
+constexpr int RUN_STARTED = 2;
 extern int runState[2];
+
+// What SetRunLock locks: both directions, or one (lockOf(d) is direction d's).
+constexpr int LOCK_BOTH = 0;
+constexpr int LOCK_REGISTRATION = 1;
+constexpr int LOCK_FORMING = 2;
+constexpr int lockOf(int direction)
+{
+    return direction + 1;
+}
+// MP's program start goes with the registration's code: in synchronous mode the module starts
+// both directions by it.
+constexpr std::uint16_t MP_PROGRAM_START_CODE = 1;
+// The fault bits of the module's fault word.
+constexpr std::uint16_t FAULT_BITS = 3;
 
 // The module's status words of a direction.
 constexpr std::uint16_t STATE_STOPPED = 1;
@@ -20,8 +38,8 @@ constexpr std::uint16_t EVENT_START = 4;
 // the run without the end of its packets.
 constexpr std::uint16_t EVENT_END = 8;
 
-// Dims (dim != 0) or undims the run-lock lists: which 0 both directions, 1 registration,
-// 2 forming (anything else: no direction). What both directions share (MP's ALL_0, the
+// Dims (dim != 0) or undims the run-lock lists: which LOCK_BOTH, LOCK_REGISTRATION or
+// LOCK_FORMING (anything else: no direction). What both directions share (MP's ALL_0, the
 // channel end state KK of both panels) stays dimmed while either direction is locked.
 void SetRunLock(int which, int dim);
 // The three lamps of direction d from the module's state word (all off in demo mode).

@@ -55,7 +55,7 @@ void reportNewEvents(int d, uint16_t events, uint16_t faults, bool followed)
 {
     const uint16_t fresh = events & static_cast<uint16_t>(~reportedEvents[d]);
     reportedEvents[d] = events;
-    const uint16_t freshFaults = faults & static_cast<uint16_t>(~reportedFaults) & 3u;
+    const uint16_t freshFaults = faults & static_cast<uint16_t>(~reportedFaults) & FAULT_BITS;
     reportedFaults = faults;
     if (handlerReportsEvents())
         return;
@@ -70,7 +70,7 @@ void reportNewEvents(int d, uint16_t events, uint16_t faults, bool followed)
 // Clears an end bit in the module so that it is not seen again; a later one is a new event.
 int clearEvent(int d, uint16_t bit)
 {
-    if (pollCall(krudrv_reset_status, directionCode(d), bit, uint16_t{3}) < 0)
+    if (pollCall(krudrv_reset_status, directionCode(d), bit, FAULT_BITS) < 0)
         return -1;
     reportedEvents[d] &= static_cast<uint16_t>(~bit);
     return 0;
@@ -101,14 +101,14 @@ int pollDirection(int d)
         return -1;
     setRunLamps(d, state);
     // A run the panel follows: armed, or started and polled for its end.
-    const bool followed = runState[d] != 0;
-    if (runState[d] == 1) {
+    const bool followed = runState[d] != RUN_IDLE;
+    if (runState[d] == RUN_ARMED) {
         const int source = ui::getInt(panel, OSN_SoursTRIGGER);
-        if (source == 2)
+        if (source == TRIGGER_EXTERNAL)
             dimProgramStart(panelMP, true);
-        if ((state & STATE_WAITING) && source == 0) {
+        if ((state & STATE_WAITING) && source == TRIGGER_PROGRAM) {
             dimProgramStart(synchronousMode() ? panelMP : panel, false);
-            runState[d] = 0;
+            runState[d] = RUN_IDLE;
         }
     }
     const bool cycleEnd = (events & EVENT_CYCLE_END) != 0;
@@ -116,7 +116,7 @@ int pollDirection(int d)
     const bool bothEnds =
         (events & (EVENT_CYCLE_END | EVENT_PACKETS_END)) == (EVENT_CYCLE_END | EVENT_PACKETS_END);
     const bool handled =
-        (runState[d] == 2 && (cycleEnd || runEnd)) || bothEnds || (followed && runEnd);
+        (runState[d] == RUN_STARTED && (cycleEnd || runEnd)) || bothEnds || (followed && runEnd);
     // The lines first: a clear that fails below is retried on the next tick, and what was
     // seen is not written twice.
     reportNewEvents(d, events, faults, followed || handled);
@@ -167,7 +167,7 @@ int CollbakTimer(int, int, int event, void *, int, int)
 {
     if (event != EVENT_TIMER_TICK)
         return 0;
-    if (runState[0] == 0 && runState[1] == 0)
+    if (runState[0] == RUN_IDLE && runState[1] == RUN_IDLE)
         return 0;
     for (int d = 0; d < 2; ++d)
         if (pollDirection(d) < 0)

@@ -5,8 +5,6 @@
 
 int startCount = 1;
 
-const double levelTable[4] = {0.0, 2.5, 3.3, 5.0};
-
 // Both fixed ranges run from 6 to 65,536 increments.
 const PeriodLimits periodLimits[3] = {
     {3.0E-8, 3.2768E-4, PERIOD_STEP_FINE, 3.0E-8},

@@ -5,11 +5,19 @@
 
 #include <cstdint>
 
+#include "datafiles/configuration_rules.h"
+
 // Exchange modes as the module knows them; the ring offers continuous running as 3.
 constexpr int EXCHANGE_SINGLE = 1;
 constexpr int EXCHANGE_PACKET = 2;
 constexpr int EXCHANGE_CONTINUOUS_RING = 3;
 constexpr int EXCHANGE_CONTINUOUS = 4;
+
+// Start sources as the module knows them; the ring offers the first three.
+constexpr int TRIGGER_PROGRAM = 0;
+constexpr int TRIGGER_CODE = 1;
+constexpr int TRIGGER_EXTERNAL = 2;
+constexpr int TRIGGER_CODE_OR_EXTERNAL = 3;
 
 // Period ranges.
 constexpr int RANGE_1 = 0;
@@ -22,9 +30,9 @@ constexpr double UNKNOWN_PERIOD = -1.0;
 constexpr std::uint16_t UNKNOWN_END_STATE = 0xFFFF;
 constexpr std::uint32_t UNKNOWN_INPUTS = 0xFFFF; // low 16 bits of the input word
 
-// Output levels in volts; a level ring's value is an index into it.
+// Output levels in volts (levelTable, a level ring's value is an index into it): the
+// module's choices, shared with the configuration load in datafiles/configuration_rules.h.
 constexpr int LEVEL_GROUPS = 4;
-extern const double levelTable[4];
 
 // Limits of the PERIOD control for each period range.
 struct PeriodLimits {

@@ -1,6 +1,7 @@
 #include "video/frame_output.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ bool stopAsked()
     return sideStopAsked(output);
 }
 
+const SequenceEnds ends{stopAsked, stopSteps, failureSteps};
+
 void redrawAndPause(int milliseconds)
 {
     ui::processDrawEvents();
@@ -121,16 +124,19 @@ int runStart()
     SequenceGuard running;
     outputStopRequest = 0;
     ui::setAttr(panelWYD, WYD_ZAPUSK22, ui::Attr::BackColour, RUNNING_BUTTON_COLOUR);
-    CHECK_POINT();
+    if (const std::optional<int> end = stopPoint(ends))
+        return *end;
     lastStatus = 0;
     if (ui::getInt(panelWYD, WYD_RADIOBUTTON1)) {
         ui::setAttr(panelWYD, WYD_RADIOBUTTON1, ui::Attr::BackColour, RUNNING_STEP_COLOUR);
-        CHECK_POINT();
+        if (const std::optional<int> end = stopPoint(ends))
+            return *end;
         const int loaded = LoadFramesWYD();
         lastStatus = loaded;
         if (loaded != SEQUENCE_DONE)
             return loaded;
-        CHECK_POINT();
+        if (const std::optional<int> end = stopPoint(ends))
+            return *end;
     }
     if (!ui::getInt(panelWYD, WYD_RADIOBUTTON2)) {
         StopOutputIndicators();
@@ -139,7 +145,8 @@ int runStart()
     ui::setAttr(panelWYD, WYD_RADIOBUTTON2, ui::Attr::BackColour, RUNNING_STEP_COLOUR);
     ui::setText(panelWYD, WYD_TEXTMSG,
                 formatText("Идёт выдача кадра:  1   из модуля:  %s", designation()));
-    CHECK_POINT();
+    if (const std::optional<int> end = stopPoint(ends))
+        return *end;
     const int started = StartOutputWYD();
     lastStatus = started;
     return started;
@@ -213,7 +220,8 @@ int TriggerCollbackWYD22(int panel, int control, int event, void *, int, int)
 int LoadFramesWYD()
 {
     ui::setInt(panelWYD, WYD_NUMERIC, 0);
-    SEND_OR_FAIL(krudrv_mReset_DDR, GROUP_OUTPUT);
+    if (const std::optional<int> end = sendStep(ends, krudrv_mReset_DDR, GROUP_OUTPUT))
+        return *end;
     if (ui::treeItemCount(panelWYD, WYD_TREE22) == 0)
         return nothingToLoad("Файлы для загрузки отсутствуют.");
     const std::vector<int> items = ui::treeChildren(panelWYD, WYD_TREE22, 0);
@@ -248,24 +256,30 @@ int LoadFramesWYD()
         setSideFrameGauge(output, 0.4);
         redrawAndPause(100);
         ui::setText(panelWYD, WYD_NumTekKADR, formatText("%d-й кадр", k));
-        CHECK_POINT();
+        if (const std::optional<int> end = stopPoint(ends))
+            return *end;
         setSideFrameGauge(output, 0.6);
         redrawAndPause(100);
         if (k == 1) {
             outputSubMode = ui::getInt(panelWYD, WYD_RADIOGROUP);
             frameGaugeStep = gaugeStepOf(files::entryOf(path).size, outputSubMode);
         }
-        CHECK_POINT();
-        SEND_OR_FAIL(krudrv_mWrite_dataKF, path.c_str(), &counter);
+        if (const std::optional<int> end = stopPoint(ends))
+            return *end;
+        if (const std::optional<int> end =
+                sendStep(ends, krudrv_mWrite_dataKF, path.c_str(), &counter))
+            return *end;
         setSideFrameGauge(output, 0.8);
         redrawAndPause(100);
         setGaugeShare(panelWYD, WYD_NUM, k, selectedFileCount);
         ui::setInt(panelWYD, WYD_NUMERIC, k);
-        CHECK_POINT();
+        if (const std::optional<int> end = stopPoint(ends))
+            return *end;
         setSideFrameGauge(output, 1.0);
         redrawAndPause(400);
         ++outputFrameCount;
-        CHECK_POINT();
+        if (const std::optional<int> end = stopPoint(ends))
+            return *end;
         setSideFrameGauge(output, 0.0);
         ++k;
         ui::processDrawEvents();
@@ -273,7 +287,9 @@ int LoadFramesWYD()
     ui::setAttr(panelWYD, WYD_KADR, ui::Attr::MaxValue, static_cast<double>(outputFrameCount));
     ui::setInt(panelWYD, WYD_KADR, outputFrameCount);
     ui::processSystemEvents();
-    SEND_OR_FAIL(krudrv_mConfig_modeKF, static_cast<uint32_t>(outputFrameCount));
+    if (const std::optional<int> end =
+            sendStep(ends, krudrv_mConfig_modeKF, static_cast<uint32_t>(outputFrameCount)))
+        return *end;
     loadedLine(outputFrameCount);
     ui::processSystemEvents();
     framePause(500);
@@ -295,11 +311,15 @@ int StartOutputWYD()
     }
     if (instrumentHandle == 0)
         return SEQUENCE_DONE;
-    SEND_OR_FAIL(krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS);
-    CHECK_POINT();
+    if (const std::optional<int> end =
+            sendStep(ends, krudrv_mReset_status, GROUP_OUTPUT, ALL_EVENTS))
+        return *end;
+    if (const std::optional<int> end = stopPoint(ends))
+        return *end;
     if (techFunctionsOn)
         CollbakWydRB(panelWYD, WYD_RB1, EVENT_COMMIT, nullptr, 0, 0);
-    SEND_OR_FAIL(krudrv_mStart, GROUP_OUTPUT);
+    if (const std::optional<int> end = sendStep(ends, krudrv_mStart, GROUP_OUTPUT))
+        return *end;
     if (techFunctionsOn)
         sendToModule(krudrv_mGener_ext_code, static_cast<uint32_t>(ui::getInt(panelWYD, WYD_PKI)),
                      uint16_t{1});

@@ -1,6 +1,7 @@
 #include "video/frame_reception.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "core/app_state.h"
@@ -70,6 +71,8 @@ bool stopAsked()
 {
     return sideStopAsked(reception);
 }
+
+const SequenceEnds ends{stopAsked, stopSteps, failureSteps};
 
 void showFrameNumber()
 {
@@ -280,16 +283,21 @@ int StartReceptionPRM()
     receptionFrameCount = ui::getInt(panelPRM, PRM_KADR);
     if (instrumentHandle == 0)
         return SEQUENCE_DONE;
-    SEND_OR_FAIL(krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS);
-    CHECK_POINT();
+    if (const std::optional<int> end =
+            sendStep(ends, krudrv_mReset_status, GROUP_RECEPTION, ALL_EVENTS))
+        return *end;
+    if (const std::optional<int> end = stopPoint(ends))
+        return *end;
     receptionDone = 0;
     frameGaugeStep =
         ui::getInt(panelPRM, PRM_FREG) == 0 ? RECEPTION_STEP_1KHZ : RECEPTION_STEP_1875KHZ;
-    SEND_OR_FAIL(krudrv_mStart, GROUP_RECEPTION);
+    if (const std::optional<int> end = sendStep(ends, krudrv_mStart, GROUP_RECEPTION))
+        return *end;
     showSideLamps(reception);
     ui::processSystemEvents();
     receptionPolling = universalSettings.handlersOn == 0 ? 1 : 0;
-    CHECK_POINT();
+    if (const std::optional<int> end = stopPoint(ends))
+        return *end;
     return SEQUENCE_DONE;
 }
 

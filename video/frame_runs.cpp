@@ -223,3 +223,10 @@ std::string formatText(const char *format, ...)
     va_end(list);
     return buffer;
 }
+
+std::optional<int> stopPoint(const SequenceEnds &ends)
+{
+    if (ends.stopAsked())
+        return ends.stopSteps();
+    return std::nullopt;
+}

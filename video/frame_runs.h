@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -120,18 +121,27 @@ bool sendOrElse(Failure failure, Fn fn, Args... args)
     return false;
 }
 
-// Sequence steps that end the sequence on a stop or a failure; in a side's file,
-// stopAsked(), stopSteps() and failureSteps() are that side's own.
-#define CHECK_POINT()                                                                              \
-    do {                                                                                           \
-        if (stopAsked())                                                                           \
-            return stopSteps();                                                                    \
-    } while (0)
-#define SEND_OR_FAIL(...)                                                                          \
-    do {                                                                                           \
-        if (sendToModule(__VA_ARGS__) != 0)                                                        \
-            return failureSteps();                                                                 \
-    } while (0)
+// How a side's sequence ends before its last step: stopAsked tells whether the operator has
+// asked for the stop; stopSteps and failureSteps carry out the stop or the failure and give
+// the sequence's result.
+struct SequenceEnds {
+    bool (*stopAsked)();
+    int (*stopSteps)();
+    int (*failureSteps)();
+};
+
+// A check point of a sequence: the stop's result when the operator has asked for it, nothing
+// (the sequence goes on) otherwise.
+std::optional<int> stopPoint(const SequenceEnds &ends);
+// A driver call of a sequence: the failure's result when it failed (the call has reported
+// it), nothing when it succeeded.
+template <typename Fn, typename... Args>
+std::optional<int> sendStep(const SequenceEnds &ends, Fn fn, Args... args)
+{
+    if (sendToModule(fn, args...) != 0)
+        return ends.failureSteps();
+    return std::nullopt;
+}
 
 // Moves a 0..1 gauge on by step (from 0.99 up it shows full). Unlike ust_max2_vr it never
 // drops a step below 0.01, so that small steps (many frames, the 1 kHz frame) still show.

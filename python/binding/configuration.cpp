@@ -2,10 +2,13 @@
 // Python as one table of fields (section, name, offset, numpy type, shape) taken from the
 // records themselves, and the blocks as byte arrays; the package builds the dict of fields
 // from them and back.
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "platform/file_messages.h"
 #include "platform/file_reading.h"
 #include "python/binding/binding.h"
+#include "python/binding/file_failure.h"
 
 namespace py = pybind11;
 
@@ -128,14 +132,29 @@ void readStoredStrips(const std::string &path, DirectionData (&copy)[2])
     }
 }
 
+// The name of a status, for the package's errors.
+const char *statusName(ConfigurationFileStatus status)
+{
+    static constexpr const char *names[] = {"Done",      "CannotOpen", "WriteFailed",
+                                            "WrongSize", "BadValues",  "ReadFailed"};
+    static_assert(std::size(names) ==
+                  static_cast<std::size_t>(ConfigurationFileStatus::ReadFailed) + 1);
+    return names[static_cast<std::size_t>(status)];
+}
+
 py::object readConfiguration(const std::string &path)
 {
+    errno = 0;
     const ConfigurationFileStatus status = ReadConfigurationFile(path);
     if (status != ConfigurationFileStatus::Done) {
         // A file the program cannot load is bad content; the others failed as files.
         const bool refused = status == ConfigurationFileStatus::WrongSize ||
                              status == ConfigurationFileStatus::BadValues;
-        return py::make_tuple(refused ? "value" : "os", configurationFileText(status));
+        std::string text = configurationFileText(status);
+        if (status == ConfigurationFileStatus::WrongSize)
+            text += " (not a configuration file: a configuration file is a regular file of " +
+                    std::to_string(CONFIGURATION_FILE_SIZE) + " bytes)";
+        return kru_binding::fileFailure(refused ? "value" : "os", text, statusName(status));
     }
     readStoredStrips(path, dirData);
     py::list directions;
@@ -146,8 +165,9 @@ py::object readConfiguration(const std::string &path)
                           bytesOf(&syncCodesBlock, sizeof syncCodesBlock));
 }
 
-py::object writeConfiguration(const std::string &path, const std::vector<ByteArray> &directions,
-                              const ByteArray &settings, const ByteArray &codes)
+// The first value of the blocks that the program's load refuses, none when it takes them.
+std::optional<ConfigurationRefusal> refusalOf(const std::vector<ByteArray> &directions,
+                                              const ByteArray &settings, const ByteArray &codes)
 {
     if (directions.size() != 2)
         throw py::value_error("two direction records are needed");
@@ -155,8 +175,6 @@ py::object writeConfiguration(const std::string &path, const std::vector<ByteArr
     expectSize(directions[1], sizeof(DirectionData), "forming");
     expectSize(settings, sizeof(SettingsAndMaskBlock), "settings");
     expectSize(codes, sizeof(SyncCodesBlock), "codes");
-    // The file must be one the program can load: the same checks as its load, before the
-    // image or any file is touched.
     const auto parts = std::make_unique<unsigned char[]>(CONFIGURATION_PARTS_SIZE);
     constexpr std::size_t head = offsetof(DirectionData, data);
     std::memcpy(parts.get(), directions[0].data(), head);
@@ -164,15 +182,24 @@ py::object writeConfiguration(const std::string &path, const std::vector<ByteArr
     std::memcpy(parts.get() + 2 * head, settings.data(), sizeof(UniversalSettings));
     std::memcpy(parts.get() + 2 * head + sizeof(UniversalSettings), codes.data(),
                 sizeof(SyncCodesBlock));
-    if (!ConfigurationPartsValid(parts.get()))
-        return py::make_tuple("value", "a field holds a value the program refuses on loading");
+    return RefusedConfigurationPart(parts.get());
+}
+
+py::object writeConfiguration(const std::string &path, const std::vector<ByteArray> &directions,
+                              const ByteArray &settings, const ByteArray &codes)
+{
+    // The file must be one the program can load: the same checks as its load, before the
+    // image or any file is touched.
+    if (const auto refusal = refusalOf(directions, settings, codes))
+        return py::make_tuple("refused", refusal->field, refusal->allowed, refusal->value);
     for (int d = 0; d < 2; ++d)
         std::memcpy(&dirData[d], directions[d].data(), sizeof(DirectionData));
     std::memcpy(&settingsAndMaskBlock, settings.data(), sizeof settingsAndMaskBlock);
     std::memcpy(&syncCodesBlock, codes.data(), sizeof syncCodesBlock);
+    errno = 0;
     const ConfigurationFileStatus status = WriteConfigurationFile(path, nullptr);
     if (status != ConfigurationFileStatus::Done)
-        return py::make_tuple("os", configurationFileText(status));
+        return kru_binding::fileFailure("os", configurationFileText(status), statusName(status));
     return py::none();
 }
 
@@ -192,4 +219,13 @@ void kru_binding::registerConfigurationFile(py::module_ &m)
     m.def("read_configuration", &readConfiguration, py::arg("path"));
     m.def("write_configuration", &writeConfiguration, py::arg("path"), py::arg("directions"),
           py::arg("settings"), py::arg("codes"));
+    m.def(
+        "check_configuration",
+        [](const std::vector<ByteArray> &directions, const ByteArray &settings,
+           const ByteArray &codes) -> py::object {
+            if (const auto refusal = refusalOf(directions, settings, codes))
+                return py::make_tuple(refusal->field, refusal->allowed, refusal->value);
+            return py::none();
+        },
+        py::arg("directions"), py::arg("settings"), py::arg("codes"));
 }

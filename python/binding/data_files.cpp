@@ -4,9 +4,11 @@
 // and copies the result out. Failures come back as (kind, message) with the data core's own
 // texts; the package raises them.
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
 #include "python/binding/binding.h"
+#include "python/binding/file_failure.h"
 
 namespace py = pybind11;
 
@@ -89,6 +92,18 @@ void clearDirection(int d)
         std::memset(formMask, 0, sizeof formMask);
 }
 
+// The names of the VCD reader's statuses, for the package's errors.
+const char *vcdStatusName(VcdReadStatus status)
+{
+    static constexpr const char *names[] = {
+        "Ok",           "OpenFailed",     "ReadFailed",        "NoWires",
+        "BadVar",       "Unexpected",     "NoEndDefinitions",  "BadTimescale",
+        "BadTimestamp", "TimeBackwards",  "UnknownIdentifier", "BadValue",
+        "NoValues",     "TooManyPeriods", "BadPeriod"};
+    const auto index = static_cast<std::size_t>(status);
+    return index < std::size(names) ? names[index] : "VcdReadStatus";
+}
+
 int directionIndex(int direction)
 {
     if (direction != 1 && direction != 2)
@@ -96,9 +111,22 @@ int directionIndex(int direction)
     return direction - 1;
 }
 
-py::tuple failure(const char *kind, const std::string &message)
+using kru_binding::fileFailure;
+
+// A failed save or load as the package raises it: the operator's text and the status's name.
+py::tuple failed(const char *kind, FileStatus status)
 {
-    return py::make_tuple(kind, message);
+    static constexpr const char *names[] = {"Done",       "NotChosen",   "OpenFailed",
+                                            "ReadFailed", "WriteFailed", "NoChannel"};
+    static_assert(std::size(names) == static_cast<std::size_t>(FileStatus::NoChannel) + 1);
+    return fileFailure(kind, fileStatusText(status), names[static_cast<std::size_t>(status)]);
+}
+
+py::tuple failed(const char *kind, const LoadOutcome &outcome)
+{
+    static constexpr const char *names[] = {"Ok", "OpenFailed", "ReadFailed", "BadData"};
+    static_assert(std::size(names) == static_cast<std::size_t>(LoadStatus::BadData) + 1);
+    return fileFailure(kind, loadText(outcome), names[static_cast<std::size_t>(outcome.status)]);
 }
 
 py::object writeDataText(const std::string &path, int direction, const std::vector<int> &channels,
@@ -109,13 +137,14 @@ py::object writeDataText(const std::string &path, int direction, const std::vect
     layOutChannels(d, channels, names);
     layOutWords(d, data, mask ? &*mask : nullptr);
     if (channels.empty())
-        return failure("value", fileStatusText(FileStatus::NoChannel));
+        return failed("value", FileStatus::NoChannel);
     DataTextWriter writer;
+    errno = 0;
     if (!writer.open(path))
-        return failure("os", fileStatusText(FileStatus::OpenFailed));
+        return failed("os", FileStatus::OpenFailed);
     if (!writer.writeHeader(d) || !writer.writeLines(d, savedEntries(d), 1 << 30, nullptr) ||
         !writer.commit())
-        return failure("os", fileStatusText(FileStatus::WriteFailed));
+        return failed("os", FileStatus::WriteFailed);
     return py::none();
 }
 
@@ -126,12 +155,13 @@ py::object readDataText(const std::string &path, int direction, const std::vecto
     clearDirection(d);
     dataLines[DIR_REGISTRATION] = MAX_PERIODS; // registration reads up to the whole RAM
     DataTextReader reader;
+    errno = 0;
     if (const LoadOutcome opened{reader.open(path)}; opened.status != LoadStatus::Ok)
-        return failure("os", loadText(opened));
+        return failed("os", opened);
     reader.readHeader(d);
     const LoadOutcome outcome = reader.readLines(d, 1 << 30, nullptr);
     if (outcome.status != LoadStatus::Ok)
-        return failure(outcome.status == LoadStatus::BadData ? "value" : "os", loadText(outcome));
+        return failed(outcome.status == LoadStatus::BadData ? "value" : "os", outcome);
     const auto lines = static_cast<std::size_t>(outcome.lines);
     py::list names;
     for (int n : channels)
@@ -150,7 +180,7 @@ py::object writeVcd(const std::string &path, int direction, const std::vector<in
     layOutChannels(d, channels, names);
     layOutWords(d, data, mask ? &*mask : nullptr);
     if (channels.empty())
-        return failure("value", fileStatusText(FileStatus::NoChannel));
+        return failed("value", FileStatus::NoChannel);
     VcdExport what;
     what.direction = d;
     what.channels = channels;
@@ -159,10 +189,11 @@ py::object writeVcd(const std::string &path, int direction, const std::vector<in
     what.withMask = d == DIR_FORMING; // without a mask every channel is driven
     what.period = period > 0 ? period : 0;
     VcdWriter writer;
+    errno = 0;
     if (!writer.open(path))
-        return failure("os", fileStatusText(FileStatus::OpenFailed));
+        return failed("os", FileStatus::OpenFailed);
     if (!writer.write(what, 1 << 30, nullptr) || !writer.commit())
-        return failure("os", fileStatusText(FileStatus::WriteFailed));
+        return failed("os", FileStatus::WriteFailed);
     return py::none();
 }
 
@@ -171,11 +202,12 @@ py::object readVcd(const std::string &path, const std::vector<int> &channels,
 {
     layOutChannels(DIR_FORMING, channels, names);
     clearDirection(DIR_FORMING);
+    errno = 0;
     const VcdImportResult result = ImportVcd(path, channels, period);
     if (result.status == VcdReadStatus::OpenFailed || result.status == VcdReadStatus::ReadFailed)
-        return failure("os", vcdMessage(result));
+        return fileFailure("os", vcdMessage(result), vcdStatusName(result.status));
     if (result.status != VcdReadStatus::Ok)
-        return failure("value", vcdMessage(result));
+        return fileFailure("value", vcdMessage(result), vcdStatusName(result.status));
     const auto periods =
         static_cast<std::size_t>(std::clamp<long long>(result.periods, 0, MAX_PERIODS));
     py::dict out;

@@ -20,8 +20,10 @@ const char *personalityName(sim::Personality p)
 
 std::chrono::nanoseconds nanoseconds(double seconds)
 {
-    if (!std::isfinite(seconds) || seconds < 0)
-        throw py::value_error("a step of the clock must be a finite number of seconds >= 0");
+    // What the clock's nanosecond count holds, with room for the time it already shows.
+    constexpr double LONGEST_STEP = 1e9;
+    if (!std::isfinite(seconds) || seconds < 0 || seconds > LONGEST_STEP)
+        throw py::value_error("a step of the clock must be 0 .. 1e9 seconds");
     return std::chrono::nanoseconds(std::llround(seconds * 1e9));
 }
 

@@ -18,7 +18,7 @@ import kru
 from kru import files
 
 
-def frames(args):
+def frames(args: argparse.Namespace) -> bool:
     ok = True
     for source in args.sources:
         try:
@@ -32,7 +32,7 @@ def frames(args):
     return ok
 
 
-def vcd(args):
+def vcd(args: argparse.Namespace) -> bool:
     direction = kru.FORMING if args.forming else kru.REGISTRATION
     channels = range(1, args.channels + 1)
     text = files.read_data_text(args.input, direction, channels)
@@ -42,7 +42,7 @@ def vcd(args):
     return True
 
 
-def text(args):
+def text(args: argparse.Namespace) -> bool:
     got = files.read_vcd(args.input, args.period)
     channels = sorted(got.wires.values())
     names = {c: w for w, c in got.wires.items()}
@@ -52,19 +52,20 @@ def text(args):
     return True
 
 
-def config(args):
+def config(args: argparse.Namespace) -> bool:
     c = files.read_configuration(args.input)
     for name in ("registration", "forming"):
         d = c[name]
-        packets = list(zip(d["packetPeriods"][:d["packetCount"]], d["packetCycles"][:d["packetCount"]]))
-        print(f"{name}: channels {[n + 1 for n in range(64) if d['channelOn'][n]]}, "
+        count = d["packet_count"]
+        packets = list(zip(d["packet_periods"][:count], d["packet_cycles"][:count]))
+        print(f"{name}: channels {[n + 1 for n in range(64) if d['channel_on'][n]]}, "
               f"period {d['period']:g} s, packets {[(int(p), int(k)) for p, k in packets]}")
-    print(f"sync mode {c['settings']['syncMode']}, levels {list(c['settings']['outputLevel'])}")
+    print(f"sync mode {c['settings']['sync_mode']}, levels {list(c['settings']['output_levels'])}")
     return True
 
 
-def main(argv):
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def main(argv: list[str]) -> int:
+    parser = argparse.ArgumentParser(description=(__doc__ or "").splitlines()[0])
     sub = parser.add_subparsers(dest="command", required=True)
     p = sub.add_parser("frames")
     p.add_argument("sources", nargs="+")
@@ -86,7 +87,7 @@ def main(argv):
     p.set_defaults(run=config)
     args = parser.parse_args(argv)
     try:
-        return 0 if args.run(args) else 1
+        return 0 if args.run(args) is True else 1
     except (kru.FileError, kru.FileFormatError, ValueError) as error:
         print(f"{getattr(args, 'input', '')}: {error}")
         return 1

@@ -10,8 +10,10 @@ without a crate). Exit status 0 when every period matched.
 """
 
 import sys
+from typing import Optional
 
 import numpy as np
+import numpy.typing as npt
 
 import kru
 
@@ -19,16 +21,17 @@ PACKETS = [(40, 1), (24, 2), (16, 3)]  # (periods, cycles)
 PERIOD = 1e-6
 
 
-def expected_capture(pattern, packets):
+def expected_capture(pattern: npt.NDArray[np.uint64],
+                     packets: list[tuple[int, int]]) -> npt.NDArray[np.uint64]:
     """What registration captures: each forming packet's periods, repeated cycles times."""
     parts, first = [], 0
     for periods, cycles in packets:
         parts.append(np.tile(pattern[first:first + periods], cycles))
         first += periods
-    return np.concatenate(parts)
+    return np.concatenate(parts).astype(np.uint64)
 
 
-def check(resource=None):
+def check(resource: Optional[str] = None) -> bool:
     rng = np.random.default_rng(2026)
     formed = sum(p for p, _ in PACKETS)
     pattern = rng.integers(0, 2**64, size=formed, dtype=np.uint64, endpoint=False)
@@ -42,7 +45,7 @@ def check(resource=None):
             direction.set_generator(kru.INTERNAL, kru.RISING, kru.RANGE_AUTO, PERIOD)
             direction.start_source = kru.START_PROGRAM
             direction.stop_by_code = False
-        m.forming.write_data(pattern, mask=np.full(formed, 2**64 - 1, dtype=np.uint64))
+        m.forming.write_data(pattern)  # every channel driven
         m.arm()
         m.start()
         status = m.wait(timeout=10.0)

@@ -1,17 +1,21 @@
 """The one rule of every driver call: a negative status raises, a positive one warns."""
 
+from __future__ import annotations
+
 import warnings
+from typing import Any
 
 from . import _kru
 from .errors import BusError, DriverError, DriverWarning
 
 
-def status_text(handle, status):
+def status_text(handle: int, status: int) -> str:
     """The driver's own text of status."""
-    return _kru.error_message(handle, status)[1]
+    text: str = _kru.error_message(handle, status)[1]
+    return text
 
 
-def check(function, status, handle=0):
+def check(function: str, status: int, handle: int = 0) -> None:
     """Raises DriverError (BusError for the bus error) for a negative status; warns for a
     positive one."""
     if status < 0:
@@ -23,7 +27,7 @@ def check(function, status, handle=0):
             stacklevel=3)
 
 
-def call(function, *args, handle=0):
+def call(function: str, *args: Any, handle: int = 0) -> Any:
     """Calls _kru.<function>(*args) and checks its status; returns the call's results:
     None, the one result, or a tuple of them."""
     result = getattr(_kru, function)(*args)

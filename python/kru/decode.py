@@ -14,18 +14,22 @@ Python interpreter, so it runs in a process of its own: a decoder that fails or 
 takes this interpreter with it, and a timeout ends that process.
 """
 
+from __future__ import annotations
+
 import json
 import os
 import shutil
 import subprocess
-from typing import Dict, List, Mapping, NamedTuple, Optional, Sequence, Tuple, Union
+from typing import Any, Dict, List, Mapping, NamedTuple, Optional, Sequence, Tuple, Union
 
 import numpy as np
+
+from .errors import Error
 
 __all__ = ["Annotation", "DecodeError", "decode", "decoders"]
 
 
-class DecodeError(RuntimeError):
+class DecodeError(Error, RuntimeError):
     """kru_decode could not decode: a decoder failed, or the program was ended or stopped."""
 
 
@@ -76,12 +80,13 @@ def _run(arguments: Sequence[str], data: bytes, timeout: Optional[float]) -> str
     return out.decode("utf-8", "replace")
 
 
-def decoders() -> List[Dict]:
+def decoders() -> List[Dict[str, Any]]:
     """The decoders, each a dict: id, name, longname, desc, license, inputs, outputs,
     channels and optional_channels (id, name, desc), options (id, desc, type, default,
     values), annotations (id, desc), annotation_rows (id, desc, classes)."""
-    return [json.loads(line) for line in _run(["--list", "-O", "json"], b"", None).splitlines()
-            if line]
+    listed: List[Dict[str, Any]] = [json.loads(line) for line in
+                                    _run(["--list", "-O", "json"], b"", None).splitlines() if line]
+    return listed
 
 
 def _spec(decoder: str, settings: Mapping[str, object]) -> str:
@@ -97,8 +102,9 @@ def _spec(decoder: str, settings: Mapping[str, object]) -> str:
 StackItem = Union[str, Tuple[str, Mapping[str, object]]]
 
 
-def decode(words, period: Optional[float], decoder: str, channels: Mapping[str, int] = None,
-           options: Mapping[str, object] = None, stack: Sequence[StackItem] = (),
+def decode(words: Any, period: Optional[float], decoder: str,
+           channels: Optional[Mapping[str, int]] = None,
+           options: Optional[Mapping[str, object]] = None, stack: Sequence[StackItem] = (),
            timeout: Optional[float] = None) -> List[Annotation]:
     """Decodes words (64-bit, one a period: a numpy array or a sequence of ints) with the
     decoder on the given channels (decoder channel id -> channel 1..64) and options; each
@@ -112,8 +118,10 @@ def decode(words, period: Optional[float], decoder: str, channels: Mapping[str, 
         raise ValueError(f"the period is a number of seconds above 0: {period}")
     items = [_spec(decoder, {**(channels or {}), **(options or {})})]
     for item in stack:
-        name, settings = (item, {}) if isinstance(item, str) else item
-        items.append(_spec(name, settings))
+        if isinstance(item, str):
+            items.append(_spec(item, {}))
+        else:
+            items.append(_spec(item[0], item[1]))
     arguments = ["-P", ",".join(items), "-O", "json", "-I", "raw", "-"]
     if period:
         arguments += ["--period", repr(float(period))]

@@ -1,261 +1,251 @@
 """The files the panel writes: data text files, VCD files, configuration files, and the
-conversion of source frame files. Paths are native. Every writer replaces a file only once
-the new one is complete; a refused file raises FileFormatError and one that cannot be
-opened, read or written FileError, with the program's own messages."""
+conversion of source frame files. Paths are native (text, bytes or path objects; a NUL in
+one is refused with ValueError). Every writer replaces a file only once the new one is
+complete; a refused file raises FileFormatError and one that cannot be opened, read or
+written FileError, with the program's own messages, the path and the failure's name."""
 
-from collections import namedtuple
+from __future__ import annotations
+
+import math
+import numbers
 import os
+from collections.abc import Iterable, Mapping, Sequence
+from typing import Any, NamedTuple, Optional, Union
 
 import numpy as np
 
 from . import _kru
+from ._paths import PathArgument, native_path, path_bytes
+from .configuration import (new_configuration, read_configuration,  # noqa: F401
+                            write_configuration)
+from .enums import Direction, choice
 from .errors import FileError, FileFormatError
-from .universal import FORMING, REGISTRATION, _choice, _integer, words_array
+from .universal import FORMING, REGISTRATION, Words, WordsLike, integer, words_array
+
+__all__ = ["ALL_CHANNELS", "DataText", "FrameConversion", "TABLES_FOLDER", "VCD_PERIOD_LIMITS",
+           "Vcd", "convert_frame", "new_configuration", "read_configuration", "read_data_text",
+           "read_vcd", "write_configuration", "write_data_text", "write_vcd"]
 
 ALL_CHANNELS = tuple(range(1, 65))
 
 
-def _tables_folder():
+def _tables_folder() -> str:
     """The package's own timing tables where it carries them (the build folder); installed
     beside the program, the program's files folder, which holds the same tables."""
     own = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tables")
     if os.path.isdir(own):
         return own
     try:
-        from ._program_files import PROGRAM_FILES
+        from ._program_files import PROGRAM_FILES  # type: ignore[import]
     except ImportError:
         return own
-    return PROGRAM_FILES
+    folder: str = PROGRAM_FILES
+    return folder
 
 
 TABLES_FOLDER = _tables_folder()
+# The sampling periods the VCD reader takes, in seconds.
+VCD_PERIOD_LIMITS = (1e-15, 1e4)
 
-DataText = namedtuple("DataText", "data mask names")
-DataText.__doc__ = """A data text file read: data (uint64 a period, bit k = channel k+1),
-mask (forming only, bit 1 = driven; None for registration) and names ({channel: name})."""
-Vcd = namedtuple("Vcd", "data mask wires lost_changes message")
-Vcd.__doc__ = """A VCD file read: data and mask (uint64 a period), wires ({wire name:
-channel}), lost_changes (value changes no sample saw) and message (the program's notice of
-them, '' when none)."""
-FrameConversion = namedtuple("FrameConversion", "output words notice")
-FrameConversion.__doc__ = """A converted frame: the output file's path, its words, and the
-program's notice when the source was shorter than the table ('' otherwise)."""
+Names = Union[Sequence[str], Mapping[int, str], None]
 
 
-def _raise(failure):
-    if failure is None:
-        return
-    kind, message = failure
-    raise (FileError if kind == "os" else FileFormatError)(message)
+class DataText(NamedTuple):
+    """A data text file read: data (uint64 a period, bit k = channel k+1), mask (forming
+    only, bit 1 = driven; None for registration) and names ({channel: name})."""
+    data: Words
+    mask: Optional[Words]
+    names: dict[int, str]
+
+    def __repr__(self) -> str:
+        return f"DataText({len(self.data)} periods, channels {sorted(self.names)})"
 
 
-def _outcome(result):
-    """The result of a binding call that returns a failure tuple ("os"|"value", message) or
-    its data."""
-    if isinstance(result, tuple) and len(result) == 2 and result[0] in ("os", "value"):
-        _raise(result)
+class Vcd(NamedTuple):
+    """A VCD file read: data and mask (uint64 a period), wires ({wire name: channel}),
+    lost_changes (value changes no sample saw) and message (the program's notice of them,
+    '' when none)."""
+    data: Words
+    mask: Words
+    wires: dict[str, int]
+    lost_changes: int
+    message: str
+
+    def __repr__(self) -> str:
+        return (f"Vcd({len(self.data)} periods, wires {self.wires}, "
+                f"lost_changes={self.lost_changes})")
+
+
+class FrameConversion(NamedTuple):
+    """A converted frame: the output file's path, its words, and the program's notice when
+    the source was shorter than the table ('' otherwise)."""
+    output: str
+    words: int
+    notice: str
+
+
+def raise_failure(failure: Sequence[Any], path: str) -> None:
+    """Raises the failure tuple of a binding call (kind, message, status, errno)."""
+    kind, message, status, error = failure
+    if kind == "os":
+        raise FileError(message, path, status, error or None,
+                        os.strerror(error) if error else None)
+    raise FileFormatError(message, path, status)
+
+
+def _outcome(result: Any, path: str) -> Any:
+    """The result of a binding call that returns a failure tuple ("os"|"value", message,
+    status, errno) or its data."""
+    if isinstance(result, tuple) and len(result) == 4 and result[0] in ("os", "value"):
+        raise_failure(result, path)
     return result
 
 
-def _channels(channels):
-    channels = ALL_CHANNELS if channels is None else list(channels)
-    numbers = [_integer(n, "channel", 1, 64) for n in channels]
-    if len(set(numbers)) != len(numbers):
+def _channels(channels: Iterable[int] | None) -> list[int]:
+    if isinstance(channels, (str, bytes)):
+        raise TypeError(f"channels must be channel numbers 1..64, not {channels!r}")
+    chosen = ALL_CHANNELS if channels is None else list(channels)
+    numbers_ = [integer(n, "channel", 1, 64) for n in chosen]
+    if len(set(numbers_)) != len(numbers_):
         raise ValueError("a channel is named twice")
-    return sorted(numbers)
+    return sorted(numbers_)
 
 
-def _names(channels, names):
+def _name(name: object) -> str:
+    if not isinstance(name, str):
+        raise TypeError(f"a channel name must be a text, not {name!r}")
+    bad = [c for c in (",", "\n", "\r", "\0") if c in name]
+    if bad:
+        raise ValueError(f"a channel name cannot hold {bad[0]!r}: {name!r}")
+    if len(name.encode("utf-8")) > 63:
+        raise ValueError(f"channel name longer than 63 bytes: {name}")
+    return name
+
+
+def _names(channels: list[int], names: Names, default: bool = True) -> list[str]:
+    """One name per channel; without names the panel's own ("Line N"), or "" where a
+    reader only matches wires by name."""
     if names is None:
-        return [""] * len(channels)
-    if isinstance(names, dict):
-        return [str(names.get(n, "")) for n in channels]
-    names = [str(n) for n in names]
-    if len(names) != len(channels):
+        return [f"Line {n}" if default else "" for n in channels]
+    if isinstance(names, Mapping):
+        return [_name(names[n]) if n in names else (f"Line {n}" if default else "")
+                for n in channels]
+    if isinstance(names, (str, bytes)):
+        raise TypeError(f"names must be a list or {{channel: name}}, not {names!r}")
+    listed = [_name(n) for n in names]
+    if len(listed) != len(channels):
         raise ValueError("one name per channel is needed")
-    for name in names:
-        if len(name.encode("utf-8")) > 63:
-            raise ValueError(f"channel name longer than 63 bytes: {name}")
-    return names
+    return listed
 
 
-def _direction(direction):
-    return _choice(direction, "direction", {REGISTRATION, FORMING})
+def _direction(direction: object) -> Direction:
+    value = choice(Direction, direction, "direction")
+    if value == Direction.BOTH:
+        raise ValueError("direction must be REGISTRATION or FORMING")
+    return value
 
 
-def _period(period):
+def _period(period: object) -> float:
     if period is None:
         return 0.0
-    if not isinstance(period, (int, float)) or not period > 0:
-        raise ValueError("period must be a positive number of seconds")
-    return float(period)
+    if isinstance(period, bool) or not isinstance(period, numbers.Real):
+        raise TypeError(f"period must be a number of seconds, not {period!r}")
+    low, high = VCD_PERIOD_LIMITS
+    seconds = float(period)
+    if not math.isfinite(seconds) or not low <= seconds <= high:
+        raise ValueError(f"period must be {low:g} .. {high:g} seconds, not {period!r}")
+    return seconds
 
 
-def read_data_text(path, direction, channels=None):
+def _mask(direction: Direction, mask: WordsLike | None) -> Words | None:
+    if mask is None:
+        return None
+    if direction != FORMING:
+        raise ValueError("only forming has a mask")
+    return words_array(mask, "mask")
+
+
+def read_data_text(path: PathArgument, direction: Direction | int | str,
+                   channels: Iterable[int] | None = None) -> DataText:
     """Reads a data text file of direction (REGISTRATION or FORMING) whose columns are the
     given channels (numbers 1..64, ascending; all 64 by default). Returns a DataText."""
-    channels = _channels(channels)
-    result = _outcome(_kru.read_data_text(os.fspath(path), _direction(direction),
-                                          [n - 1 for n in channels]))
+    chosen = _channels(channels)
+    where = native_path(path)
+    result = _outcome(_kru.read_data_text(path_bytes(where), _direction(direction),
+                                          [n - 1 for n in chosen]), where)
     names, data, mask = result
+    channels = chosen
     return DataText(data, mask, dict(zip(channels, names)))
 
 
-def write_data_text(path, direction, data, channels=None, names=None, mask=None):
+def write_data_text(path: PathArgument, direction: Direction | int | str, data: WordsLike,
+                    channels: Iterable[int] | None = None, names: Names = None,
+                    mask: WordsLike | None = None) -> None:
     """Writes data (one uint64 a period) as a data text file of direction with the given
-    channels (1..64; all by default) named by names (a list or {channel: name}). Forming
-    writes "Z" where mask has a 0 (every channel driven without a mask)."""
-    direction = _direction(direction)
-    channels = _channels(channels)
-    data = words_array(data, "data")
-    if mask is not None:
-        if direction != FORMING:
-            raise ValueError("only forming has a mask")
-        mask = words_array(mask, "mask")
-    _outcome(_kru.write_data_text(os.fspath(path), direction, [n - 1 for n in channels],
-                                  _names(channels, names), data, mask))
+    channels (1..64; all by default) named by names (a list or {channel: name}; the panel's
+    "Line N" for those without). A name holds no ",", line end or NUL and at most 63
+    bytes. Forming writes "Z" where mask has a 0 (every channel driven without a mask)."""
+    side = _direction(direction)
+    chosen = _channels(channels)
+    words = words_array(data, "data")
+    driven = _mask(side, mask)
+    where = native_path(path)
+    _outcome(_kru.write_data_text(path_bytes(where), side, [n - 1 for n in chosen],
+                                  _names(chosen, names), words, driven), where)
 
 
-def write_vcd(path, direction, data, channels=None, names=None, mask=None, period=None):
-    """Writes data as a VCD file: one wire per channel, named by names; forming writes "z"
-    where mask has a 0. period (seconds) sets the time base; without it every period is
-    one time unit."""
-    direction = _direction(direction)
-    channels = _channels(channels)
-    data = words_array(data, "data")
-    if mask is not None:
-        if direction != FORMING:
-            raise ValueError("only forming has a mask")
-        mask = words_array(mask, "mask")
-    _outcome(_kru.write_vcd(os.fspath(path), direction, [n - 1 for n in channels],
-                            _names(channels, names), data, mask, _period(period)))
+def write_vcd(path: PathArgument, direction: Direction | int | str, data: WordsLike,
+              channels: Iterable[int] | None = None, names: Names = None,
+              mask: WordsLike | None = None, period: float | None = None) -> None:
+    """Writes data as a VCD file: one wire per channel, named by names (the panel's
+    "Line N" for those without); forming writes "z" where mask has a 0 (every channel
+    driven without a mask). period (seconds, VCD_PERIOD_LIMITS) sets the time base; without
+    it every period is one time unit."""
+    side = _direction(direction)
+    chosen = _channels(channels)
+    words = words_array(data, "data")
+    driven = _mask(side, mask)
+    seconds = _period(period)
+    where = native_path(path)
+    _outcome(_kru.write_vcd(path_bytes(where), side, [n - 1 for n in chosen],
+                            _names(chosen, names), words, driven, seconds), where)
 
 
-def read_vcd(path, period=None, channels=None, names=None):
+def read_vcd(path: PathArgument, period: float | None = None,
+             channels: Iterable[int] | None = None, names: Names = None) -> Vcd:
     """Reads a VCD file as forming data, sampled every period seconds (one sample per time
     unit without it). Wires go to the channels whose names they carry (names: a list or
     {channel: name}), the rest in file order to the channels left. Returns a Vcd."""
-    channels = _channels(channels)
-    result = _outcome(_kru.read_vcd(os.fspath(path), [n - 1 for n in channels],
-                                    _names(channels, names), _period(period)))
+    chosen = _channels(channels)
+    seconds = _period(period)
+    where = native_path(path)
+    result = _outcome(_kru.read_vcd(path_bytes(where), [n - 1 for n in chosen],
+                                    _names(chosen, names, default=False), seconds), where)
     wires = {w: c + 1 for w, c in zip(result["wires"], result["wire_channels"])}
     return Vcd(result["data"], result["mask"], wires, result["lost_changes"], result["message"])
 
 
-# --- configuration files -----------------------------------------------------------------
-
-_SECTIONS = {"direction": ("registration", "forming"), "settings": ("settings",),
-             "codes": ("codes",)}
-
-
-def _fields():
-    for section, name, offset, dtype, shape in _kru.configuration_fields:
-        yield section, name, offset, np.dtype(dtype), tuple(shape)
-
-
-def _field_value(block, offset, dtype, shape):
-    count = int(np.prod(shape)) if shape else 1
-    value = np.frombuffer(block, dtype=dtype, count=count, offset=offset)
-    if dtype.kind == "S":
-        return [v.decode("utf-8", "surrogateescape") for v in value]
-    if not shape:
-        return value[0].item()
-    return value.reshape(shape).copy()
-
-
-def read_configuration(path):
-    """Reads a configuration file into a dict of every field of its byte map:
-    {'registration': {...}, 'forming': {...}, 'settings': {..., 'formMask'},
-    'codes': {'syncCode', 'syncMask'}}, in the records' own field names. Scalars are ints or
-    floats, channelName a list of 64 texts, the rest numpy arrays (period words as uint64)."""
-    result = _outcome(_kru.read_configuration(os.fspath(path)))
-    _, directions, settings, codes = result
-    blocks = {"registration": directions[0], "forming": directions[1], "settings": settings,
-              "codes": codes}
-    config = {key: {} for key in blocks}
-    for section, name, offset, dtype, shape in _fields():
-        for key in _SECTIONS[section]:
-            config[key][name] = _field_value(blocks[key], offset, dtype, shape)
-    return config
-
-
-def _put_field(block, key, name, offset, dtype, shape, value):
-    count = int(np.prod(shape)) if shape else 1
-    if dtype.kind == "S":
-        texts = list(value)
-        if len(texts) != count:
-            raise ValueError(f"{key}.{name} needs {count} names")
-        encoded = [t.encode("utf-8", "surrogateescape") for t in texts]
-        for t in encoded:
-            if len(t) > 63:
-                raise ValueError(f"{key}.{name}: a name longer than 63 bytes")
-        array = np.array(encoded, dtype=dtype)
-    else:
-        array = np.asarray(value)
-        if array.shape != shape:
-            raise ValueError(f"{key}.{name} must have shape {shape}, not {array.shape}")
-        if dtype.kind in "iu" and array.size:
-            info = np.iinfo(dtype)
-            if array.dtype.kind not in "iub" or array.min() < info.min or array.max() > info.max:
-                raise ValueError(f"{key}.{name} must hold {dtype.name} values")
-        array = array.astype(dtype)
-    block[offset:offset + array.nbytes] = np.frombuffer(array.tobytes(), dtype=np.uint8)
-
-
-def write_configuration(path, config):
-    """Writes a configuration file from a dict as read_configuration gives it (every field
-    is needed). A value the program would refuse on loading raises FileFormatError and
-    nothing is written; an old file is replaced only by a complete new one."""
-    sizes = {"registration": _kru.DIRECTION_RECORD_SIZE, "forming": _kru.DIRECTION_RECORD_SIZE,
-             "settings": _kru.SETTINGS_BLOCK_SIZE, "codes": _kru.CODES_BLOCK_SIZE}
-    blocks = {key: np.zeros(size, dtype=np.uint8) for key, size in sizes.items()}
-    for section, name, offset, dtype, shape in _fields():
-        for key in _SECTIONS[section]:
-            try:
-                value = config[key][name]
-            except KeyError:
-                raise ValueError(f"the configuration has no field {key}.{name}") from None
-            _put_field(blocks[key], key, name, offset, dtype, shape, value)
-    _outcome(_kru.write_configuration(os.fspath(path), [blocks["registration"], blocks["forming"]],
-                                      blocks["settings"], blocks["codes"]))
-
-
-def new_configuration():
-    """A configuration the program loads: one packet of one period and one cycle in each
-    direction, channels shown 1..64, everything else zero."""
-    config = {key: {} for key in ("registration", "forming", "settings", "codes")}
-    for section, name, offset, dtype, shape in _fields():
-        for key in _SECTIONS[section]:
-            if dtype.kind == "S":
-                value = [""] * shape[0]
-            elif not shape:
-                value = 0.0 if dtype.kind == "f" else 0
-            else:
-                value = np.zeros(shape, dtype=dtype)
-            config[key][name] = value
-    for key in ("registration", "forming"):
-        d = config[key]
-        d["packetCount"] = 1
-        d["packetPeriods"][0] = 1
-        d["packetCycles"][0] = 1
-        d["slotChannel"][:] = np.arange(64)
-        d["slotWord"][:] = np.arange(64) // 32
-        d["slotBit"][:] = np.uint32(1) << (np.arange(64, dtype=np.uint32) % 32)
-    return config
-
-
 # --- frame files -----------------------------------------------------------------------------
 
-def convert_frame(source, table=None, tables_folder=None):
+def convert_frame(source: PathArgument, table: PathArgument | None = None,
+                  tables_folder: PathArgument | None = None) -> FrameConversion:
     """Converts a source frame file ("rs<XXXX>.q10", "ru…", "rf…") into its output frame
     file beside it ("U" + its name) through the timing table of its picture channel: table,
     a timing table file, or kru_m_<kind>.tbl from tables_folder (the package's own tables by
-    default). Returns a FrameConversion."""
-    folder = os.path.join(os.fspath(tables_folder or TABLES_FOLDER), "")
-    result, title, message, output, words = _kru.convert_frame_file(
-        os.fspath(source), folder, os.fspath(table) if table else "")
+    default). Returns a FrameConversion. A source of another name or a malformed timing
+    table raises FileFormatError; a file that cannot be opened, read or written FileError."""
+    where = native_path(source, "source")
+    folder = os.path.join(native_path(tables_folder, "tables_folder") if tables_folder
+                          else TABLES_FOLDER, "")
+    table_path = native_path(table, "table") if table is not None else ""
+    result, title, message, output, words, error = _kru.convert_frame_file(
+        path_bytes(where), os.fsencode(folder), os.fsencode(table_path))
     if result == 1:
-        raise FileFormatError(message)
+        raise FileFormatError(message, where, "NAMING")
     if result != 0:
-        raise FileError(message)
-    return FrameConversion(output, words, message)
+        status = _kru.FRAME_FILE_FAILURES.get(message)
+        if status is None:  # the timing table's contents
+            raise FileFormatError(message, table_path or folder, "BAD_TABLE")
+        raise FileError(message, where, status, error or None,
+                        os.strerror(error) if error else None)
+    return FrameConversion(os.fsdecode(output), words, message)

@@ -24,6 +24,19 @@ def loopback(m):
     m.registration.read_data(4)
 
 
+def run_context(m):
+    m.registration.packets = [(4, 1)]
+    with m.run("registration"):
+        pass
+
+
+def close_stops_the_runs():
+    with kru.open(MODULE) as session:
+        session.forming.packets = [(4, 1)]
+        session.arm()
+        session.start()
+
+
 def frame_file(tmp_path):
     path = tmp_path / "Urs0001.q10"
     path.write_bytes(bytes(range(256)) * 8)
@@ -54,6 +67,11 @@ SEQUENCES = {
     "external start": (None, lambda m, tmp: m.start_external()),
     "loopback run": (None, lambda m, tmp: loopback(m)),
     "write registration": (None, lambda m, tmp: m.registration.write_data([1, 2])),
+    "write forming without a mask": (None, lambda m, tmp: m.forming.write_data([1, 2])),
+    "close stops the runs": (None, lambda m, tmp: close_stops_the_runs()),
+    "run context": (None, lambda m, tmp: run_context(m)),
+    "apply configuration": (None, lambda m, tmp: m.apply_configuration(
+        kru.files.new_configuration())),
     "video settings": (VIDEO_BUS, lambda m, tmp: (setattr(m.video, "sub_mode", 1),
                                                   setattr(m.video, "frequency", 1))),
     "frame output": (VIDEO_BUS, lambda m, tmp: (setattr(m.video, "sub_mode", 0),
@@ -61,6 +79,11 @@ SEQUENCES = {
     "frame reception": (VIDEO_BUS, lambda m, tmp: (setattr(m.video, "frequency", 1),
                                                    m.video.receive(2, tmp, 10))),
 }
+
+
+# What else a sequence may send after a failure: a session that armed a run stops it as it
+# closes.
+ENDS = {"close stops the runs": {"krudrv_stop"}}
 
 
 def run_sequence(bus, sequence, tmp_path):
@@ -105,7 +128,8 @@ def test_each_call_of_the_sequence_failing_in_turn_follows_the_rule(name, tmp_pa
         assert [c.function for c in journal[:failed]] == calls[:i], (name, i)
         # After it only the text of the status and the closes.
         after = [c.function for c in journal[failed + 1:] if c.function != "krudrv_error_message"]
-        assert all(f in OPENS.values() for f in after), (name, function, after)
+        cleanup = set(OPENS.values()) | ENDS.get(name, set())
+        assert all(f in cleanup for f in after), (name, function, after)
         opened = [c.function for c in journal if c.function in OPENS and c.status >= 0]
         closed = [c.function for c in journal if c.function in OPENS.values()]
         assert len(opened) == len(closed), (name, function, opened, closed)

@@ -11,8 +11,8 @@
 
 #include "core/app_state.h"
 #include "data/data_files.h"
-#include "data/line_words.h"
 #include "data/progress.h"
+#include "datafiles/line_words.h"
 #include "platform/files.h"
 #include "tests/data/data_panel_fixture.h"
 

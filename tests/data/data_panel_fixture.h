@@ -17,6 +17,7 @@
 #include "data/data_views.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/line_words.h"
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "platform/ui_testing.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/app_state.h"
-#include "data/line_words.h"
 #include "data/module_ram.h"
+#include "datafiles/line_words.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/difference_report.h"
 #include "data/difference_report_panel.h"
 #include "data/timing_diagram.h"
+#include "datafiles/difference_report.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/app_state.h"
-#include "data/line_words.h"
 #include "data/vcd_commands.h"
+#include "datafiles/line_words.h"
 #include "tests/data/data_panel_fixture.h"
 #include "tests/datafiles/vcd_sigrok.h"
 #include "tests/datafiles/vcd_test_support.h"

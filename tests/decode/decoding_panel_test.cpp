@@ -22,6 +22,7 @@
 #include "data/timing_diagram.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/files.h"
 #include "tests/decode/decode_runs.h"
 #include "tests/decode/loopback_stream.h"
@@ -238,7 +239,8 @@ TEST_F(DecodingPanel, ANewImageIsDecodedAgainAndARedrawOfTheSameIsNot)
     decodeUart();
     ASSERT_EQ(decodedResult(0).state, DecodeState::Done);
 
-    RedrawGridAndHex(0); // the same words drawn again: nothing to decode
+    AnnounceAllPeriods(0); // told of the same words again: nothing to decode
+    AnnounceChannelOrder(0);
     EXPECT_EQ(decodedResult(0).state, DecodeState::Done);
 
     registerUart({0x31, 0x32, 0x33}, true); // "Чтение из ОЗУ" announces the new words

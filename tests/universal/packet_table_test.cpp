@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "core/kru_uir.h"
-#include "data/view_state.h"
+#include "datafiles/line_words.h"
 #include "platform/ui.h"
 #include "tests/universal/universal_fixture.h"
 #include "universal/packet_table.h"

@@ -1,4 +1,4 @@
-#include "data/difference_report.h"
+#include "datafiles/difference_report.h"
 
 #include <algorithm>
 #include <charconv>

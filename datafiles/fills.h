@@ -1,9 +1,11 @@
 // Changes of the channel data image that know nothing of panels: whole-image patterns, the
-// range edits of the editing panel and the move of a display slot.
+// range edits of the editing panel, the display-slot order and the move of a display slot.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+
+#include "datafiles/channel_data.h"
 
 // The three patterns of the data menu.
 constexpr std::uint32_t PATTERN_ZEROS = 0x00000000u;
@@ -36,6 +38,10 @@ int WalkRange(int d, const RangeSelection &selection, int count,
 // Sets (on) or clears the bits of channels from, from + step, ... up to to (1-based) in the
 // two words.
 void SetChannelBits(std::uint32_t *words, const NumberRange &channels, bool on);
+
+// Sets the slot map of direction d (channel, word, bit and strip of each display slot) in
+// that order; the data panel's SetSlotOrder also places the strips.
+void SetSlotMap(int d, SlotOrder order);
 
 // Takes the entry of slot j out of the slot map of direction d and inserts it before the
 // strip that stood at column k (0..64); k = j or j + 1 changes nothing.

@@ -1,4 +1,4 @@
-#include "data/fills.h"
+#include "datafiles/fills.h"
 
 #include <algorithm>
 
@@ -86,6 +86,18 @@ void SetChannelBits(std::uint32_t *words, const NumberRange &channels, bool on)
             words[(n - 1) / 32] |= bit;
         else
             words[(n - 1) / 32] &= ~bit;
+    }
+}
+
+void SetSlotMap(int d, SlotOrder order)
+{
+    DirectionData &dir = dirData[d];
+    for (int s = 0; s < CHANNELS; ++s) {
+        const int channel = order == SlotOrder::Ascending ? s : CHANNELS - 1 - s;
+        dir.slotChannel[s] = static_cast<std::int16_t>(channel);
+        dir.slotWord[s] = static_cast<std::int16_t>(channel / 32);
+        dir.slotBit[s] = 1u << (channel % 32);
+        dir.slotPanel[s] = dir.chanPanel[channel];
     }
 }
 

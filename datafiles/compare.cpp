@@ -1,4 +1,4 @@
-#include "data/compare.h"
+#include "datafiles/compare.h"
 
 #include <algorithm>
 #include <map>

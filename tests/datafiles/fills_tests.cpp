@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/channel_strips.h"
-#include "data/fills.h"
-#include "data/line_words.h"
-#include "data/view_state.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/fills.h"
+#include "datafiles/line_words.h"
 #include "tests/datafiles/data_test_support.h"
 
 namespace {
@@ -135,19 +133,19 @@ TEST(ChannelBits, SetAndClearWithAStep)
 
 TEST(MoveSlot, TheStripGoesBeforeTheColumnItIsDroppedOn)
 {
-    SetSlotOrder(DIR_FORMING, SlotOrder::Ascending);
+    SetSlotMap(DIR_FORMING, SlotOrder::Ascending);
     MoveSlot(DIR_FORMING, 10, 2);
     std::vector<int> order(dirData[1].slotChannel, dirData[1].slotChannel + 12);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 10, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
     EXPECT_EQ(dirData[1].slotBit[2], 1u << 10);
     EXPECT_EQ(dirData[1].slotWord[2], 0);
 
-    SetSlotOrder(DIR_FORMING, SlotOrder::Ascending);
+    SetSlotMap(DIR_FORMING, SlotOrder::Ascending);
     MoveSlot(DIR_FORMING, 2, 6); // to the right: before the strip of column 6
     order.assign(dirData[1].slotChannel, dirData[1].slotChannel + 7);
     EXPECT_EQ(order, (std::vector<int>{0, 1, 3, 4, 5, 2, 6}));
 
-    SetSlotOrder(DIR_FORMING, SlotOrder::Ascending);
+    SetSlotMap(DIR_FORMING, SlotOrder::Ascending);
     MoveSlot(DIR_FORMING, 5, 5);
     MoveSlot(DIR_FORMING, 5, 6);
     MoveSlot(DIR_FORMING, 63, 64); // the last stays last
@@ -159,7 +157,7 @@ TEST(MoveSlot, TheStripGoesBeforeTheColumnItIsDroppedOn)
 TEST(LineWords, HexValuesFollowTheSlotOrder)
 {
     formNoMask = 1;
-    SetSlotOrder(DIR_REGISTRATION, SlotOrder::Descending);
+    SetSlotMap(DIR_REGISTRATION, SlotOrder::Descending);
     std::uint32_t words[2] = {0, 0};
     // 0xF000 in group 0 sets slots 0-3: channels 64..61.
     setHexGroup(DIR_REGISTRATION, words, 0, 0xF000);

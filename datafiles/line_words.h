@@ -9,6 +9,9 @@
 
 #include "datafiles/channel_data.h"
 
+// Lines loaded from a data text file (forming only): the views show at least these.
+extern int fileLines[2];
+
 // Forming with the mask shown: two lines per period, data then mask.
 bool maskShown(int d);
 // Whether line L of direction d shows mask words.

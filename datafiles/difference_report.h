@@ -2,7 +2,7 @@
 // registered bit is not the formed one, where the forming channel was driven (a channel not
 // driven in a forming period leaves nothing to compare). They go to a text file of comma-
 // separated columns with a summary per pair, or one at a time to the next difference. The
-// range, the pairs and the walk are those of the comparison (data/compare.h). No panels.
+// range, the pairs and the walk are those of the comparison (datafiles/compare.h). No panels.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/compare.h"
+#include "datafiles/compare.h"
 
 // Whether forming channel `channel` is driven in forming period entry `entry`.
 bool formingBitDriven(int entry, int channel);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "data/compare.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/compare.h"
 #include "tests/datafiles/data_test_support.h"
 
 namespace {

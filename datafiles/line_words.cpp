@@ -1,8 +1,8 @@
-#include "data/line_words.h"
+#include "datafiles/line_words.h"
 
 #include <algorithm>
 
-#include "data/view_state.h"
+int fileLines[2] = {0, 0};
 
 bool maskShown(int d)
 {

@@ -1,0 +1,8 @@
+#include "views/diagram.h"
+
+#include "views/grid.h"
+
+void DrawDiagram()
+{
+    DrawGrid();
+}

@@ -1,0 +1,8 @@
+#include "views/grid.h"
+
+#include "views/diagram.h"
+
+void DrawGrid()
+{
+    DrawDiagram();
+}
