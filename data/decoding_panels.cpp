@@ -515,7 +515,7 @@ int CollbakAnnotationTable(int panel, int, int event, void *, int, int)
     return 0;
 }
 
-int CollbakAnnotationCell(int panel, int, int event, void *, int eventData1, int)
+int CollbakAnnotationCell(int panel, int control, int event, void *, int eventData1, int)
 {
     if (event != EVENT_ACTIVE_CELL_CHANGE && event != EVENT_COMMIT)
         return 0;
@@ -524,6 +524,14 @@ int CollbakAnnotationCell(int panel, int, int event, void *, int eventData1, int
     const int row = eventData1 - 1; // the table counts from 1
     if (row < 0 || row >= static_cast<int>(r.annotations.size()))
         return 0;
+    if (event == EVENT_COMMIT) { // a typed cell: the table shows what was decoded
+        const DecodedAnnotation &a = r.annotations[static_cast<std::size_t>(row)];
+        const DecodedRow &decodedRow = r.rows[static_cast<std::size_t>(a.row)];
+        ui::setCellText(panel, control, 1, row + 1, annotationTime(d, a.start));
+        ui::setCellText(panel, control, 2, row + 1, decodedRow.decoder + ": " + decodedRow.desc);
+        ui::setCellText(panel, control, 3, row + 1, a.texts.front());
+        return 0;
+    }
     const std::int64_t start = r.annotations[static_cast<std::size_t>(row)].start;
     ShowTimingPeriod(d, start, std::max(r.firstChannel, 0));
     ShowDataEntry(d, static_cast<int>(start));

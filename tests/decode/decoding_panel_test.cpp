@@ -230,6 +230,9 @@ TEST_F(DecodingPanel, AUartStreamDecodesIntoRowsUnderTheDiagramAndTheTable)
     EXPECT_EQ(timingDiagramView(0).channel, RX - 1);
     EXPECT_EQ(topLine[0], std::min<int>(static_cast<int>(byte->start),
                                         ui::scrollMaximum(panelDAN[0], vScrollBar[0])));
+    // The table shows what was decoded: a typed cell goes back to it.
+    ASSERT_EQ(ui::testing::editCell(an(), AN_TABLE, 3, tableRow, "99"), 0);
+    EXPECT_EQ(ui::cellText(an(), AN_TABLE, 3, tableRow), "52");
 }
 
 TEST_F(DecodingPanel, ANewImageIsDecodedAgainAndARedrawOfTheSameIsNot)
