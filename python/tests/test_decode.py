@@ -97,12 +97,14 @@ def test_bad_requests_raise_value_error_naming_what_is_allowed(decoder, channels
 
 def test_a_decoder_that_raises_is_a_decode_error(monkeypatch):
     monkeypatch.setenv("SIGROKDECODE_DIR", TEST_DECODERS)
+    monkeypatch.setenv("PYTHONDONTWRITEBYTECODE", "1")  # nothing beside the sources
     with pytest.raises(kru.DecodeError, match="ValueError: .*the line moved at period 3"):
         kru.decode([0, 0, 0, 1, 1], 1e-6, "failing", channels={"line": 1})
 
 
 def test_a_hanging_decoder_is_stopped_at_the_timeout(monkeypatch):
     monkeypatch.setenv("SIGROKDECODE_DIR", TEST_DECODERS)
+    monkeypatch.setenv("PYTHONDONTWRITEBYTECODE", "1")  # nothing beside the sources
     began = time.monotonic()
     with pytest.raises(kru.DecodeError, match="did not finish within 0.5 s"):
         kru.decode([0, 1] * 10, 1e-6, "failing", channels={"line": 1},
@@ -126,6 +128,7 @@ def children_of(pid):
 
 def test_a_killed_program_is_a_decode_error(monkeypatch):
     monkeypatch.setenv("SIGROKDECODE_DIR", TEST_DECODERS)
+    monkeypatch.setenv("PYTHONDONTWRITEBYTECODE", "1")  # nothing beside the sources
     outcome = {}
 
     def run():
