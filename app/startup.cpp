@@ -148,6 +148,19 @@ bool loadDirectionPanels(int d)
     return true;
 }
 
+// What the platform layers post while the program runs (a journal that can no longer be
+// written), shown on the user-interface thread.
+void showPostedNotices(void *)
+{
+    for (const std::string &notice : platform::takeNotices())
+        ui::messagePopup(PANEL_TITLE, notice);
+}
+
+void noticePosted()
+{
+    ui::postDeferred(showPostedNotices, nullptr);
+}
+
 } // namespace
 
 void InstallLayerSeams()
@@ -175,6 +188,7 @@ int StartProgram(int argc, char **argv)
     // refused) comes before the consequences, such as demo mode.
     for (const std::string &notice : platform::takeNotices())
         ui::messagePopup(PANEL_TITLE, notice);
+    platform::setNoticeListener(noticePosted);
     if (resources < 1) {
         demoMode = 1;
         showNotFoundPopup();

@@ -20,6 +20,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_rules.h"
 #include "platform/file_messages.h"
+#include "platform/replacing_file.h"
 
 namespace {
 
@@ -43,50 +44,10 @@ public:
     Descriptor &operator=(const Descriptor &) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
-    // Closes now and tells whether the close succeeded (a late write error shows here).
-    bool close()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
 
 private:
     int fd_;
 };
-
-// The temporary file of a save, removed unless it was renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile()
-    {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile &) = delete;
-    TemporaryFile &operator=(const TemporaryFile &) = delete;
-    const std::string &path() const { return path_; }
-    void keep() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
-bool writeAll(int fd, const void *bytes, std::size_t size)
-{
-    const auto *p = static_cast<const char *>(bytes);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
 {
@@ -102,34 +63,6 @@ bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
         offset += static_cast<std::size_t>(n);
     }
     return true;
-}
-
-std::string folderOf(const std::string &path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// The permissions the saved file gets: those of the file it replaces, else the usual ones
-// of a new file.
-mode_t permissionsFor(const std::string &path)
-{
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0)
-        return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
-// Makes the rename itself durable.
-void syncFolder(const std::string &folder)
-{
-    Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY));
-    if (dir.valid())
-        ::fsync(dir.get());
 }
 
 // The configuration parts of a file, staged before anything of the image is touched.
@@ -299,24 +232,16 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
         if (progress)
             progress(step);
     };
-    std::string name = path + ".XXXXXX";
-    Descriptor file(::mkstemp(name.data()));
-    if (!file.valid())
+    ReplacingFile file;
+    if (!file.open(path, "wbx"))
         return ConfigurationFileStatus::CannotOpen;
-    TemporaryFile temporary(name);
-    ::fchmod(file.get(), permissionsFor(path));
-
     for (const ImageBlock &block : configurationBlocks()) {
         advance(0.25);
-        if (!writeAll(file.get(), block.bytes, block.size))
+        if (!file.write(block.bytes, block.size))
             return ConfigurationFileStatus::WriteFailed;
     }
-    if (::fsync(file.get()) != 0 || !file.close())
+    if (!file.close(ReplacingFile::Durability::Synced) || !file.putInPlace())
         return ConfigurationFileStatus::WriteFailed;
-    if (::rename(temporary.path().c_str(), path.c_str()) != 0)
-        return ConfigurationFileStatus::WriteFailed;
-    temporary.keep();
-    syncFolder(folderOf(path));
     advance(0.25);
     return ConfigurationFileStatus::Done;
 }

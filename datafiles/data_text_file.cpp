@@ -1,11 +1,13 @@
 #include "datafiles/data_text_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "datafiles/channel_data.h"
 #include "platform/file_reading.h"
@@ -21,6 +23,9 @@ constexpr std::size_t READ_BUFFER = 1 << 20;
 // A data line's values and separators, one more byte for the line end.
 constexpr std::size_t LINE_PREFIX = 2 * CHANNELS + 2;
 constexpr std::size_t NAME_LIMIT = CHANNEL_NAME_SIZE - 1;
+// The longest header: a name of NAME_LIMIT bytes for every channel, separated by ",".
+constexpr std::size_t HEADER_LIMIT = CHANNELS * NAME_LIMIT + CHANNELS - 1;
+static_assert(HEADER_LIMIT < READ_BUFFER, "the header is looked at in the first buffer");
 
 bool lineEnd(int c)
 {
@@ -127,7 +132,7 @@ bool DataTextWriter::open(const std::string &nativePath)
 
 bool DataTextWriter::flush()
 {
-    if (used_ > 0 && std::fwrite(buffer_.get(), 1, used_, out_.file()) != used_)
+    if (!out_.write(buffer_.get(), used_))
         failed_ = true;
     used_ = 0;
     return !failed_;
@@ -146,7 +151,7 @@ bool DataTextWriter::writeHeader(int d)
         header.append(name, strnlen(name, CHANNEL_NAME_SIZE));
     }
     header += '\n';
-    if (!flush() || std::fwrite(header.data(), 1, header.size(), out_.file()) != header.size())
+    if (!flush() || !out_.write(header.data(), header.size()))
         failed_ = true;
     return true;
 }
@@ -243,7 +248,7 @@ DataTextReader::~DataTextReader()
 
 LoadStatus DataTextReader::open(const std::string &nativePath)
 {
-    file_ = files::openRegularFile(nativePath).release();
+    file_ = files::openRegularFile(nativePath, &error_).release();
     if (!file_)
         return LoadStatus::OpenFailed;
     std::error_code error;
@@ -254,9 +259,32 @@ LoadStatus DataTextReader::open(const std::string &nativePath)
         return LoadStatus::ReadFailed;
     pos_ = end_ = 0;
     consumed_ = 0;
-    if (!fill(0) || error_)
+    if (!fill(0) || failed_)
         return LoadStatus::ReadFailed; // nothing in it, or it cannot be read
+    if (!headerFits())
+        return LoadStatus::ReadFailed; // not a data text file: nothing more is read
     return LoadStatus::Ok;
+}
+
+std::pair<const char *, const char *> DataTextReader::headerSpan() const
+{
+    const char *text = buffer_.get();
+    const char *start = std::find_if_not(text, text + end_, lineEnd);
+    return {start, std::find_if(start, text + end_, lineEnd)};
+}
+
+bool DataTextReader::headerFits() const
+{
+    const auto [start, stop] = headerSpan();
+    // The first buffer holds the whole file when the file is shorter than the buffer.
+    const bool ended = stop < buffer_.get() + end_ || end_ < READ_BUFFER;
+    return ended && static_cast<std::size_t>(stop - start) <= HEADER_LIMIT;
+}
+
+int DataTextReader::headerNames() const
+{
+    const auto [start, stop] = headerSpan();
+    return static_cast<int>(std::min<std::ptrdiff_t>(std::count(start, stop, ',') + 1, CHANNELS));
 }
 
 bool DataTextReader::fill(std::size_t keep)
@@ -266,14 +294,16 @@ bool DataTextReader::fill(std::size_t keep)
     std::memmove(buffer_.get(), buffer_.get() + end_ - keep, keep);
     pos_ = 0;
     end_ = keep;
-    while (!eof_ && !error_ && end_ < READ_BUFFER) {
+    while (!eof_ && !failed_ && end_ < READ_BUFFER) {
         const std::size_t got = std::fread(buffer_.get() + end_, 1, READ_BUFFER - end_, file_);
         end_ += got;
         if (got == 0) {
-            if (std::ferror(file_))
-                error_ = true;
-            else
+            if (std::ferror(file_)) {
+                failed_ = true;
+                error_ = errno;
+            } else {
                 eof_ = true;
+            }
         }
         if (got > 0)
             break;
@@ -414,7 +444,7 @@ LoadOutcome DataTextReader::readLines(int d, int every, const std::function<void
             ++pos_;
     }
     outcome.lines = e;
-    if (error_)
+    if (failed_)
         outcome.status = LoadStatus::ReadFailed;
     return outcome;
 }

@@ -4,8 +4,8 @@
 //   registration  written "H" / "L"; read "H" or "1" as 1, "L", "0" or "Z" as 0
 //   forming       "1" driven high, "0" driven low, "Z" not driven (read as data 0, mask 0)
 //
-// The writer replaces the file only once it has been written completely (a temporary file
-// in the same folder, then renamed over it). The reader streams the file in one pass with a
+// The writer replaces the file only once it has been written completely, and only what a
+// save may replace (platform/replacing_file.h). The reader streams the file in one pass with a
 // small buffer; a line is taken into the image only once it has been read whole and every
 // character of it is good. These cores know nothing of panels; paths are native.
 #pragma once
@@ -15,10 +15,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "datafiles/replacing_file.h"
 #include "platform/file_messages.h"
+#include "platform/replacing_file.h"
 
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);
@@ -33,7 +34,8 @@ public:
     DataTextWriter(const DataTextWriter &) = delete;
     DataTextWriter &operator=(const DataTextWriter &) = delete;
 
-    // Creates the temporary file beside path; false when the folder takes no new file.
+    // Creates the temporary file; false when path may not be replaced (not a regular file)
+    // or its folder takes no new file.
     bool open(const std::string &nativePath);
     // The header line; false (nothing written) when direction d has no enabled channel.
     bool writeHeader(int d);
@@ -45,6 +47,8 @@ public:
     bool commit();
     // Leaves an empty file when there was none by that name; an existing file stays as it was.
     void commitEmptyIfAbsent();
+    // The errno of the open, write, close or rename that failed; 0 when the system gave none.
+    int error() const { return out_.error(); }
 
 private:
     bool flush();
@@ -75,9 +79,12 @@ public:
     DataTextReader(const DataTextReader &) = delete;
     DataTextReader &operator=(const DataTextReader &) = delete;
 
-    // Opens the file and reads its first part: OpenFailed, ReadFailed (a read error or an
-    // empty file) or Ok.
+    // Opens the file and reads its first part: OpenFailed, ReadFailed (a read error, an
+    // empty file, or a header line longer than the longest header, 64 names of 63 bytes, so
+    // that a file that is no data text file is not scanned for its line end) or Ok.
     LoadStatus open(const std::string &nativePath);
+    // The number of names in the header line (at most 64), once open.
+    int headerNames() const;
     // Reads the header into the names of the enabled channels of d (at most 63 bytes each,
     // cut at a character boundary); a short header leaves the remaining names. Returns the
     // channels renamed. Then skips to the first data line.
@@ -89,15 +96,23 @@ public:
     // multiple of every.
     LoadOutcome readLines(int d, int every, const std::function<void()> &progress);
 
+    // The errno of a failed open or read; 0 when none failed or the system gave none.
+    int error() const { return error_; }
+
 private:
     bool fill(std::size_t keep); // keeps the last keep bytes, reads more; false at the end
     bool atEnd();
     int peek();
+    // The header line in the first buffer: from its first byte to its line end (or the
+    // buffer's end).
+    std::pair<const char *, const char *> headerSpan() const;
+    bool headerFits() const;
     std::FILE *file_ = nullptr;
     std::unique_ptr<char[]> buffer_;
     std::size_t pos_ = 0, end_ = 0;
     long long size_ = 0, consumed_ = 0;
-    bool eof_ = false, error_ = false;
+    bool eof_ = false, failed_ = false;
+    int error_ = 0;
 };
 
 // The operator's text of a load's outcome: "" for Ok, else the message of its failure (the

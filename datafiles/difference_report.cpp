@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "datafiles/channel_data.h"
-#include "datafiles/replacing_file.h"
+#include "platform/replacing_file.h"
 
 bool formingBitDriven(int entry, int channel)
 {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +25,8 @@ using u128 = unsigned __int128;
 constexpr std::size_t READ_BUFFER = 1 << 20;
 constexpr std::uint64_t COUNT_LIMIT = std::uint64_t{1} << 62;
 constexpr int MAX_VAR_BITS = 1 << 16;
+// The largest bound of a bit select: a bit index of a 32-bit number.
+constexpr std::uint64_t MAX_BIT_INDEX = 0x7FFFFFFF;
 constexpr long long MAX_WIRE_BITS = 1 << 22; // of all variables together
 
 bool space(char c)
@@ -44,7 +49,7 @@ public:
     }
     bool open(const std::string &path)
     {
-        file_ = files::openRegularFile(path).release();
+        file_ = files::openRegularFile(path, &systemError_).release();
         if (!file_)
             return false;
         if (std::fseek(file_, 0, SEEK_END) == 0) {
@@ -110,6 +115,8 @@ public:
     // The last line of the file (a line end closes a line, it starts none).
     long long lastLine() const { return std::max(1ll, line_ - (endsWithNewline_ ? 1 : 0)); }
     bool failed() const { return error_; }
+    // The errno of a failed open or read; 0 when the system gave none.
+    int systemError() const { return systemError_; }
     bool overlong() const { return overlong_; }
     double fraction() const { return size_ > 0 ? static_cast<double>(consumed_) / size_ : 1.0; }
     void onBlock(const std::function<void(double)> &progress) { progress_ = progress; }
@@ -128,6 +135,8 @@ private:
         if (got < READ_BUFFER - keep) {
             eof_ = true;
             error_ = std::ferror(file_) != 0;
+            if (error_)
+                systemError_ = errno;
         }
         end_ += got;
         if (got > 0)
@@ -142,6 +151,7 @@ private:
     std::size_t pos_ = 0, end_ = 0;
     long long line_ = 1, tokenLine_ = 1, size_ = 0, consumed_ = 0;
     bool eof_ = false, error_ = false, overlong_ = false, endsWithNewline_ = false;
+    int systemError_ = 0;
     std::function<void(double)> progress_;
 };
 
@@ -166,6 +176,26 @@ struct Var {
     int size;
     bool indexed; // its bits are named reference[index]
 };
+
+// A bound of a bit select at the start of text as "%lld" reads it (blanks, a sign, digits;
+// what follows is not looked at); false when there is none or it is beyond MAX_BIT_INDEX,
+// so that no width or index computed from the bounds overflows.
+bool bitIndex(std::string_view text, long long &value)
+{
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        negative = text[at++] == '-';
+    const char *begin = text.data() + at;
+    std::uint64_t magnitude = 0;
+    const auto [stop, problem] = std::from_chars(begin, text.data() + text.size(), magnitude);
+    if (problem != std::errc() || stop == begin || magnitude > MAX_BIT_INDEX)
+        return false;
+    value = negative ? -static_cast<long long>(magnitude) : static_cast<long long>(magnitude);
+    return true;
+}
 
 bool decimal(std::string_view text, std::uint64_t &value)
 {
@@ -238,6 +268,8 @@ private:
         result_.status = status;
         result_.line = line;
         result_.token = std::string(token.substr(0, 40));
+        if (status == VcdReadStatus::OpenFailed || status == VcdReadStatus::ReadFailed)
+            result_.error = tokens_.systemError();
         return result_;
     }
 
@@ -324,11 +356,11 @@ private:
             const std::string inside = select.substr(1, select.size() - 2);
             const std::size_t colon = inside.find(':');
             long long first = 0, second = 0;
-            if (std::sscanf(inside.c_str(), "%lld", &first) != 1)
+            if (!bitIndex(inside, first))
                 return false;
             second = first;
             if (colon != std::string::npos &&
-                std::sscanf(inside.c_str() + colon + 1, "%lld", &second) != 1)
+                !bitIndex(std::string_view(inside).substr(colon + 1), second))
                 return false;
             const long long width = (first > second ? first - second : second - first) + 1;
             if (colon == std::string::npos && size == 1) {

@@ -44,6 +44,7 @@ struct VcdImportResult {
     std::vector<std::string> wires; // the names of the wires that got a channel, in file order
     std::vector<int> wireChannel;   // the channel each of them went to
     int matchedByName = 0;
+    int error = 0; // the errno of a failed open or read; 0 when the system gave none
 };
 
 // Reads the file into periods 0..periods-1 of the forming image (data and mask words of the

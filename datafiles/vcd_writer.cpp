@@ -127,7 +127,7 @@ bool VcdWriter::put(const char *bytes, std::size_t size)
     if (used_ + size > BUFFER_SIZE && !flush())
         return false;
     if (size > BUFFER_SIZE)
-        return !(failed_ = !behind_->finish() || std::fwrite(bytes, 1, size, out_.file()) != size);
+        return !(failed_ = !behind_->finish() || !out_.write(bytes, size));
     std::memcpy(behind_->buffer() + used_, bytes, size);
     used_ += size;
     return true;
@@ -250,6 +250,11 @@ bool VcdWriter::write(const VcdExport &what, int every, const std::function<void
     const std::string end =
         "#" + std::to_string(std::uint64_t(periods) * base.unitsPerPeriod) + "\n";
     return put(end.data(), end.size());
+}
+
+int VcdWriter::error() const
+{
+    return behind_ && behind_->error() != 0 ? behind_->error() : out_.error();
 }
 
 bool VcdWriter::commit()

@@ -6,8 +6,8 @@
 // Timestamps count in the coarsest unit of "$timescale" in which the generator period is a
 // whole number of units (within a part in 10^9), and never leave 62 bits for the whole RAM.
 // With an external clock or an unknown period every period is one time unit, and a
-// "$comment" says so. The file replaces an old one only once it is complete (a temporary
-// file in the same folder, then renamed over it). No panels; paths are native.
+// "$comment" says so. The file replaces an old one only once it is complete, and only what a
+// save may replace (platform/replacing_file.h). No panels; paths are native.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "datafiles/replacing_file.h"
 #include "datafiles/write_behind.h"
+#include "platform/replacing_file.h"
 
 struct VcdTimebase {
     std::string timescale;        // "10 ns"
@@ -50,7 +50,8 @@ public:
     VcdWriter(const VcdWriter &) = delete;
     VcdWriter &operator=(const VcdWriter &) = delete;
 
-    // Creates the temporary file beside path; false when the folder takes no new file.
+    // Creates the temporary file; false when path may not be replaced (not a regular file)
+    // or its folder takes no new file.
     bool open(const std::string &nativePath);
     // Header and value changes of the export; progress() after each period whose index is a
     // multiple of every. False after a failed write.
@@ -58,6 +59,8 @@ public:
     // Closes the file and puts it in place of the old one; false when a write, the close or
     // the rename failed (an old file is then as it was).
     bool commit();
+    // The errno of the open, write, close or rename that failed; 0 when the system gave none.
+    int error() const;
 
 private:
     bool put(const char *bytes, std::size_t size);

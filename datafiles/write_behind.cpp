@@ -1,5 +1,7 @@
 #include "datafiles/write_behind.h"
 
+#include <cerrno>
+
 WriteBehind::WriteBehind(std::FILE *file, std::size_t size) : file_(file), size_(size)
 {
     buffers_[0] = std::make_unique<char[]>(size);
@@ -51,7 +53,10 @@ void WriteBehind::run()
         const std::size_t count = pending_;
         lock.unlock();
         const bool written = std::fwrite(bytes, 1, count, file_) == count;
+        const int error = written ? 0 : errno;
         lock.lock();
+        if (!written && !failed_)
+            error_ = error;
         failed_ = failed_ || !written;
         writing_ = false;
         changed_.notify_all();

@@ -27,6 +27,8 @@ public:
     bool handOver(std::size_t used);
     // Waits for the write under way; false when any write failed.
     bool finish();
+    // The errno of the first write that failed (0: none); read after finish().
+    int error() const { return error_; }
 
 private:
     void run();
@@ -38,5 +40,6 @@ private:
     std::condition_variable changed_;
     std::size_t pending_ = 0; // bytes of the other buffer still to write
     bool writing_ = false, failed_ = false, stopping_ = false;
+    int error_ = 0;
     std::thread thread_;
 };

@@ -1,6 +1,7 @@
 #include "framefiles/frame_file.h"
 
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -9,17 +10,13 @@
 #include "framefiles/frame_conversion.h"
 #include "framefiles/timing_table.h"
 #include "platform/file_reading.h"
+#include "platform/replacing_file.h"
 
 namespace framefiles {
 namespace {
 
 // Tables are a few kilobytes; anything this large is not a table.
 constexpr size_t MAX_TABLE_BYTES = size_t{16} << 20;
-
-struct FileCloser {
-    void operator()(std::FILE *f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 FileConversion failure(int result, const char *title, std::string message)
 {
@@ -30,26 +27,34 @@ FileConversion failure(int result, const char *title, std::string message)
     return c;
 }
 
-// A source, table or output file that could not be opened, read or written.
-FileConversion fileFailure(FileStatus status)
+// A source, table or output file that could not be opened, read or written, with the errno
+// the system gave.
+FileConversion fileFailure(FileStatus status, const std::string &path, int error)
 {
-    return failure(-1, ERROR_TITLE, fileStatusText(status));
+    FileConversion c = failure(-1, ERROR_TITLE, fileStatusText(status));
+    c.failedFile = path;
+    c.error = error;
+    return c;
 }
 
-// Reads the whole table text; nullptr when it was read, else the message of the failure.
-const char *readTable(const std::string &path, std::string &text)
+// Reads the whole table text; Done when it was read, else the step that failed and its errno.
+FileStatus readTable(const std::string &path, std::string &text, int &error)
 {
-    File f(files::openRegularFile(path).release());
+    const files::ReadFile f = files::openRegularFile(path, &error);
     if (!f)
-        return fileStatusText(FileStatus::OpenFailed);
+        return FileStatus::OpenFailed;
     char block[1 << 14];
     for (;;) {
         const size_t got = std::fread(block, 1, sizeof block, f.get());
         text.append(block, got);
-        if (text.size() > MAX_TABLE_BYTES || std::ferror(f.get()))
-            return fileStatusText(FileStatus::ReadFailed);
+        if (std::ferror(f.get())) {
+            error = errno;
+            return FileStatus::ReadFailed;
+        }
+        if (text.size() > MAX_TABLE_BYTES)
+            return FileStatus::ReadFailed;
         if (got < sizeof block)
-            return nullptr;
+            return FileStatus::Done;
     }
 }
 
@@ -60,11 +65,14 @@ public:
     size_t read(uint8_t *bytes, size_t samples) override
     {
         const size_t got = std::fread(bytes, 1, 2 * samples, f_);
-        if (got < 2 * samples && std::ferror(f_))
+        if (got < 2 * samples && std::ferror(f_) && !failed) {
             failed = true;
+            error = errno;
+        }
         return got / 2;
     }
     bool failed = false;
+    int error = 0;
 
 private:
     std::FILE *f_;
@@ -73,53 +81,22 @@ private:
 // Words written little-endian to the open output file.
 class FileSink : public WordSink {
 public:
-    explicit FileSink(std::FILE *f) : f_(f) {}
+    explicit FileSink(ReplacingFile &out) : out_(out) {}
     bool write(const uint16_t *words, size_t count) override
     {
         if constexpr (std::endian::native == std::endian::little)
-            return std::fwrite(words, sizeof(uint16_t), count, f_) == count;
+            return out_.write(words, count * sizeof(uint16_t));
         bytes_.resize(2 * count);
         for (size_t i = 0; i < count; ++i) {
             bytes_[2 * i] = static_cast<uint8_t>(words[i]);
             bytes_[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
         }
-        return std::fwrite(bytes_.data(), 1, bytes_.size(), f_) == bytes_.size();
+        return out_.write(bytes_.data(), bytes_.size());
     }
 
 private:
-    std::FILE *f_;
+    ReplacingFile &out_;
     std::vector<uint8_t> bytes_;
-};
-
-// The output under a temporary name beside its final one, removed unless it was kept: an
-// unfinished file is never seen under the name the trees list and the module loads.
-struct TemporaryOutput {
-    explicit TemporaryOutput(std::string finalName)
-        : target(std::move(finalName)), temporary(target + ".part"),
-          file(std::fopen(temporary.c_str(), "wb"))
-    {
-    }
-    ~TemporaryOutput()
-    {
-        file.reset();
-        if (!kept) {
-            std::error_code error;
-            std::filesystem::remove(temporary, error);
-        }
-    }
-    // Closes the file and gives it its final name.
-    bool keep()
-    {
-        const bool closed = std::fclose(file.release()) == 0;
-        std::error_code error;
-        if (closed)
-            std::filesystem::rename(temporary, target, error);
-        kept = closed && !error;
-        return kept;
-    }
-    std::string target, temporary;
-    File file;
-    bool kept = false;
 };
 
 } // namespace
@@ -139,18 +116,20 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
     if (kind == 0)
         return failure(1, NAMING_TITLE, NAMING_MESSAGE);
 
-    File sourceFile(files::openRegularFile(sourcePath).release());
+    int systemError = 0;
+    const files::ReadFile sourceFile = files::openRegularFile(sourcePath, &systemError);
     if (!sourceFile)
-        return fileFailure(FileStatus::OpenFailed);
+        return fileFailure(FileStatus::OpenFailed, sourcePath, systemError);
     uint8_t header[SOURCE_HEADER_BYTES];
     const size_t headerBytes = std::fread(header, 1, sizeof header, sourceFile.get());
     if (headerBytes < sizeof header && std::ferror(sourceFile.get()))
-        return fileFailure(FileStatus::ReadFailed);
+        return fileFailure(FileStatus::ReadFailed, sourcePath, errno);
 
     const std::string tablePath = tableFile.empty() ? tableFolder + tableNameOf(kind) : tableFile;
     std::string tableText;
-    if (const char *problem = readTable(tablePath, tableText))
-        return failure(-1, ERROR_TITLE, problem);
+    if (const FileStatus read = readTable(tablePath, tableText, systemError);
+        read != FileStatus::Done)
+        return fileFailure(read, tablePath, systemError);
     TimingTable table;
     std::string error;
     if (!parseTimingTable(tableText, std::filesystem::path(tablePath).filename().string(), table,
@@ -158,16 +137,17 @@ FileConversion convertFrameFile(const std::string &sourcePath, const std::string
         return failure(-1, ERROR_TITLE, error);
 
     const std::filesystem::path target = source.parent_path() / outputNameOf(name);
-    TemporaryOutput output(target.string());
-    if (!output.file)
-        return fileFailure(FileStatus::OpenFailed);
+    // An unfinished output is never seen under the name the trees list and the module loads.
+    ReplacingFile output;
+    if (!output.open(target.string(), "wbx"))
+        return fileFailure(FileStatus::OpenFailed, target.string(), output.error());
     FileSource samples(sourceFile.get());
-    FileSink sink(output.file.get());
+    FileSink sink(output);
     const StreamResult converted = convertStream(table, kind, samples, sink);
     if (samples.failed)
-        return fileFailure(FileStatus::ReadFailed);
-    if (converted.sinkFailed || !output.keep())
-        return fileFailure(FileStatus::WriteFailed);
+        return fileFailure(FileStatus::ReadFailed, sourcePath, samples.error);
+    if (converted.sinkFailed || !output.close() || !output.putInPlace())
+        return fileFailure(FileStatus::WriteFailed, target.string(), output.error());
 
     FileConversion done;
     done.outputPath = target.string();

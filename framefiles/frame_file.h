@@ -21,6 +21,11 @@ struct FileConversion {
     std::string title;
     std::string message;
     std::string outputPath; // native path of the written file (result 0)
+    // A file that could not be opened, read or written (the source, the table or the output):
+    // its native path, and the errno the system gave (0: none, as for a file refused by its
+    // kind).
+    std::string failedFile;
+    int error = 0;
     unsigned long long words = 0;
 };
 

@@ -17,7 +17,8 @@ struct FileCloser {
 using ReadFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // The regular file at nativePath open for reading in binary ("rb"); empty when it cannot be
-// opened or is anything but a regular file.
-ReadFile openRegularFile(const std::string &nativePath);
+// opened or is anything but a regular file, with *error (when given) the errno of the
+// refusal: the system's, EISDIR for a folder, 0 for another kind of file.
+ReadFile openRegularFile(const std::string &nativePath, int *error = nullptr);
 
 } // namespace files

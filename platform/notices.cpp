@@ -7,12 +7,25 @@ namespace platform {
 namespace {
 std::mutex noticesMutex;
 std::vector<std::string> pending;
+void (*noticeListener)() = nullptr;
 } // namespace
 
 void postNotice(const std::string &text)
 {
+    void (*listener)() = nullptr;
+    {
+        std::lock_guard lock(noticesMutex);
+        pending.push_back(text);
+        listener = noticeListener;
+    }
+    if (listener)
+        listener();
+}
+
+void setNoticeListener(void (*listener)())
+{
     std::lock_guard lock(noticesMutex);
-    pending.push_back(text);
+    noticeListener = listener;
 }
 
 std::vector<std::string> takeNotices()

@@ -28,6 +28,16 @@ void usage(std::FILE *to)
                to);
 }
 
+// Which file a conversion could not open, read or write, when it is not the source the line
+// names, and the system's errno text: " (kru_m_1.tbl: No such file or directory)".
+std::string failedFileText(const std::string &source, const framefiles::FileConversion &c)
+{
+    std::string text = c.failedFile.empty() || c.failedFile == source ? "" : c.failedFile;
+    if (c.error != 0)
+        text += (text.empty() ? "" : ": ") + std::string(std::strerror(c.error));
+    return text.empty() ? text : " (" + text + ")";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -75,7 +85,8 @@ int main(int argc, char **argv)
                         c.words, c.message.empty() ? "" : ": ", c.message.c_str());
         } else {
             ++failed;
-            std::printf("%s: %s: %s\n", source.c_str(), c.title.c_str(), c.message.c_str());
+            std::printf("%s: %s: %s%s\n", source.c_str(), c.title.c_str(), c.message.c_str(),
+                        failedFileText(source, c).c_str());
         }
     }
     std::fflush(stdout);

@@ -14,7 +14,6 @@
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
-#include "platform/file_reading.h"
 
 namespace {
 
@@ -44,55 +43,64 @@ void usage(std::FILE *to)
         to);
 }
 
-// The number of names in the header line of a data text file (at most 64).
-int headerColumns(const std::string &path)
+// A refusal: the file, the program's message and, where the system gave one, its errno text.
+void refuse(const std::string &file, const std::string &message, int error = 0)
 {
-    const files::ReadFile file = files::openRegularFile(path);
-    if (!file)
-        return 0;
-    int columns = 1, c;
-    while ((c = std::fgetc(file.get())) != EOF && c != '\n' && c != '\r')
-        if (c == ',')
-            ++columns;
-    return std::min(columns, CHANNELS);
+    if (error != 0)
+        std::printf("%s: %s (%s)\n", file.c_str(), message.c_str(), std::strerror(error));
+    else
+        std::printf("%s: %s\n", file.c_str(), message.c_str());
 }
 
-// Reads the data text file into direction d with its first columns enabled.
-LoadOutcome readDataText(const std::string &path, int d, int columns)
-{
-    for (int n = 0; n < CHANNELS; ++n)
-        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < columns);
-    DataTextReader reader;
+struct DataTextRead {
     LoadOutcome outcome;
-    outcome.status = reader.open(path);
-    if (outcome.status != LoadStatus::Ok)
-        return outcome;
+    int columns = 0; // the names of the header, at most 64
+    int error = 0;   // the errno of a failed open or read
+};
+
+// Reads the data text file into direction d with as many of its first channels enabled as
+// the header has names.
+DataTextRead readDataText(const std::string &path, int d)
+{
+    DataTextRead read;
+    DataTextReader reader;
+    read.outcome.status = reader.open(path);
+    read.error = reader.error();
+    if (read.outcome.status != LoadStatus::Ok)
+        return read;
+    read.columns = reader.headerNames();
+    for (int n = 0; n < CHANNELS; ++n)
+        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < read.columns);
     reader.readHeader(d);
-    return reader.readLines(d, 0, nullptr);
+    read.outcome = reader.readLines(d, 0, nullptr);
+    read.error = reader.error();
+    return read;
 }
 
 int exportFile(const std::string &input, const std::string &output, double period)
 {
-    const int columns = headerColumns(input);
     formNoMask = 1;
     dataLines[DIR_REGISTRATION] = MAX_PERIODS;
     // The values tell the direction: "H" and "L" are registration's, "1", "0" and "Z"
     // forming's; a file of only "1" and "0" reads as forming.
     int d = DIR_FORMING;
-    LoadOutcome outcome = readDataText(input, DIR_FORMING, columns);
-    if (outcome.status == LoadStatus::BadData) {
-        const LoadOutcome registration = readDataText(input, DIR_REGISTRATION, columns);
-        if (registration.status == LoadStatus::Ok || registration.lines > outcome.lines) {
-            outcome = registration;
+    DataTextRead read = readDataText(input, DIR_FORMING);
+    if (read.outcome.status == LoadStatus::BadData) {
+        const DataTextRead registration = readDataText(input, DIR_REGISTRATION);
+        if (registration.outcome.status == LoadStatus::Ok ||
+            registration.outcome.lines > read.outcome.lines) {
+            read = registration;
             d = DIR_REGISTRATION;
         }
     }
+    const LoadOutcome &outcome = read.outcome;
+    const int columns = read.columns;
     if (outcome.status != LoadStatus::Ok) {
-        std::printf("%s: %s\n", input.c_str(), loadText(outcome).c_str());
+        refuse(input, loadText(outcome), read.error);
         return 1;
     }
     if (outcome.lines == 0) {
-        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
+        refuse(input, NO_PERIODS);
         return 1;
     }
     VcdExport what;
@@ -105,11 +113,11 @@ int exportFile(const std::string &input, const std::string &output, double perio
     what.period = period;
     VcdWriter writer;
     if (!writer.open(output)) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::OpenFailed));
+        refuse(output, fileStatusText(FileStatus::OpenFailed), writer.error());
         return 1;
     }
     if (!writer.write(what, 0, nullptr) || !writer.commit()) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::WriteFailed));
+        refuse(output, fileStatusText(FileStatus::WriteFailed), writer.error());
         return 1;
     }
     std::printf("%s -> %s (%s, %d periods, %d wires)\n", input.c_str(), output.c_str(),
@@ -127,11 +135,11 @@ int importFile(const std::string &input, const std::string &output, double perio
     const VcdImportResult result = ImportVcd(input, channels, period);
     const std::string message = vcdMessage(result);
     if (result.status != VcdReadStatus::Ok) {
-        std::printf("%s: %s\n", input.c_str(), message.c_str());
+        refuse(input, message, result.error);
         return 1;
     }
     if (result.periods == 0) {
-        std::printf("%s: %s\n", input.c_str(), NO_PERIODS);
+        refuse(input, NO_PERIODS);
         return 1;
     }
     DirectionData &forming = dirData[DIR_FORMING];
@@ -150,13 +158,13 @@ int importFile(const std::string &input, const std::string &output, double perio
     dataLines[DIR_FORMING] = static_cast<int>(result.periods);
     DataTextWriter writer;
     if (!writer.open(output)) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::OpenFailed));
+        refuse(output, fileStatusText(FileStatus::OpenFailed), writer.error());
         return 1;
     }
     if (!writer.writeHeader(DIR_FORMING) ||
         !writer.writeLines(DIR_FORMING, savedEntries(DIR_FORMING), 0, nullptr) ||
         !writer.commit()) {
-        std::printf("%s: %s\n", output.c_str(), fileStatusText(FileStatus::WriteFailed));
+        refuse(output, fileStatusText(FileStatus::WriteFailed), writer.error());
         return 1;
     }
     std::printf("%s -> %s (%lld periods, %d wires)%s%s\n", input.c_str(), output.c_str(),

@@ -10,6 +10,7 @@
 
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "platform/replacing_file.h"
 #include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_engine.h"
 #include "platform/sim/simulator.h"
@@ -62,26 +63,9 @@ std::vector<uint8_t> arrivingFrame(const Module &m, int kind, uint32_t index)
 // replaced only by a complete one.
 bool writeFrameFile(const std::string &nativePath, const std::vector<uint8_t> &bytes)
 {
-    const std::string temporary = nativePath + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char *>(bytes.data()),
-                  static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, nativePath, error);
-    if (error) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
+    ReplacingFile file;
+    return file.open(nativePath, "wbx") && file.write(bytes.data(), bytes.size()) && file.close() &&
+           file.putInPlace();
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #include "platform/sim/simulator.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
 #include <stdexcept>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_reading.h"
 #include "platform/notices.h"
 #include "platform/visa.h"
 
@@ -100,27 +104,30 @@ uint16_t idRegisterOf(const InstrumentDescription &description)
     return static_cast<uint16_t>(0xC000u | (description.manufacturer & 0x0FFFu));
 }
 
-// The text of a bus description file; false when it cannot be read (missing, a folder,
-// unreadable). Pipes are read like files, so that a script can hand a description over.
-bool readDescriptionFile(const std::string &path, std::string &text)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad())
-        return false;
-    text = contents.str();
-    return true;
-}
+// Bus descriptions are a few lines; anything this large is not one.
+constexpr std::size_t MAX_DESCRIPTION_BYTES = std::size_t{1} << 20;
 
-std::string unreadable(const std::string &path)
+// The text of the bus description file at path; else "" and why it was refused. Only a
+// regular file is read, as every outside file (a named pipe with no writer would hold the
+// start for ever, a device would never end), and only up to MAX_DESCRIPTION_BYTES.
+std::string readDescriptionFile(const std::string &path, std::string &text)
 {
-    return printableText(path) + ": the bus description cannot be read";
+    const std::string shown = printableText(path);
+    const files::ReadFile file = files::openRegularFile(path);
+    if (!file)
+        return shown + ": the bus description cannot be read";
+    char block[1 << 14];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, file.get());
+        text.append(block, got);
+        if (std::ferror(file.get()))
+            return shown + ": the bus description cannot be read";
+        if (text.size() > MAX_DESCRIPTION_BYTES)
+            return shown + ": the bus description is over " +
+                   std::to_string(MAX_DESCRIPTION_BYTES >> 20) + " MiB";
+        if (got < sizeof block)
+            return "";
+    }
 }
 
 } // namespace
@@ -132,8 +139,8 @@ void Simulator::ensureBus()
     const char *path = std::getenv("KRU_SIM");
     if (path && *path) {
         std::string text;
-        if (!readDescriptionFile(path, text)) {
-            refuseBus(unreadable(path), true);
+        if (const std::string refused = readDescriptionFile(path, text); !refused.empty()) {
+            refuseBus(refused, true);
             return;
         }
         ParseResult result = parseBusDescription(text, path);
@@ -257,6 +264,26 @@ int32_t Simulator::faultFor(const char *function, const Instrument *instrument)
     return status;
 }
 
+namespace {
+
+// The journal file at path open for appending; nullptr when it is anything but a regular file
+// (a named pipe with no reader would hold the first call for ever) or a link to nothing.
+std::FILE *openJournal(const char *path)
+{
+    int fd = ::open(path, O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC);
+    struct stat entry {};
+    if (fd < 0 && errno == ENOENT && ::lstat(path, &entry) != 0)
+        fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE *file = nullptr;
+    if (::fstat(fd, &entry) != 0 || !S_ISREG(entry.st_mode) || !(file = ::fdopen(fd, "a")))
+        ::close(fd);
+    return file;
+}
+
+} // namespace
+
 void Simulator::openJournalFile()
 {
     if (journalFileOpened)
@@ -265,15 +292,26 @@ void Simulator::openJournalFile()
     const char *path = std::getenv("KRU_SIM_JOURNAL");
     if (!path || !*path)
         return;
-    std::error_code error;
-    if (!std::filesystem::is_directory(path, error))
-        journalFile = std::fopen(path, "a");
-    if (!journalFile) {
-        const std::string text = "KRU_SIM_JOURNAL: " + printableText(path) +
-                                 ": the journal cannot be written; the calls are not recorded";
-        std::cerr << text << "\n";
-        platform::postNotice(text);
-    }
+    journalFile = openJournal(path);
+    if (!journalFile)
+        tellJournalProblem("KRU_SIM_JOURNAL: " + printableText(path) +
+                           ": the journal cannot be written; the calls are not recorded");
+}
+
+void Simulator::journalWriteFailed(int error)
+{
+    std::fclose(journalFile);
+    journalFile = nullptr; // told once: the calls that follow are not written
+    const char *path = std::getenv("KRU_SIM_JOURNAL");
+    tellJournalProblem("KRU_SIM_JOURNAL: " + printableText(path ? path : "") +
+                       ": the journal cannot be written (" + std::strerror(error) +
+                       "); the calls are no longer recorded");
+}
+
+void Simulator::tellJournalProblem(const std::string &text)
+{
+    std::cerr << text << "\n";
+    platform::postNotice(text);
 }
 
 void Simulator::closeJournalFile()
@@ -315,8 +353,9 @@ int32_t Simulator::call(const char *function, std::string arguments,
             std::snprintf(result, sizeof result, "0x%08" PRIX32, static_cast<uint32_t>(status));
         else
             std::snprintf(result, sizeof result, "%" PRId32, status);
-        std::fprintf(journalFile, "%s = %s\n", done.text().c_str(), result);
-        std::fflush(journalFile);
+        if (std::fprintf(journalFile, "%s = %s\n", done.text().c_str(), result) < 0 ||
+            std::fflush(journalFile) != 0)
+            journalWriteFailed(errno);
     }
     return status;
 }
@@ -443,10 +482,10 @@ bool loadBusDescription(const std::string &text, const std::string &sourceName)
 bool loadBusDescriptionFile(const std::string &path)
 {
     std::string text;
-    if (!readDescriptionFile(path, text)) {
+    if (const std::string refused = readDescriptionFile(path, text); !refused.empty()) {
         Simulator &s = simulator();
         std::lock_guard lock(s.mutex);
-        s.refuseBus(unreadable(path));
+        s.refuseBus(refused);
         return false;
     }
     return loadBusDescription(text, path);

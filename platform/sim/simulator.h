@@ -95,10 +95,13 @@ public:
     std::deque<JournalEntry> journal;
     int callDepth = 0; // calls made from inside a call's body keep the outer entry in place
     // The file named by KRU_SIM_JOURNAL, opened at the first call after a reset; each call
-    // is appended to it as a line when it returns.
+    // is appended to it as a line when it returns. A journal that cannot be opened or written
+    // is told once (standard error and a platform notice) and not written again.
     std::FILE *journalFile = nullptr;
     bool journalFileOpened = false;
     void openJournalFile();
+    void journalWriteFailed(int error);
+    static void tellJournalProblem(const std::string &text);
     void closeJournalFile();
     struct ActiveFault {
         FaultRule rule;

@@ -3,6 +3,8 @@ the panel's refusals as exceptions with its messages."""
 
 import os
 import shutil
+import socket
+import stat
 import subprocess
 
 import numpy as np
@@ -261,3 +263,78 @@ def test_the_converter_example_goes_from_data_text_to_vcd_and_back(tmp_path):
     assert back.names == {1: "a", 2: "b", 3: "c"}
     failed = run("vcd", tmp_path / "none.txt", tmp_path / "x.vcd")
     assert failed.returncode == 1 and "Ошибка при открытии файла!" in failed.stdout
+
+
+def _make_fifo(path):
+    os.mkfifo(path)
+
+
+def _make_device(path):
+    os.mknod(path, 0o600 | stat.S_IFCHR, os.makedev(1, 3))  # the null device's numbers
+
+
+def _make_socket(path):
+    with socket.socket(socket.AF_UNIX) as s:
+        s.bind(os.fspath(path))
+
+
+def _make_link_to_fifo(path):
+    os.mkfifo(path.parent / "linked")
+    os.symlink("linked", path)
+
+
+REFUSED_TARGETS = [
+    ("fifo", _make_fifo),
+    ("device node", _make_device),
+    ("socket", _make_socket),
+    ("folder", os.mkdir),
+    ("link to a fifo", _make_link_to_fifo),
+    ("dangling link", lambda p: os.symlink("linked", p)),
+]
+
+
+def _frame_output(path):
+    (path.parent / "rs0001.q10").write_bytes(b"H" * 48 + b"\x12\xfc\x33\x03")
+    return files.convert_frame(path.parent / "rs0001.q10")
+
+
+WRITERS = [
+    ("data text", "data.txt", lambda p: files.write_data_text(p, kru.REGISTRATION, [1, 2], [1])),
+    ("vcd", "data.vcd", lambda p: files.write_vcd(p, kru.REGISTRATION, [1, 2], [1])),
+    ("configuration", "setup.kru",
+     lambda p: files.write_configuration(p, files.new_configuration())),
+    ("frame conversion", "Urs0001.q10", _frame_output),
+]
+
+
+def _state(folder):
+    """Each entry of folder as lstat sees it: kind, size and link target."""
+    return sorted((e.name, stat.S_IFMT(e.stat(follow_symlinks=False).st_mode),
+                   os.readlink(e.path) if e.is_symlink() else None)
+                  for e in os.scandir(folder) if e.name != "rs0001.q10")
+
+
+@pytest.mark.parametrize("writer,name,write", WRITERS, ids=[w[0] for w in WRITERS])
+@pytest.mark.parametrize("kind,make", REFUSED_TARGETS, ids=[t[0] for t in REFUSED_TARGETS])
+def test_a_save_refuses_what_is_not_a_regular_file_and_leaves_it(tmp_path, writer, name, write,
+                                                                  kind, make):
+    target = tmp_path / name
+    make(target)
+    before = _state(tmp_path)
+    with pytest.raises(kru.FileError, match="Ошибка при открытии файла!"):
+        write(target)
+    assert _state(tmp_path) == before
+
+
+@pytest.mark.parametrize("writer,name,write", WRITERS, ids=[w[0] for w in WRITERS])
+def test_a_save_through_a_link_replaces_the_linked_file_and_keeps_the_link(tmp_path, writer,
+                                                                            name, write):
+    (tmp_path / "linked").write_bytes(b"previous")
+    os.chmod(tmp_path / "linked", 0o640)
+    os.symlink("linked", tmp_path / name)
+    write(tmp_path / name)
+    assert os.readlink(tmp_path / name) == "linked"
+    assert (tmp_path / "linked").read_bytes() != b"previous"
+    assert stat.S_IMODE(os.stat(tmp_path / "linked").st_mode) == 0o640
+    left = {"linked", name} | ({"rs0001.q10"} if name.endswith(".q10") else set())
+    assert sorted(os.listdir(tmp_path)) == sorted(left), "a temporary file left"

@@ -2,8 +2,14 @@
 // demo popup, and the panels that must be there.
 #include <gmock/gmock.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <set>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "app/session.h"
 #include "app/startup.h"
@@ -208,6 +214,45 @@ TEST_F(ProgramTest, ARefusedBusDescriptionIsShownBeforeDemoMode)
                             NOT_FOUND));
     EXPECT_TRUE(demoMode);
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
+}
+
+// A journal that stops taking lines while the program runs (a full disk; here the file size
+// limit) is shown to the operator once, and the commands go on.
+TEST_F(ProgramTest, AJournalThatFailsWhileTheProgramRunsIsShownOnce)
+{
+    const std::string path =
+        ::testing::TempDir() + "kru_panel_journal_" + std::to_string(::getpid());
+    std::remove(path.c_str());
+    ::setenv("KRU_SIM_JOURNAL", path.c_str(), 1);
+    sim::resetSimulator();
+    ASSERT_EQ(start(), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit full = old;
+    full.rlim_cur = static_cast<rlim_t>(std::filesystem::file_size(path));
+    ASSERT_GT(full.rlim_cur, 1000u) << "the start-up's calls are in the journal";
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    clearPopups();
+    clearJournal();
+    answer(1);
+    ::testing::internal::CaptureStderr();
+    for (int reset = 0; reset < 2; ++reset) {
+        ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_EXE_RESET);
+        processEvents();
+    }
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    ::unsetenv("KRU_SIM_JOURNAL");
+    EXPECT_THAT(popupSummaries(),
+                ElementsAre("Управляющая панель инструмента КРЮ | KRU_SIM_JOURNAL: " + path +
+                            ": the journal cannot be written (File too large); the calls are "
+                            "no longer recorded"));
+    const std::vector<std::string> calls = journal();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(),
+                         "krudrv_reset(" + std::to_string(instrumentHandle) + ")"),
+              2);
+    std::remove(path.c_str());
 }
 
 TEST_F(ProgramTest, ResourceThatCannotBeOpenedDropsTheWholeSearch)

@@ -468,10 +468,10 @@ TEST_F(ConfigurationFileTest, FailedSavesLeaveTheOldFileIntact)
     EXPECT_EQ(WriteConfigurationFile((folder / "none" / "setup.kru").string(), nullptr),
               ConfigurationFileStatus::CannotOpen);
 
-    // A folder in the way of the rename: the complete temporary file is dropped.
+    // A folder by the name: refused before anything is written.
     fs::create_directory(folder / "busy.kru");
     EXPECT_EQ(WriteConfigurationFile((folder / "busy.kru").string(), nullptr),
-              ConfigurationFileStatus::WriteFailed);
+              ConfigurationFileStatus::CannotOpen);
     EXPECT_TRUE(fs::is_directory(folder / "busy.kru"));
     EXPECT_EQ(folderEntries(), (std::vector<std::string>{"busy.kru", "setup.kru"}));
     EXPECT_EQ(readText(path), "the old configuration");

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include "core/app_state.h"
 #include "data/data_files.h"
@@ -185,6 +186,56 @@ TEST_F(DataFiles, MissingFilesAndNoChoiceAreTold)
     EXPECT_EQ(messages,
               (std::vector<std::string>{"ОШИБКА | Ошибка при открытии файла!", "ОШИБКА | Ошибка!",
                                         "ОШИБКА | Ошибка при открытии файла!"}));
+}
+
+// The panels' saves onto what may not be replaced: a named pipe, a device node, a folder and a
+// link to a pipe are refused with the open message before anything is written, and stay.
+TEST_F(DataFiles, SavesRefuseWhatIsNotARegularFileWithTheOpenMessage)
+{
+    struct Save {
+        const char *name;
+        std::string popup;
+        void (*save)();
+    };
+    const Save saves[] = {
+        {"data text", "ОШИБКА | Ошибка при открытии файла!",
+         [] { menu(DIR_FORMING, MENU2_FILE_SAVE); }},
+        {"VCD export", "ОШИБКА | Ошибка при открытии файла!",
+         [] { menu(DIR_FORMING, MENU2_FILE_VCD_EXPORT); }},
+        {"configuration", "КРЮ | Ошибка при открытии файла!",
+         [] { ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelMP), MENU_FILE_SAVE); }},
+    };
+    ASSERT_EQ(::mkfifo(native("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::mknod(native("device").c_str(), S_IFCHR | 0600, makedev(1, 3)), 0);
+    fs::create_directory(native("folder"));
+    fs::create_symlink("pipe", native("link"));
+    enableChannels(DIR_FORMING, {1, 2});
+    openDataPanel(DIR_FORMING);
+    for (const Save &save : saves)
+        for (const char *target : {"pipe", "device", "folder", "link"}) {
+            SCOPED_TRACE(std::string(save.name) + " onto " + target);
+            clearPopups();
+            answerPath(file(target));
+            answer(1);
+            save.save();
+            processEvents();
+            std::vector<std::string> messages;
+            for (const auto &p : popups())
+                if (p.kind == ui::testing::PopupKind::Message)
+                    messages.push_back(p.title + " | " + p.text);
+            EXPECT_EQ(messages, std::vector<std::string>{save.popup});
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(native("pipe"))));
+            EXPECT_TRUE(fs::is_character_file(fs::symlink_status(native("device"))));
+            EXPECT_TRUE(fs::is_directory(fs::symlink_status(native("folder"))));
+            EXPECT_TRUE(fs::is_empty(native("folder")));
+            EXPECT_EQ(fs::read_symlink(native("link")), "pipe");
+        }
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"device", "folder", "link", "pipe"}))
+        << "no temporary file left";
 }
 
 // Every reader of an operator's file takes only a regular file: a named pipe with no writer,

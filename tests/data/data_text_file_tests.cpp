@@ -165,6 +165,15 @@ TEST_F(DataTextFile, RegistrationTakesNoMoreLinesThanItsCount)
     EXPECT_EQ(dirData[0].data[4], 0u);
 }
 
+// 64 names of 63 bytes.
+std::string longestHeader()
+{
+    std::string header = std::string(63, 'A');
+    for (int n = 1; n < CHANNELS; ++n)
+        header += "," + std::string(63, 'A');
+    return header;
+}
+
 struct BadCase {
     const char *name;
     int d;
@@ -226,7 +235,16 @@ INSTANTIATE_TEST_SUITE_P(
                               LoadStatus::Ok, LoadStatus::BadData, 0, 1, 2},
                       BadCase{"NulInsideData", DIR_REGISTRATION,
                               std::string("A,B\nH,L\nH\0L\n", 12), LoadStatus::Ok,
-                              LoadStatus::BadData, 1, 2, 5}));
+                              LoadStatus::BadData, 1, 2, 5},
+                      // The longest header, 64 names of 63 bytes; one byte more, or a first
+                      // line that never ends, is no data text file and is refused at once.
+                      BadCase{"LongestHeader", DIR_REGISTRATION, longestHeader() + "\nH,L\n",
+                              LoadStatus::Ok, LoadStatus::Ok, 1, 0, 0},
+                      BadCase{"HeaderTooLong", DIR_REGISTRATION, longestHeader() + "B\nH,L\n",
+                              LoadStatus::ReadFailed, LoadStatus::ReadFailed, 0, 0, 0},
+                      BadCase{"FirstLineWithoutEnd", DIR_REGISTRATION,
+                              "\n\r\n" + std::string(3 << 20, 'H'), LoadStatus::ReadFailed,
+                              LoadStatus::ReadFailed, 0, 0, 0}));
 
 TEST_F(DataTextFile, NamesAreCutToTheFieldAtACharacterBoundary)
 {
@@ -262,10 +280,11 @@ TEST_F(DataTextFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
         // The operation stops before the commit: nothing replaces the file.
     }
     EXPECT_EQ(read(path("old.txt")), "old contents\n");
-    // The target turns out to be a folder with something in it: the rename fails.
-    fs::create_directories(path("taken.txt/inner"));
+    // The target turns out to be a folder with something in it once the file is written:
+    // the rename is refused.
     DataTextWriter writer;
     ASSERT_TRUE(writer.open(path("taken.txt")));
+    fs::create_directories(path("taken.txt/inner"));
     writer.writeHeader(DIR_REGISTRATION);
     writer.writeLines(DIR_REGISTRATION, 3, 1, nullptr);
     EXPECT_FALSE(writer.commit());

@@ -224,6 +224,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "Строка 1: неверное описание сигнала $var"},
         BadFile{"var_two_widths", "$var wire 1 ! a $end\n$var wire 2 ! b $end\n",
                 VcdReadStatus::BadVar, 2, "Строка 2: неверное описание сигнала $var"},
+        // Bounds beyond a 32-bit index: no width or bit name is computed from them.
+        BadFile{"var_bound_overflow",
+                "$var wire 4 # bus [99999999999999999999:0] $end\n$enddefinitions $end\n",
+                VcdReadStatus::BadVar, 1, "Строка 1: неверное описание сигнала $var"},
+        BadFile{"var_bounds_span_overflow",
+                "\n$var wire 4 # bus [9223372036854775807:-9223372036854775807] $end\n",
+                VcdReadStatus::BadVar, 2, "Строка 2: неверное описание сигнала $var"},
         BadFile{"too_many_wire_bits", tooManyBits(), VcdReadStatus::BadVar, 65,
                 "Строка 65: неверное описание сигнала $var"},
         BadFile{"no_enddefinitions", "$var wire 1 ! a $end\n$upscope $end\n\n",

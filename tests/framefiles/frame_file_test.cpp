@@ -166,7 +166,7 @@ TEST_F(FrameFile, AnOutputThatCannotBeReplacedLeavesNoPartialFile)
     const FileConversion c = convert("rs0003.q10");
     EXPECT_EQ(c.result, -1);
     EXPECT_EQ(c.title, ERROR_TITLE);
-    EXPECT_EQ(c.message, ERROR_WRITE);
+    EXPECT_EQ(c.message, ERROR_OPEN);
     EXPECT_EQ(frameNames(), (std::vector<std::string>{"Urs0003.q10", "rs0003.q10"}));
 }
 

@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -259,6 +260,34 @@ TEST(BusDescription, AFolderOrABinaryFileNamedByTheEnvironmentIsRefused)
                                      ":1: unknown statement \"\\x7FELF\\x02\\x01\\x01\\x00\\x00\" "
                                      "(expected instrument, fault, cabling or flash)");
     std::filesystem::remove_all(folder);
+}
+
+// Only a regular file of at most 1 MiB is read as a description: a named pipe with no writer
+// would hold the start for ever, a device that never ends would grow the program without end.
+TEST(BusDescription, OnlyARegularFileOfAtMostOneMebibyteIsRead)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kru_sim_kinds_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string pipe = (folder / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string &path : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        expectRefusedFromEnvironment(path, path + ": the bus description cannot be read");
+    }
+    const std::string large = (folder / "large.txt").string();
+    {
+        std::ofstream file(large);
+        const std::string comment = "# " + std::string(1021, '-') + "\n"; // 1 KiB a line
+        for (int line = 0; line < 1024; ++line)
+            file << comment;
+        file << "instrument VXI0::24::INSTR slot=3\n";
+    }
+    expectRefusedFromEnvironment(large, large + ": the bus description is over 1 MiB");
+    EXPECT_FALSE(sim::loadBusDescriptionFile(large));
+    EXPECT_EQ(sim::lastDescriptionError(), large + ": the bus description is over 1 MiB");
+    std::filesystem::remove_all(folder);
+    sim::resetSimulator();
 }
 
 } // namespace

@@ -1,6 +1,9 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -170,6 +173,76 @@ TEST(CallsJournalFile, AJournalThatCannotBeWrittenIsReportedAndTheCallsStillWork
     EXPECT_EQ(platform::takeNotices(), std::vector<std::string>{text});
     ::unsetenv("KRU_SIM_JOURNAL");
     sim::resetSimulator();
+}
+
+// A journal that is not a regular file is refused at once, as a folder is: a named pipe with
+// no reader would hold the first call for ever; a link to nothing is not followed.
+TEST(CallsJournalFile, OnlyARegularFileIsTakenForTheJournal)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("kru_journals_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink("missing", folder / "dangling");
+    for (const std::string &path :
+         {(folder / "pipe").string(), std::string("/dev/null"), (folder / "dangling").string()}) {
+        SCOPED_TRACE(path);
+        ::setenv("KRU_SIM_JOURNAL", path.c_str(), 1);
+        sim::resetSimulator();
+        platform::takeNotices();
+        ::testing::internal::CaptureStderr();
+        int32_t handle = 0;
+        EXPECT_EQ(krudrv_init("VXI0::24::INSTR", 1, 1, &handle), KRUDRV_SUCCESS);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(platform::takeNotices(),
+                  std::vector<std::string>{"KRU_SIM_JOURNAL: " + path +
+                                           ": the journal cannot be written; the calls are not "
+                                           "recorded"});
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+    ::unsetenv("KRU_SIM_JOURNAL");
+    sim::resetSimulator();
+    std::filesystem::remove_all(folder);
+}
+
+// A journal that stops taking lines (a full disk; here the file size limit) is told once, with
+// the system's reason, and the calls go on unrecorded.
+TEST(CallsJournalFile, AFailedJournalWriteIsToldOnce)
+{
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                       ("kru_journal_full_" + std::to_string(::getpid()));
+    // An earlier run's lines up to near the limit (which the captured standard error's file
+    // stays under).
+    constexpr std::size_t LIMIT = 4096;
+    std::ofstream(path) << std::string(LIMIT - 100, '-') << "\n";
+    ::setenv("KRU_SIM_JOURNAL", path.c_str(), 1);
+    sim::resetSimulator();
+    platform::takeNotices();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = LIMIT;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    ::testing::internal::CaptureStderr();
+    int32_t handle = 0;
+    const int32_t opened = krudrv_init("VXI0::24::INSTR", 1, 1, &handle);
+    int32_t answered = 0;
+    for (int call = 0; call < 10; ++call)
+        answered += krudrv_config_preTrig(handle, 1) == KRUDRV_SUCCESS;
+    const std::string printed = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+    EXPECT_EQ(opened, KRUDRV_SUCCESS);
+    EXPECT_EQ(answered, 10);
+    const std::string text = "KRU_SIM_JOURNAL: " + path.string() +
+                             ": the journal cannot be written (File too large); the calls are no "
+                             "longer recorded";
+    EXPECT_EQ(printed, text + "\n");
+    EXPECT_EQ(platform::takeNotices(), std::vector<std::string>{text});
+    EXPECT_LE(std::filesystem::file_size(path), LIMIT);
+    ::unsetenv("KRU_SIM_JOURNAL");
+    sim::resetSimulator();
+    std::filesystem::remove(path);
 }
 
 // An argument of each parameter type, for a call made to be failed by a fault: the session

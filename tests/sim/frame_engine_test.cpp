@@ -16,6 +16,7 @@
 #include "platform/sim/frame_testing.h"
 #include "platform/sim/sim_testing.h"
 #include "tests/sim/sim_fixture.h"
+#include "tests/support/save_targets.h"
 
 using namespace std::chrono_literals;
 
@@ -193,6 +194,28 @@ TEST_F(FrameEngine, ReceptionAtBothFrequenciesAndItsFiles)
         EXPECT_EQ(krudrv_mRead_dataKR(handle, 1, (folder / "missing" / "").c_str()),
                   KRUDRV_ERROR_VIDEO_WRITE);
     }
+}
+
+// A received frame is saved under the rule of every save: onto a pipe, a device node, a
+// socket, a folder or a link to anything but a regular file it is refused (the write error)
+// and the target stays as it was; through a link to a regular file the linked file is
+// replaced.
+TEST_F(FrameEngine, ReceivedFrameFilesAreSavedOnlyOverRegularFiles)
+{
+    ASSERT_EQ(krudrv_mSet_freqKR(handle, 1), 0);
+    ASSERT_EQ(krudrv_mConfig_modeKR(handle, 1), 0);
+    ASSERT_EQ(krudrv_mStart(handle, 1), 0);
+    sim::advanceClock(1867ms);
+    int32_t frames = 0;
+    ASSERT_EQ(krudrv_mPacksKR_Q(handle, &frames), 0);
+    ASSERT_EQ(frames, 1);
+    save_targets::checkEveryTarget(folder, "mbk0000.ik15", [&](const std::filesystem::path &t) {
+        const int32_t status =
+            krudrv_mRead_dataKR(handle, 1, (t.parent_path().string() + "/").c_str());
+        return status == 0                          ? save_targets::Outcome::Written
+               : status == KRUDRV_ERROR_VIDEO_WRITE ? save_targets::Outcome::OpenRefused
+                                                    : save_targets::Outcome::OtherFailure;
+    });
 }
 
 // Frames from a folder of the bus description, in name order and repeated; a memory that

@@ -40,5 +40,26 @@ grep -q 'ОШИБКА: Ошибка в таблице "bad.tbl", строка 5'
 if "$convert" "$work/missing/rs0009.q10" >"$work/out"; then fail "a missing source succeeded"; fi
 grep -q 'Ошибка при открытии файла!' "$work/out" || fail "open message missing"
 
+# Every refusal names the file that failed when it is not the source, and the system's
+# reason where it gave one; an output that is not a regular file is left as it was.
+expect_line() { # expected line, then the arguments
+    expected=$1
+    shift
+    if timeout 20 "$convert" "$@" >"$work/out" 2>&1; then fail "$* succeeded"; fi
+    [ "$(cat "$work/out")" = "$expected" ] || fail "$*: $(cat "$work/out")"
+}
+expect_line "$work/missing/rs0009.q10: ОШИБКА: Ошибка при открытии файла! (No such file or directory)" \
+    "$work/missing/rs0009.q10"
+expect_line "$work/rs0001.q10: ОШИБКА: Ошибка при открытии файла! ($work/none.tbl: No such file or directory)" \
+    --table "$work/none.tbl" "$work/rs0001.q10"
+rm -f "$work/Urs0001.q10" "$work/Urs0002.q10"
+mkfifo "$work/Urs0001.q10"
+mkdir "$work/Urs0002.q10"
+expect_line "$work/rs0001.q10: ОШИБКА: Ошибка при открытии файла! ($work/Urs0001.q10)" \
+    "$work/rs0001.q10"
+expect_line "$work/rs0002.q10: ОШИБКА: Ошибка при открытии файла! ($work/Urs0002.q10: Is a directory)" \
+    "$work/rs0002.q10"
+[ -p "$work/Urs0001.q10" ] && [ -d "$work/Urs0002.q10" ] || fail "a refused output was replaced"
+
 if "$convert" >/dev/null 2>&1; then fail "no arguments succeeded"; fi
 echo "kru_convert: ok"

@@ -61,9 +61,8 @@ grep -q "bad.vcd: Строка 4: время идёт назад" "$work/out" ||
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line per file"
 
 # Input that holds no period converts to nothing: refused with a message, no file written.
-head -c 65536 /dev/zero >"$work/zero.txt"
 printf 'A,B\n' >"$work/header.txt"
-for empty in zero header; do
+for empty in header; do
     if "$vcd" export "$work/$empty.txt" -o "$work/$empty.vcd" >"$work/out"; then
         fail "$empty.txt exported: $(cat "$work/out")"
     fi
@@ -71,4 +70,72 @@ for empty in zero header; do
         fail "$empty.txt: $(cat "$work/out")"
     [ ! -e "$work/$empty.vcd" ] || fail "a file was written for $empty.txt"
 done
+
+# A first line longer than any header (64 names of 63 bytes) is no data text file: refused
+# at once, even in a sparse file of 64 GiB, and nothing written.
+head -c 65536 /dev/zero >"$work/zero.txt"
+truncate -s 64G "$work/sparse.txt" || fail "no sparse file"
+for long in zero sparse; do
+    timeout 20 "$vcd" export "$work/$long.txt" -o "$work/$long.vcd" >"$work/out"
+    [ $? -eq 1 ] || fail "$long.txt not refused at once: $(cat "$work/out")"
+    [ "$(cat "$work/out")" = "$work/$long.txt: Ошибка чтения из файла!" ] ||
+        fail "$long.txt: $(cat "$work/out")"
+    [ ! -e "$work/$long.vcd" ] || fail "a file was written for $long.txt"
+done
+rm -f "$work/sparse.txt"
+
+# A vector bound beyond any index is refused with its line.
+printf '$var wire 4 # bus [99999999999999999999:0] $end\n$enddefinitions $end\n#0\nb1 #\n' \
+    >"$work/huge.vcd"
+if "$vcd" import "$work/huge.vcd" -o "$work/huge.txt" >"$work/out"; then fail "huge bound taken"; fi
+[ "$(cat "$work/out")" = "$work/huge.vcd: Строка 1: неверное описание сигнала \$var" ] ||
+    fail "huge bound: $(cat "$work/out")"
+
+# Every refusal names its file and, where the system gave one, its reason; an output that is
+# not a regular file (a named pipe, a folder, a link to a pipe) is left as it was.
+mkfifo "$work/pipe.vcd" "$work/pipe.txt"
+mkdir "$work/folder.vcd"
+ln -s pipe.vcd "$work/link.vcd"
+expect_refusal() { # expected line, then the command
+    expected=$1
+    shift
+    if timeout 20 "$vcd" "$@" >"$work/out" 2>&1; then fail "$* succeeded"; fi
+    [ "$(cat "$work/out")" = "$expected" ] || fail "$*: $(cat "$work/out")"
+}
+expect_refusal "$work/missing.txt: Ошибка при открытии файла! (No such file or directory)" \
+    export "$work/missing.txt" -o "$work/m.vcd"
+expect_refusal "$work/missing.vcd: Ошибка при открытии файла! (No such file or directory)" \
+    import "$work/missing.vcd" -o "$work/m.txt"
+expect_refusal "$work/pipe.txt: Ошибка при открытии файла!" \
+    export "$work/pipe.txt" -o "$work/m.vcd"
+expect_refusal "$work/none/x.vcd: Ошибка при открытии файла! (No such file or directory)" \
+    export "$work/forming.txt" -o "$work/none/x.vcd"
+expect_refusal "$work/folder.vcd: Ошибка при открытии файла! (Is a directory)" \
+    export "$work/forming.txt" -o "$work/folder.vcd"
+expect_refusal "$work/pipe.vcd: Ошибка при открытии файла!" \
+    export "$work/forming.txt" -o "$work/pipe.vcd"
+expect_refusal "$work/link.vcd: Ошибка при открытии файла!" \
+    export "$work/forming.txt" -o "$work/link.vcd"
+expect_refusal "$work/pipe.txt: Ошибка при открытии файла!" \
+    import "$work/forming.vcd" -o "$work/pipe.txt"
+[ -p "$work/pipe.vcd" ] && [ -p "$work/pipe.txt" ] && [ -L "$work/link.vcd" ] &&
+    [ -d "$work/folder.vcd" ] || fail "a refused output was replaced"
+# A write the system refuses (the file size limit standing for a full disk).
+awk 'BEGIN { print "A,B"; for (i = 0; i < 2000; i++) print (i % 2 ? "1,0" : "0,1") }' \
+    >"$work/long.txt"
+(
+    trap '' XFSZ
+    ulimit -f 1
+    "$vcd" export "$work/long.txt" -o "$work/long.vcd" >"$work/out"
+)
+[ "$(cat "$work/out")" = "$work/long.vcd: Ошибка записи в файл! (File too large)" ] ||
+    fail "write failure: $(cat "$work/out")"
+[ ! -e "$work/long.vcd" ] || fail "a failed export left a file"
+# Through a link to a regular file the linked file is replaced and the link kept.
+echo old >"$work/real.vcd"
+ln -s real.vcd "$work/to_real.vcd"
+"$vcd" export "$work/forming.txt" -o "$work/to_real.vcd" --period 3e-8 >"$work/out" ||
+    fail "$(cat "$work/out")"
+[ -L "$work/to_real.vcd" ] && cmp -s "$work/real.vcd" "$work/forming.vcd" ||
+    fail "the link was not kept or its file not written"
 exit 0

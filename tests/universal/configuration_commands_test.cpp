@@ -663,13 +663,13 @@ TEST_F(Configuration, FailedSaveIsReportedAndTheOldFileStays)
     {
         std::ofstream(path) << "the previous configuration";
     }
-    // A folder in the way of the finished file: the rename fails.
+    // A folder by the name: refused before anything is written.
     const std::string blocked = (folder / "blocked.kru").string();
     fs::create_directory(blocked);
     answerPath(blocked);
     answer(1);
     chooseSave();
-    EXPECT_EQ(popupSummaries().back(), "КРЮ | Ошибка записи в файл!");
+    EXPECT_EQ(popupSummaries().back(), "КРЮ | Ошибка при открытии файла!");
     EXPECT_TRUE(fs::is_directory(blocked));
     // A folder that is not there.
     answerPath((folder / "none" / "x.kru").string());
