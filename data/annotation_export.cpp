@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "datafiles/replacing_file.h"
+#include "platform/replacing_file.h"
 
 namespace {
 
@@ -25,14 +25,15 @@ bool endsWith(const std::string &text, const std::string &end)
 
 } // namespace
 
-bool WriteAnnotations(const std::string &nativePath, const DecodedResult &result, double period)
+FileStatus WriteAnnotations(const std::string &nativePath, const DecodedResult &result,
+                            double period)
 {
     ReplacingFile file;
     if (!file.open(nativePath, "wbx"))
-        return false;
-    std::FILE *out = file.file();
+        return FileStatus::OpenFailed;
     const bool json = endsWith(nativePath, ".json") || endsWith(nativePath, ".JSON");
-    bool ok = json || std::fputs("start,end,time,decoder,row,text\n", out) >= 0;
+    const std::string header = "start,end,time,decoder,row,text\n";
+    bool ok = json || file.write(header.data(), header.size());
     for (const DecodedAnnotation &a : result.annotations) {
         if (!ok)
             break;
@@ -56,10 +57,9 @@ bool WriteAnnotations(const std::string &nativePath, const DecodedResult &result
                    csvField(row.decoder) + "," + csvField(row.id) + "," + csvField(a.texts[0]);
         }
         line += '\n';
-        ok = std::fwrite(line.data(), 1, line.size(), out) == line.size();
+        ok = file.write(line.data(), line.size());
     }
-    ok = ok && std::fflush(out) == 0;
-    if (!file.close() || !ok)
-        return false;
-    return file.putInPlace();
+    if (!ok || !file.close() || !file.putInPlace())
+        return FileStatus::WriteFailed;
+    return FileStatus::Done;
 }

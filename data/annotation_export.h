@@ -6,7 +6,10 @@
 #include <string>
 
 #include "data/protocol_decoding.h"
+#include "platform/file_messages.h"
 
-// Writes result's annotations; false when the file could not be written (an old file is
-// then as it was). period: seconds, 0 when unknown (no time column values).
-bool WriteAnnotations(const std::string &nativePath, const DecodedResult &result, double period);
+// Writes result's annotations: Done, OpenFailed (the file may not be replaced or its folder
+// takes no new file) or WriteFailed; an old file is then as it was. period: seconds, 0 when
+// unknown (no time column values).
+FileStatus WriteAnnotations(const std::string &nativePath, const DecodedResult &result,
+                            double period);

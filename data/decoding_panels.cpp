@@ -548,13 +548,13 @@ int CollbakAnnotationExport(int panel, int, int event, void *, int, int)
         chooseFile(ANNOTATION_PATTERN, ANNOTATION_EXPORT_TITLE, FileDialogMode::Save);
     if (path.empty())
         return 0;
-    bool written;
+    FileStatus written;
     {
         WaitCursor busy;
         written = WriteAnnotations(path, r, periodSeconds(d));
     }
-    if (!written) {
-        ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::WriteFailed));
+    if (written != FileStatus::Done) {
+        ui::messagePopup(ERROR_TITLE, fileStatusText(written));
         return 0;
     }
     char text[512];

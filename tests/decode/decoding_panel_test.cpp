@@ -352,7 +352,7 @@ TEST_F(DecodingPanel, ExportWritesEveryAnnotationAsCsvOrJson)
     answerPath(files::operatorPath((dir_ / "none" / "ann.csv").string()));
     answer(1);
     ASSERT_EQ(ui::testing::press(an(), AN_EXPORT), 0);
-    EXPECT_EQ(popupSummaries().back(), "ОШИБКА | Ошибка записи в файл!");
+    EXPECT_EQ(popupSummaries().back(), "ОШИБКА | Ошибка при открытии файла!");
     EXPECT_FALSE(fs::exists(dir_ / "none"));
 }
 
