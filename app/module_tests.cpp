@@ -132,8 +132,8 @@ bool runCheck(const ServicePanel &service, int item, const CabledCheck &check)
     return failed;
 }
 
-// The "ОК отключен" sequence on one main panel. Returns false when it stopped with the
-// toggle left on (no check marked).
+// The "ОК отключен" sequence on one main panel. Returns false when it was refused for want
+// of a marked check: the toggle is then back off and nothing else is reset.
 bool runCabledTest(const ServicePanel &service, const CabledCheck &(*checkOf)(int))
 {
     ui::setInt(service.panel, service.lamp, 0);
@@ -149,6 +149,7 @@ bool runCabledTest(const ServicePanel &service, const CabledCheck &(*checkOf)(in
     if (!anyMarked) {
         ui::messagePopup(PANEL_TITLE, "Не выбран ни один тест. Выберите тесты и запустите "
                                       "проверку сначала");
+        ui::setInt(service.panel, service.toggle, 0);
         return false;
     }
     bool ran = false, failure = false;
@@ -162,21 +163,30 @@ bool runCabledTest(const ServicePanel &service, const CabledCheck &(*checkOf)(in
         failure = runCheck(service, TREE_CHECKS[i], check) || failure;
     }
     ui::setWaitCursor(false);
+    const char *outcome = "ни одна проверка не выполнена";
     if (ran) {
         if (failure) {
             ui::setInt(service.panel, service.lamp, 1);
             ui::messagePopup(PANEL_TITLE, "Тест \"ОК отключен\" завершен с ошибкой");
+            outcome = "завершен с ошибкой";
         } else {
             ui::messagePopup(PANEL_TITLE, "Тест \"ОК отключен\" успешно завершен");
+            outcome = "успешно завершен";
         }
     }
+    // The finished test is told in the panel's message list, as every finished job is.
+    const std::string line = std::string("       Тест \"ОК отключен\" ") + outcome;
+    if (service.panel == panelMP)
+        printMessage(line);
+    else
+        printVideoMessage(line);
     return true;
 }
 
 } // namespace
 
-// The toggles start their command when the operator switches them on; switching one off
-// (after a test that stopped for want of a marked check) only leaves it off.
+// The toggles start their command when the operator switches them on and are off again when
+// it has ended or was refused; switching one off does nothing.
 int TestCallback(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_VAL_CHANGED || ui::getInt(panel, control) == 0)

@@ -174,6 +174,7 @@ int ResetOutput()
     ui::setText(panelVR, VR_TEXT, row.channelName);
     if (!known)
         SendOutputSettings();
+    SendVideoSwitches();
 
     outputFrameCount = 0;
     ui::setAttr(panelWYD, WYD_KADR, ui::Attr::MaxValue, 1.0);
@@ -198,6 +199,7 @@ int ResetReception()
     else
         SendReceptionFrequency();
     CollbakKolKadrPRM(panelPRM, PRM_KADR, EVENT_COMMIT, nullptr, 0, 0);
+    SendVideoSwitches();
     ui::clearTree(panelCREATE2[1], CREATE2_TREE);
     ui::clearTree(panelPRM, PRM_TREE22);
     applyEventSwitchOff();

@@ -130,18 +130,50 @@ int FindVISAinstruments()
     return kept;
 }
 
+namespace {
+
+bool isListed(const ModuleRecord &module)
+{
+    return module.logicalAddress != 0 && module.modelCode == KRU_MODEL_CODE;
+}
+
+// What a module of the list works as, asked through a session of its own that neither
+// resets it nor asks its identity; a module that does not answer is shown with a dash
+// (opening it, when chosen, reports why).
+const char *personalityOf(const ModuleRecord &module)
+{
+    int32_t handle = 0;
+    lastStatus = krudrv_init(module.resourceName, 0, 0, &handle);
+    if (lastStatus < 0 || handle == 0)
+        return "—";
+    int32_t personality = -1;
+    lastStatus = krudrv_mModuleType_Q(handle, &personality);
+    krudrv_close(handle);
+    if (lastStatus < 0)
+        return "—";
+    return personality == PROGRAM_UNIVERSAL ? "универс." : "видео";
+}
+
+} // namespace
+
 int ListModules()
 {
     ui::clearItems(panelSI, SI_LIST);
+    int listed = 0;
+    for (const ModuleRecord &module : moduleTable)
+        listed += isListed(module) ? 1 : 0;
     int lines = 0;
     for (int i = 0; i < MODULE_TABLE_SIZE; ++i) {
         const ModuleRecord &module = moduleTable[i];
-        if (module.logicalAddress == 0 || module.modelCode != KRU_MODEL_CODE)
+        if (!isListed(module))
             continue;
-        char line[128];
-        std::snprintf(line, sizeof line, "  %4i%15i%13i%12i        %Xh", module.interfaceNumber,
-                      module.mainframeLA, shownSlot(module), module.logicalAddress,
-                      module.modelCode);
+        char line[160];
+        int length = std::snprintf(line, sizeof line, "  %4i%15i%13i%12i        %Xh",
+                                   module.interfaceNumber, module.mainframeLA, shownSlot(module),
+                                   module.logicalAddress, module.modelCode);
+        // The operator chooses among several: each line tells its module's personality.
+        if (listed > 1)
+            std::snprintf(line + length, sizeof line - length, "   %s", personalityOf(module));
         ui::insertItem(panelSI, SI_LIST, -1, line, i);
         ++lines;
     }
@@ -176,6 +208,8 @@ int OpenSelectedModule()
     }
 
     demoMode = 0;
+    ShowDemoModeInTitles();
+    std::snprintf(instrumentResource, sizeof instrumentResource, "%s", module.resourceName);
     std::snprintf(moduleDesignation, sizeof moduleDesignation, "КРЮ (кр.%d,сл.%d)",
                   module.mainframeLA, shownSlot(module));
     showAddress(panelMP, module);
@@ -183,16 +217,42 @@ int OpenSelectedModule()
     return instrumentHandle != 0 ? 0 : 1;
 }
 
-void QueryModuleType()
+bool QueryModuleType()
 {
     int32_t personality = 0;
     const int status = krudrv_mModuleType_Q(instrumentHandle, &personality);
     lastStatus = status;
     if (status < 0) {
         ReportStatus(status);
-        return;
+        return false;
     }
     programMode = personality;
+    return true;
+}
+
+bool EnterModulePersonality()
+{
+    if (QueryModuleType()) {
+        EnterProgramMode();
+        return true;
+    }
+    if (demoMode) {
+        // A bus error gave the module up: demo mode works in universal mode.
+        ui::displayPanel(panelMP);
+        ui::hidePanel(panelVR);
+        OpenUniversalMode();
+        return true;
+    }
+    // Neither personality's panels are built for a module that cannot say which it has: the
+    // session ends, as for a module that does not answer, and the operator chooses again.
+    EndSession();
+    ui::setInt(panelMP, MP_LED, 0);
+    ui::setInt(panelVR, VR_LED, 0);
+    // The choice is made over the main panel shown, or MP at start-up as with several modules.
+    if (!ui::isPanelVisible(panelVR))
+        ui::displayPanel(panelMP);
+    ui::displayPanel(panelSI);
+    return false;
 }
 
 void EnterProgramMode()
@@ -226,10 +286,8 @@ int SI_ok(int, int, int event, void *, int, int)
         ui::messagePopup(PANEL_TITLE, result == 1 ? "Выберите модуль КРЮ" : "Ошибка ввода/вывода");
         return 0;
     }
-    ui::hidePanel(panelSI);
-    if (instrumentHandle != 0)
-        QueryModuleType();
-    EnterProgramMode();
+    if (EnterModulePersonality())
+        ui::hidePanel(panelSI);
     return 0;
 }
 

@@ -24,8 +24,12 @@ int FindVISAinstruments();
 int ListModules();
 int OpenSelectedModule();
 // Asks the open module for its personality into programMode; a failed query is reported and
-// leaves the program mode as it was.
-void QueryModuleType();
+// leaves the program mode as it was (false).
+bool QueryModuleType();
+// Asks the open module for its personality and enters it (true). A failed query is reported
+// once and the personality is unknown: the session ends and SI is shown for another choice
+// (false); after a bus error demo mode's universal panels are built instead (true).
+bool EnterModulePersonality();
 // Shows and builds the panels of the current program mode (0 universal, 1 video output).
 void EnterProgramMode();
 // Ends the session, ends the user interface and sets the quit flag.

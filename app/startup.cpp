@@ -226,16 +226,14 @@ int StartProgram(int argc, char **argv)
         demoMode = 1;
         showNotFoundPopup();
     }
+    ShowDemoModeInTitles();
 
     if (demoMode) {
         ui::displayPanel(panelMP);
         OpenUniversalMode();
     } else if (modules == 1) {
         if (instrumentHandle != 0) {
-            // A failed query leaves this preset: the video panel is built.
-            programMode = PROGRAM_VIDEO_OUTPUT;
-            QueryModuleType();
-            EnterProgramMode();
+            EnterModulePersonality();
         } else {
             // The module did not open: the video panel is shown without a session.
             ui::displayPanel(panelVR);

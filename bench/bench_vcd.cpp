@@ -1,15 +1,20 @@
 // VCD export of the full registration image (2,097,152 periods of 64 channels, random data)
 // against writing a buffer of the exported file's size to a file in the same folder; and
-// "kru_vcd import" of that file into a forming data text file against copying the file.
+// "kru_vcd import" of that file into a forming data text file against reading that file and
+// writing a file of the imported file's size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "bench/bench_files.h"
 #include "bench/ratio_reporter.h"
@@ -82,40 +87,61 @@ BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The kru_vcd program beside this one.
 std::string programFolder;
 
+std::string importedFile()
+{
+    return folder().file("imported.txt");
+}
+
+bool importExported()
+{
+    const std::string command = "\"" + programFolder + "/kru_vcd\" import \"" + exportedFile() +
+                                "\" -o \"" + importedFile() + "\" --period 3e-8 > /dev/null";
+    return std::system(command.c_str()) == 0;
+}
+
 void BM_KruVcdImport(benchmark::State &state)
 {
     fillRegistration();
     if (!fs::exists(exportedFile()))
         exportRegistration();
-    const std::string command = "\"" + programFolder + "/kru_vcd\" import \"" + exportedFile() +
-                                "\" -o \"" + folder().file("imported.txt") +
-                                "\" --period 3e-8 > /dev/null";
     for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
+        if (!importExported())
             state.SkipWithError("kru_vcd import failed");
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(fs::file_size(exportedFile())));
 }
 BENCHMARK(BM_KruVcdImport)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// Copies the exported file in chunks of 1 MiB to a new file in the same folder.
+// The floor of an import: reading the exported file and writing a new file of the imported
+// file's size, through read and write calls of 1 MiB.
 void BM_CopyVcdFile(benchmark::State &state)
 {
     fillRegistration();
     if (!fs::exists(exportedFile()))
         exportRegistration();
+    if (!fs::exists(importedFile()) && !importExported()) {
+        state.SkipWithError("kru_vcd import failed");
+        return;
+    }
+    const std::size_t outputSize = fs::file_size(importedFile());
     constexpr std::size_t chunk = 1 << 20;
     auto buffer = std::make_unique<char[]>(chunk);
-    const std::string copy = folder().file("copy.vcd");
+    std::memset(buffer.get(), '1', chunk);
+    const std::string copy = folder().file("copy.txt");
     for (auto _ : state) {
-        std::FILE *in = std::fopen(exportedFile().c_str(), "rb");
-        std::FILE *out = std::fopen(copy.c_str(), "wb");
-        bool copied = in && out;
-        for (std::size_t got; copied && (got = std::fread(buffer.get(), 1, chunk, in)) > 0;)
-            copied = std::fwrite(buffer.get(), 1, got, out) == got;
-        if (in)
-            std::fclose(in);
-        if (out && std::fclose(out) != 0)
+        const int in = ::open(exportedFile().c_str(), O_RDONLY);
+        const int out = ::open(copy.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        bool copied = in >= 0 && out >= 0;
+        for (ssize_t got; copied && (got = ::read(in, buffer.get(), chunk)) != 0;)
+            copied = got > 0;
+        for (std::size_t done = 0; copied && done < outputSize;) {
+            const ssize_t put = ::write(out, buffer.get(), std::min(chunk, outputSize - done));
+            copied = put > 0;
+            done += copied ? static_cast<std::size_t>(put) : 0;
+        }
+        if (in >= 0)
+            ::close(in);
+        if (out >= 0 && ::close(out) != 0)
             copied = false;
         if (!copied)
             state.SkipWithError("the copy failed");
@@ -123,7 +149,7 @@ void BM_CopyVcdFile(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() *
                             static_cast<std::int64_t>(fs::file_size(exportedFile())));
 }
-BENCHMARK(BM_CopyVcdFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyVcdFile)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 
@@ -136,6 +162,7 @@ int main(int argc, char **argv)
     reporter.printRatio("BM_VcdExport", "BM_WriteSameBytes",
                         "VCD export of the full registration image / writing the same bytes", 2.0);
     reporter.printRatio("BM_KruVcdImport", "BM_CopyVcdFile",
-                        "kru_vcd import of that file / copying the file", 4.0);
+                        "kru_vcd import of that file / reading it and writing the output's size",
+                        2.5);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "core/app_state.h"
 
+#include <string>
+
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "core/seams.h"
@@ -7,6 +9,7 @@
 #include "platform/ui.h"
 
 int instrumentHandle = 0;
+char instrumentResource[32] = "";
 int demoMode = 0;
 int programMode = PROGRAM_UNIVERSAL;
 int lastStatus = 0;
@@ -63,10 +66,25 @@ void EndSession()
         ui::setInt(panelVR, VR_LED, 0);
 }
 
+void ShowDemoModeInTitles()
+{
+    for (int panel : {panelMP, panelVR}) {
+        if (panel <= 0)
+            continue;
+        std::string title = ui::panelTitle(panel);
+        if (const size_t at = title.find(DEMO_TITLE_SUFFIX); at != std::string::npos)
+            title.erase(at);
+        if (demoMode)
+            title += DEMO_TITLE_SUFFIX;
+        ui::setPanelTitle(panel, title);
+    }
+}
+
 int ReportStatus(int status)
 {
     if (status == STATUS_BUS_ERROR) {
         demoMode = 1;
+        ShowDemoModeInTitles();
         InstalledSeam(runStateReset, "InstallRunStateReset")();
         EndSession();
         ui::messagePopup(PANEL_TITLE, "Ошибка шины данных.\nУправляющая панель далее будет "

@@ -16,16 +16,21 @@ constexpr int STATUS_BUS_ERROR = static_cast<int>(0xBFFF0038u);
 constexpr const char *PANEL_TITLE = "Управляющая панель инструмента КРЮ";
 constexpr const char *DEMO_MESSAGE = "Панель находится в демо-режиме";
 
-extern int instrumentHandle;    // driver session of the open module; 0 = none
-extern int demoMode;            // set: no module is used
-extern int programMode;         // PROGRAM_*
-extern int lastStatus;          // status of the latest driver call
-extern int quitFlag;            // ends the event loop
-extern char messageBuffer[256]; // text of the latest reported status
+extern int instrumentHandle;        // driver session of the open module; 0 = none
+extern char instrumentResource[32]; // VISA resource name of that module, while it is open
+extern int demoMode;                // set: no module is used
+extern int programMode;             // PROGRAM_*
+extern int lastStatus;              // status of the latest driver call
+extern int quitFlag;                // ends the event loop
+extern char messageBuffer[256];     // text of the latest reported status
 
 // Shows the driver's text for a status; for the bus error drops the module, switches to
 // demo mode and resets the panels of the current program mode. Always returns 0.
 int ReportStatus(int status);
+// MP's and VR's titles end with DEMO_TITLE_SUFFIX while demoMode is set, and not otherwise;
+// called wherever demoMode or those titles change.
+constexpr const char *DEMO_TITLE_SUFFIX = " (демонстрационный режим)";
+void ShowDemoModeInTitles();
 
 // Ends the open session (module reset, then close) and sets the handle to 0.
 void EndSession();

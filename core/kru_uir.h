@@ -490,6 +490,7 @@ constexpr int PRM_LEDost = 17;
 constexpr int PRM_LEDojd = 18;
 constexpr int PRM_LEDrab = 19;
 constexpr int PRM_TIMER = 20;
+constexpr int PRM_FRAMES_CAPTION = 21; // what the two numbers of the frame toolbar are
 
 // ---- PTB, PTB5: toolbar hosts (the toolbar kit fills them) ----------------------------
 
@@ -575,8 +576,16 @@ constexpr int SRAVN_KAN2 = 3;
 constexpr int SRAVN_CHECKBOX = 4;
 constexpr int SRAVN_COMMANDBUTTON = 5;
 constexpr int SRAVN_CLOSE = 6;
-constexpr int SRAVN_REPORT = 7;    // "Отчёт о различиях..."
-constexpr int SRAVN_NEXT_DIFF = 8; // "Следующее различие"
+constexpr int SRAVN_REPORT = 7;        // "Отчёт о различиях..."
+constexpr int SRAVN_NEXT_DIFF = 8;     // "Следующее различие"
+constexpr int SRAVN_FIND_DELAY = 9;    // "Найти задержку"
+constexpr int SRAVN_SEARCH_RANGE = 10; // "Поиск ±": the search's K, 0..64 periods
+constexpr int SRAVN_DELAY = 11; // "Задержка": registration row r + delay against row r
+constexpr int SRAVN_DELAY_FOUND = 12; // what the search found
+constexpr int SRAVN_FAIL_LOG = 13;    // "Журнал отказов..."
+constexpr int SRAVN_FOLD = 14;        // "Свернуть повторы"
+constexpr int SRAVN_CONTEXT = 15;     // "Контекст": rows around each fail
+constexpr int SRAVN_LIMIT = 16;       // "Не более записей": 0 for no limit
 
 // ---- TD: timing diagram of a data panel's direction ------------------------------------
 constexpr int TD_CANVAS = 2;    // channel names, time axis, traces and cursors

@@ -18,6 +18,8 @@ constexpr int faultColour = 0xFF0000;
 // Longest line the lists take as it is, and the indent of a wrapped text's continuation.
 constexpr int MESSAGE_LINE_CHARS = 390;
 constexpr int MESSAGE_INDENT = 9;
+// The line of a run or job the operator stopped.
+constexpr const char *OPERATOR_STOP_LINE = "       Процесс остановлен оператором";
 
 // The lines a text is shown as: itself when it has at most 390 characters; otherwise cut at
 // the last space at positions 391..1 (0-based, in characters), the rest indented by nine

@@ -1,6 +1,8 @@
 // The display-slot orders and the channel strips placed at their slots.
 #include "data/channel_strips.h"
 
+#include "core/kru_uir.h"
+#include "core/panels.h"
 #include "data/view_state.h"
 #include "datafiles/fills.h"
 #include "platform/ui.h"
@@ -9,6 +11,12 @@ void SetSlotOrder(int d, SlotOrder order)
 {
     SetSlotMap(d, order);
     PlaceChannelStrips(d);
+    // The "Каналы" menu ticks the order in force.
+    const int bar = panelDAN[d] > 0 ? ui::menuBarOfPanel(panelDAN[d]) : 0;
+    if (bar > 0) {
+        ui::setMenuChecked(bar, MENU2_KANAL_KANAL1_64, order == SlotOrder::Ascending);
+        ui::setMenuChecked(bar, MENU2_KANAL_KANAL64_1, order == SlotOrder::Descending);
+    }
 }
 
 void PlaceChannelStrips(int d)

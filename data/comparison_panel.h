@@ -1,6 +1,20 @@
 // The comparison panel SRAVN of each data panel: forming data against registration data.
 #pragma once
 
+#include <vector>
+
+#include "datafiles/compare.h"
+
+// What the comparison panel's commands share: the direction of the panel (registration for
+// the registration data panel's SRAVN), the channel pairs (none after telling the operator
+// why) and the range ("Все строки": every row of the registration data).
+int ComparisonDirection(int panel);
+std::vector<ChannelPair> ComparisonPairs();
+struct ComparisonRange {
+    int start, count;
+};
+ComparisonRange ComparisonRangeOf(int panel);
+
 // "Все строки": the row count field is dimmed while it is checked.
 int CollbakAllAkt(int panel, int control, int event, void *callbackData, int eventData1,
                   int eventData2);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
@@ -277,17 +278,52 @@ void DrawGrid(int d)
     ColourGrid(d);
 }
 
+namespace {
+
+// The cells "Следующее различие" marked: one period entry of each direction and its channels.
+struct DifferenceMarks {
+    int entry = -1;
+    std::vector<int> channels;
+};
+DifferenceMarks differenceMarks[2];
+
+// Over the colours of the grid, the marked cells while their line is on screen.
+void paintDifferenceMarks(int d)
+{
+    const DifferenceMarks &marks = differenceMarks[d];
+    if (marks.entry < 0)
+        return;
+    const int row = (maskShown(d) ? 2 * marks.entry : marks.entry) - topLine[d];
+    if (row < 0 || row >= drawnRows(d))
+        return;
+    for (int s = 0; s < CHANNELS; ++s)
+        for (int channel : marks.channels)
+            if (dirData[d].slotChannel[s] == channel)
+                ui::setRangeColours(panelM[d], M_TABL, tableColumnOfSlot(s), row + 1, 1, 1,
+                                    COLOUR_BLACK, DIFFERENCE_COLOUR);
+}
+
+} // namespace
+
+void MarkDifferences(int d, int entry, const std::vector<int> &channels)
+{
+    differenceMarks[d] = {entry, channels};
+    ColourGrid(d);
+}
+
 void ColourGrid(int d)
 {
     if (!panelsBuilt(d))
         return;
     if (d == DIR_FORMING) {
         ColourGridForm();
+        paintDifferenceMarks(d);
         return;
     }
     for (int s = 0; s < CHANNELS; ++s)
         ui::setRangeColours(panelM[d], M_TABL, tableColumnOfSlot(s), 1, 1, MAX_VIEW_ROWS,
                             COLOUR_BLACK, channelEnabled(d, s) ? groupColour(s) : DISABLED_COLOUR);
+    paintDifferenceMarks(d);
 }
 
 void ColourGridForm()

@@ -6,6 +6,8 @@
 // calls them.
 #pragma once
 
+#include <vector>
+
 class ImageSubscription;
 
 // The views' subscription to the image notices (start-up makes it, see data/image_views.h):
@@ -23,6 +25,10 @@ void DrawGrid(int d);
 // Cell colours of the grid: registration by channel enable, forming also by the mask.
 void ColourGrid(int d);
 void ColourGridForm();
+// Marks the cells of the given channels (0-based) in the line of period entry `entry` of
+// direction d in the difference colour, wherever the line is scrolled to; an entry of -1
+// clears the marks.
+void MarkDifferences(int d, int entry, const std::vector<int> &channels);
 // Hex groups of forming periods with a not-driven channel in the undriven colour.
 void ColourHexForm();
 // Listing, grid and hex view (also after the operator moved through the image).

@@ -32,40 +32,44 @@ int lastDifferenceRow[2] = {-1, -1};
 // again from the top. The display order changes no difference.
 void forgetDifferences(const ImageNotice &notice)
 {
-    if (notice.change != ImageChange::ChannelOrder)
-        lastDifferenceRow[0] = lastDifferenceRow[1] = -1;
+    if (notice.change == ImageChange::ChannelOrder)
+        return;
+    lastDifferenceRow[0] = lastDifferenceRow[1] = -1;
+    // What was marked may differ no more.
+    for (int d : {DIR_REGISTRATION, DIR_FORMING})
+        MarkDifferences(d, -1, {});
 }
 
 ImageSubscription comparisonSubscription;
 
-int directionOfComparison(int panel)
+// The data panel of d with the line of period entry at its top.
+void showDataEntry(int d, int entry)
 {
-    return panel == panelSRAVN[0] ? DIR_REGISTRATION : DIR_FORMING;
+    if (panelDAN[d] <= 0 || !ui::isPanelVisible(panelDAN[d]))
+        return;
+    int line = maskShown(d) ? 2 * entry : entry;
+    if (vScrollBar[d] > 0) {
+        line = std::min(line, ui::scrollMaximum(panelDAN[d], vScrollBar[d]));
+        ui::setScrollValue(panelDAN[d], vScrollBar[d], line);
+    }
+    topLine[d] = std::max(line, 0);
+    RedrawDataPanel(d);
 }
 
-// The pairs of the comparison, or none after telling the operator why.
-std::vector<ChannelPair> pairsToCompare()
+// Every channel of the panel's direction that differs in the row of m, pair by pair.
+std::vector<int> differingChannels(const Mismatch &m, const std::vector<ChannelPair> &pairs,
+                                   bool registration)
 {
-    const ChannelPairing pairing = PairChannels();
-    if (pairing.formingChannels == 0) {
-        ui::messagePopup(KRU_TITLE, NO_FORMING_CHANNEL);
-        return {};
-    }
-    if (pairing.registrationChannels == 0) {
-        ui::messagePopup(KRU_TITLE, NO_REGISTRATION_CHANNEL);
-        return {};
-    }
-    return pairing.pairs;
-}
-
-// The comparison's range as "Сравнить" takes it from the panel.
-struct Range {
-    int start, count;
-};
-Range rangeOf(int panel)
-{
-    return {ui::getInt(panel, SRAVN_KAN1),
-            ui::getInt(panel, SRAVN_CHECKBOX) != 0 ? MAX_PERIODS : ui::getInt(panel, SRAVN_KAN2)};
+    auto bit = [](const std::uint32_t *words, int entry, int channel) {
+        return (words[2 * entry + channel / 32] >> (channel % 32)) & 1u;
+    };
+    std::vector<int> channels;
+    for (const ChannelPair &p : pairs)
+        if (formingBitDriven(m.formingEntry, p.forming) &&
+            bit(dirData[DIR_FORMING].data, m.formingEntry, p.forming) !=
+                bit(dirData[DIR_REGISTRATION].data, m.registrationRow, p.registration))
+            channels.push_back(registration ? p.registration : p.forming);
+    return channels;
 }
 
 } // namespace
@@ -79,15 +83,15 @@ int CollbakDiffReport(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const int d = directionOfComparison(panel);
+    const int d = ComparisonDirection(panel);
     HideHint();
-    const std::vector<ChannelPair> pairs = pairsToCompare();
+    const std::vector<ChannelPair> pairs = ComparisonPairs();
     if (pairs.empty())
         return 0;
     const std::string path = chooseFile(REPORT_PATTERN, REPORT_TITLE, FileDialogMode::Save);
     if (path.empty())
         return 0;
-    const Range range = rangeOf(panel);
+    const ComparisonRange range = ComparisonRangeOf(panel);
     ReportResult result;
     {
         WaitCursor busy;
@@ -115,12 +119,12 @@ int CollbakNextDiff(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    const int d = directionOfComparison(panel);
+    const int d = ComparisonDirection(panel);
     HideHint();
-    const std::vector<ChannelPair> pairs = pairsToCompare();
+    const std::vector<ChannelPair> pairs = ComparisonPairs();
     if (pairs.empty())
         return 0;
-    const Range range = rangeOf(panel);
+    const ComparisonRange range = ComparisonRangeOf(panel);
     std::optional<Mismatch> next;
     {
         WaitCursor busy;
@@ -128,13 +132,15 @@ int CollbakNextDiff(int panel, int, int event, void *, int, int)
     }
     if (!next) {
         lastDifferenceRow[d] = -1; // the next press starts again from the top
+        MarkDifferences(d, -1, {});
         ui::messagePopup(KRU_TITLE, NO_MORE_DIFFERENCES);
         return 0;
     }
     lastDifferenceRow[d] = next->registrationRow;
     const bool registration = d == DIR_REGISTRATION;
     const int entry = registration ? next->registrationRow : next->formingEntry;
-    ShowDataEntry(d, entry);
+    MarkDifferences(d, entry, differingChannels(*next, pairs, registration));
+    showDataEntry(d, entry);
     ShowTimingPeriod(d, entry, registration ? next->pair.registration : next->pair.forming);
     return 0;
 }

@@ -101,7 +101,11 @@ int CollbakReadOZU(int panel, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
         return 0;
-    runTransfer(OZU_ReadDir, directionOfToolbar(panel));
+    const int direction = directionOfToolbar(panel);
+    // As the write, the read is told in the message list; in demo mode nothing was read.
+    if (runTransfer(OZU_ReadDir, direction) == 0 && !demoMode)
+        printMessage(std::string("       Прочитано из ОЗУ ") + RAM_NAMES[direction] + ": " +
+                     periodCountText(TransferPeriods(direction)));
     return 0;
 }
 

@@ -12,6 +12,9 @@ int OZU_ReadDir(int direction);
 // Sends the direction's image to its RAM. Returns 0, or -1 after a reported failure.
 int OZU_WriteDir(int direction);
 
+// The toolbar item of the RAM write, by its description (a run dims it).
+constexpr const char *RAM_WRITE_ITEM = "Запись в ОЗУ";
+
 // Toolbar buttons "Чтение из ОЗУ" and "Запись в ОЗУ" of a data panel (commit only).
 int CollbakReadOZU(int panel, int control, int event, void *callbackData, int eventData1,
                    int eventData2);

@@ -166,13 +166,24 @@ int rowHeightOf(int d)
     return std::clamp((canvasHeight(d) - TIMING_AXIS_HEIGHT - 4) / rows, 8, 24);
 }
 
+// A number of the diagram with the decimal mark of the panel's period fields.
+std::string inPanelMark(std::string text)
+{
+    const char mark = ui::decimalMark();
+    for (char &c : text)
+        if (c == ',')
+            c = mark;
+    return text;
+}
+
 // A cursor's time, read to a pixel of the view as it is now.
 std::string timeText(int d, double position)
 {
     const double seconds = periodSeconds(d);
     if (seconds <= 0)
-        return FormatPeriods(position);
-    return FormatSecondsTo(position * seconds, seconds / diagrams[d].view.pixelsPerPeriod);
+        return inPanelMark(FormatPeriods(position));
+    return inPanelMark(
+        FormatSecondsTo(position * seconds, seconds / diagrams[d].view.pixelsPerPeriod));
 }
 
 void showReadout(int d)
@@ -188,7 +199,7 @@ void showReadout(int d)
         const double delta = std::fabs(g.cursor[1] - g.cursor[0]);
         const double seconds = periodSeconds(d);
         line2 = "Δt = " + timeText(d, delta) + "     1/Δt = ";
-        line2 += delta > 0 && seconds > 0 ? FormatHertz(1.0 / (delta * seconds)) : "—";
+        line2 += delta > 0 && seconds > 0 ? inPanelMark(FormatHertz(1.0 / (delta * seconds))) : "—";
     } else {
         line2 = "Δt = —     1/Δt = —";
     }
@@ -210,7 +221,8 @@ void drawAxis(int d, int width)
     std::string caption;
     if (seconds > 0) {
         char text[128];
-        std::snprintf(text, sizeof text, TIMING_CAPTION_PERIOD, FormatSeconds(seconds).c_str());
+        std::snprintf(text, sizeof text, TIMING_CAPTION_PERIOD,
+                      inPanelMark(FormatSeconds(seconds)).c_str());
         caption = text;
     } else {
         caption = dirData[d].clockSource == 1 ? TIMING_CAPTION_EXTERNAL : TIMING_CAPTION_UNKNOWN;
@@ -231,7 +243,7 @@ void drawAxis(int d, int width)
         marks.push_back(ui::Rect{TIMING_AXIS_HEIGHT - 5, x, 5, 1});
         if (x + LABEL_SPACING / 2 > width)
             continue; // a label cut by the edge reads wrong
-        ui::canvasDrawText(panel, TD_CANVAS, tick.label, TIMING_FONT,
+        ui::canvasDrawText(panel, TD_CANVAS, inPanelMark(tick.label), TIMING_FONT,
                            ui::Rect{14, x - LABEL_SPACING / 2, 12, LABEL_SPACING},
                            ui::TextAlign::Centre);
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/kru_uir.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "data/data_files.h"
 #include "data/data_views.h"
@@ -60,8 +61,12 @@ void D_ExportVcd(int, int, void *, int panel)
     const bool written =
         writer.write(what, every, [&] { progress.step(PROGRESS_STEP); }) && writer.commit();
     progress.step(1.0);
-    if (!written)
+    if (!written) {
         ui::messagePopup(ERROR_TITLE, fileStatusText(FileStatus::WriteFailed));
+        return;
+    }
+    printMessage("       Экспортировано в VCD-файл " + fileNameOf(path) + ": " +
+                 periodCountText(static_cast<long>(what.periods)));
 }
 
 void D_ImportVcd(int, int, void *, int panel)
@@ -96,6 +101,9 @@ void D_ImportVcd(int, int, void *, int panel)
             AnnounceAllPeriods(DIR_FORMING);
         }
     }
+    if (result.status == VcdReadStatus::Ok)
+        printMessage("       Импортировано из VCD-файла " + fileNameOf(path) + ": " +
+                     periodCountText(static_cast<long>(result.periods)));
     const std::string message = vcdMessage(result);
     if (result.status == VcdReadStatus::OpenFailed || result.status == VcdReadStatus::ReadFailed)
         ui::messagePopup(ERROR_TITLE, message);

@@ -36,6 +36,7 @@ constexpr int GROUP_COLOURS[4] = {0xAAFFFF, 0xAAAAFF, 0xFFFFAA, 0xFFAAFF};
 constexpr int DISABLED_COLOUR = 0xA0A0A0;
 constexpr int UNDRIVEN_COLOUR = 0x00AAAA;
 constexpr int EDITED_COLOUR = 0x00FF00;
+constexpr int DIFFERENCE_COLOUR = 0xFF6060; // the cells "Следующее различие" found
 
 // Fonts that start-up creates.
 constexpr const char *DATA_FONT = "AA";

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-DirectionData dirData[2];
-SettingsAndMaskBlock settingsAndMaskBlock;
-SyncCodesBlock syncCodesBlock;
+ChannelImage channelImage;
 
 int dataLines[2] = {1024, 1024};
 int periodTotal[2] = {1024, 1024};

@@ -76,9 +76,20 @@ struct SyncCodesBlock {
     std::int16_t syncMask[SYNC_SLOTS][SYNC_BITS];
 };
 
-extern DirectionData dirData[2];
-extern SettingsAndMaskBlock settingsAndMaskBlock;
-extern SyncCodesBlock syncCodesBlock;
+// The whole image as one object of whole pages, laid out as the configuration file: a load
+// reads a file into a second image and, once it has proved good, puts that image's pages in
+// place of these (see configuration_file.h). The address of every part stays as it is.
+constexpr std::size_t IMAGE_PAGE = 4096;
+struct alignas(IMAGE_PAGE) ChannelImage {
+    DirectionData dirData[2];
+    SettingsAndMaskBlock settingsAndMaskBlock;
+    SyncCodesBlock syncCodesBlock;
+};
+extern ChannelImage channelImage;
+
+inline constexpr DirectionData (&dirData)[2] = channelImage.dirData;
+inline constexpr SettingsAndMaskBlock &settingsAndMaskBlock = channelImage.settingsAndMaskBlock;
+inline constexpr SyncCodesBlock &syncCodesBlock = channelImage.syncCodesBlock;
 
 // The published names of the records inside the blocks.
 inline constexpr UniversalSettings &universalSettings = settingsAndMaskBlock.settings;
@@ -134,6 +145,9 @@ static_assert(sizeof(SettingsAndMaskBlock) == 16777264);
 static_assert(offsetof(SyncCodesBlock, syncMask) == 512);
 static_assert(sizeof(SyncCodesBlock) == 1024);
 static_assert(sizeof(dirData) == 117466944);
+static_assert(offsetof(ChannelImage, settingsAndMaskBlock) == 117466944);
+static_assert(offsetof(ChannelImage, syncCodesBlock) == 134244208);
+static_assert(sizeof(ChannelImage) % IMAGE_PAGE == 0);
 
 // The three blocks of the configuration file, in file order, each written and read whole.
 struct ImageBlock {

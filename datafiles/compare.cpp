@@ -4,6 +4,7 @@
 #include <map>
 
 #include "datafiles/channel_data.h"
+#include "datafiles/compared_rows.h"
 
 ChannelPairing PairChannels()
 {
@@ -93,70 +94,53 @@ CompareResult CompareData(int start, int count, const std::vector<ChannelPair> &
                           int progressEvery, const std::function<void()> &onProgress)
 {
     CompareResult result;
-    const DirectionData &reg = dirData[DIR_REGISTRATION];
     const std::uint32_t *formData = dirData[DIR_FORMING].data;
-    const std::uint32_t *regData = reg.data;
+    const std::uint32_t *regData = dirData[DIR_REGISTRATION].data;
     const std::vector<ShiftMask> masks = shiftMasks(pairs);
-    const int packets = std::clamp<int>(reg.packetCount, 0, MAX_PACKETS);
-    const std::int64_t first = std::max(start, 1) - 1;
-    const std::int64_t end = std::min<std::int64_t>(first + std::max(count, 0), MAX_PERIODS);
     const std::int64_t every = std::max(progressEvery, 1);
-    // r counts every registration row walked; f is the forming entry of the row compared
-    // next: each cycle of a packet starts again at the packet's first forming entry, and
-    // rows before the first one asked for do not move it.
-    std::int64_t r = 0, f = 0;
+    std::int64_t walked = 0; // registration rows walked, those before the range included
     auto progressTo = [&](std::int64_t rows) {
         if (onProgress)
-            for (std::int64_t n = r / every; n < rows / every; ++n)
+            for (std::int64_t n = walked / every; n < rows / every; ++n)
                 onProgress();
+        walked = rows;
     };
-    for (int p = 0; p < packets && r < end; ++p) {
-        const std::int64_t f0 = f;
-        const std::int64_t periods = reg.packetPeriods[p];
-        for (std::uint32_t q = 0; q < reg.packetCycles[p] && r < end; ++q) {
-            f = f0;
-            const std::int64_t skip = std::clamp<std::int64_t>(first - r, 0, periods);
-            const std::int64_t rows =
-                std::clamp<std::int64_t>(std::min(periods - skip, end - (r + skip)), 0,
-                                         std::max<std::int64_t>(MAX_PERIODS - f, 0));
-            progressTo(r + skip);
-            r += skip;
-            // In pieces of at most one progress step, so that the bar moves during a long
-            // packet.
-            for (std::int64_t left = rows; left > 0;) {
-                const std::int64_t piece = std::min(left, every - r % every);
-                if (!blockAgrees(formData, regData, f, r, piece, masks)) {
-                    // Walk the piece row by row for the differences, in row and pair order.
-                    for (std::int64_t i = 0; i < piece; ++i) {
-                        const std::uint64_t fb = periodBits(formData, f + i);
-                        const std::uint64_t rb = periodBits(regData, r + i);
-                        if (periodsAgree(fb, rb, masks))
+    ForEachComparedSpan(start, count, [&](const ComparedSpan &span) {
+        progressTo(span.row);
+        std::int64_t r = span.row, f = span.entry;
+        // In pieces of at most one progress step, so that the bar moves during a long packet.
+        for (std::int64_t left = span.length; left > 0;) {
+            const std::int64_t piece = std::min(left, every - r % every);
+            if (!blockAgrees(formData, regData, f, r, piece, masks)) {
+                // Walk the piece row by row for the differences, in row and pair order.
+                for (std::int64_t i = 0; i < piece; ++i) {
+                    const std::uint64_t fb = periodBits(formData, f + i);
+                    const std::uint64_t rb = periodBits(regData, r + i);
+                    if (periodsAgree(fb, rb, masks))
+                        continue;
+                    for (const ChannelPair &pair : pairs) {
+                        const int fbit = static_cast<int>((fb >> pair.forming) & 1);
+                        const int rbit = static_cast<int>((rb >> pair.registration) & 1);
+                        if (fbit == rbit)
                             continue;
-                        for (const ChannelPair &pair : pairs) {
-                            const int fbit = static_cast<int>((fb >> pair.forming) & 1);
-                            const int rbit = static_cast<int>((rb >> pair.registration) & 1);
-                            if (fbit == rbit)
-                                continue;
-                            result.mismatch = true;
-                            const Mismatch m{static_cast<int>(r + i), static_cast<int>(f + i), pair,
-                                             fbit, rbit};
-                            if (onMismatch && onMismatch(m) == CompareAnswer::Stop) {
-                                result.stopped = true;
-                                result.rowsCompared += static_cast<int>(i);
-                                return result;
-                            }
+                        result.mismatch = true;
+                        const Mismatch m{static_cast<int>(r + i), static_cast<int>(f + i), pair,
+                                         fbit, rbit};
+                        if (onMismatch && onMismatch(m) == CompareAnswer::Stop) {
+                            result.stopped = true;
+                            result.rowsCompared += static_cast<int>(i);
+                            return false;
                         }
                     }
                 }
-                progressTo(r + piece);
-                result.rowsCompared += static_cast<int>(piece);
-                f += piece;
-                r += piece;
-                left -= piece;
             }
-            if (rows < periods - skip)
-                return result; // the count ended inside this cycle
+            progressTo(r + piece);
+            result.rowsCompared += static_cast<int>(piece);
+            f += piece;
+            r += piece;
+            left -= piece;
         }
-    }
+        return true;
+    });
     return result;
 }

@@ -1,5 +1,6 @@
 #include "datafiles/configuration_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -10,7 +11,10 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -65,23 +69,59 @@ bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
     return true;
 }
 
-// The configuration parts of a file, staged before anything of the image is touched.
-// The staging of the data words: about 128 MB of new memory for every load, in huge pages
-// where the system gives them, so that taking it costs 64 faults instead of 32,768.
-struct StagingRelease {
-    void operator()(char *bytes) const { std::free(bytes); }
-};
-char *stagingBuffer(std::size_t size)
-{
-    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
-    const std::size_t rounded = (size + HUGE_PAGE - 1) / HUGE_PAGE * HUGE_PAGE;
-    auto *bytes = static_cast<char *>(std::aligned_alloc(HUGE_PAGE, rounded));
+// A second image of whole pages that a load reads a file into, in huge pages where the
+// system gives them (64 faults instead of 32,768). Once the file has proved good its pages
+// take the place of the image's own, which go back to the system: nothing is copied, and
+// until then the image is untouched. Unmapped on every other path.
+class SpareImage {
+public:
+    SpareImage()
+    {
+        void *pages =
+            ::mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            return;
+        bytes_ = static_cast<char *>(pages);
 #if defined(MADV_HUGEPAGE)
-    if (bytes)
-        ::madvise(bytes, rounded, MADV_HUGEPAGE); // only advice: without it, ordinary pages
+        ::madvise(bytes_, SIZE, MADV_HUGEPAGE); // only advice: without it, ordinary pages
 #endif
-    return bytes;
-}
+    }
+    ~SpareImage()
+    {
+        if (bytes_)
+            ::munmap(bytes_, SIZE);
+    }
+    SpareImage(const SpareImage &) = delete;
+    SpareImage &operator=(const SpareImage &) = delete;
+
+    char *bytes() const
+    {
+        return bytes_;
+    }
+    ChannelImage &image() const
+    {
+        return *reinterpret_cast<ChannelImage *>(bytes_);
+    }
+
+    // Puts these pages in place of the image's. Should the system refuse to move them (it
+    // may have taken the image's pages away by then), the image gets fresh pages and a copy.
+    void putInPlace()
+    {
+        void *const target = &channelImage;
+        if (::mremap(bytes_, SIZE, SIZE, MREMAP_MAYMOVE | MREMAP_FIXED, target) != MAP_FAILED) {
+            bytes_ = nullptr;
+            return;
+        }
+        if (::mmap(target, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
+                   -1, 0) == MAP_FAILED)
+            std::abort(); // the image has no memory left under it
+        std::memcpy(target, bytes_, SIZE);
+    }
+
+private:
+    static constexpr std::size_t SIZE = sizeof(ChannelImage);
+    char *bytes_ = nullptr;
+};
 
 struct StagedConfiguration {
     unsigned char head[2][DIRECTION_HEAD_SIZE];
@@ -191,25 +231,61 @@ std::optional<ConfigurationRefusal> configurationRefusal(const StagedConfigurati
     return std::nullopt;
 }
 
-// The staged configuration into the image. The strip panels are this run's: each direction
-// keeps its chanPanel, and slotPanel follows the loaded display order.
-void applyStaged(const StagedConfiguration &staged)
+// The loaded configuration keeps the strip panels of this run: each direction keeps its
+// chanPanel, and slotPanel follows the loaded display order.
+void keepThisRunsStrips(ChannelImage &loaded)
 {
     for (int d = 0; d < 2; ++d) {
-        DirectionData &dir = dirData[d];
-        std::uint16_t strips[CHANNELS];
-        std::memcpy(strips, dir.chanPanel, sizeof strips);
-        std::memcpy(&dir, staged.head[d], DIRECTION_HEAD_SIZE);
-        std::memcpy(dir.chanPanel, strips, sizeof strips);
+        DirectionData &dir = loaded.dirData[d];
+        std::memcpy(dir.chanPanel, dirData[d].chanPanel, sizeof dir.chanPanel);
         for (int s = 0; s < CHANNELS; ++s)
             dir.slotPanel[s] = dir.chanPanel[dir.slotChannel[s]];
     }
-    universalSettings = staged.settings;
-    syncCodesBlock = staged.codes;
 }
 
-constexpr std::size_t SETTINGS_OFFSET = sizeof(dirData);
-constexpr std::size_t CODES_OFFSET = SETTINGS_OFFSET + sizeof(SettingsAndMaskBlock);
+// The configuration parts of an image, one after the other.
+void stageParts(const ChannelImage &image, StagedConfiguration &staged)
+{
+    for (int d = 0; d < 2; ++d)
+        std::memcpy(staged.head[d], &image.dirData[d], DIRECTION_HEAD_SIZE);
+    staged.settings = image.settingsAndMaskBlock.settings;
+    staged.codes = image.syncCodesBlock;
+}
+
+// Reads the file into bytes in blocks, its four quarters at once on threads of their own
+// (each also takes the fresh pages under its quarter); false when a read fails or comes short.
+constexpr std::size_t READ_BLOCK = std::size_t{8} << 20;
+bool readRange(int fd, char *bytes, std::size_t from, std::size_t to)
+{
+    for (std::size_t done = from; done < to; done += READ_BLOCK) {
+        if (!readAllAt(fd, bytes + done, std::min(READ_BLOCK, to - done), done))
+            return false;
+    }
+    return true;
+}
+
+bool readWhole(int fd, char *bytes)
+{
+    constexpr int PARTS = 4;
+    constexpr std::size_t PART = CONFIGURATION_FILE_SIZE / PARTS / READ_BLOCK * READ_BLOCK;
+    bool read[PARTS] = {};
+    std::vector<std::thread> readers;
+    try {
+        for (int k = 1; k < PARTS; ++k)
+            readers.emplace_back([&, k] {
+                read[k] = readRange(fd, bytes, PART * k,
+                                    k + 1 < PARTS ? PART * (k + 1) : CONFIGURATION_FILE_SIZE);
+            });
+    } catch (const std::system_error &) {
+        for (std::thread &reader : readers)
+            reader.join();
+        return readRange(fd, bytes, 0, CONFIGURATION_FILE_SIZE); // no thread: one after another
+    }
+    read[0] = readRange(fd, bytes, 0, PART);
+    for (std::thread &reader : readers)
+        reader.join();
+    return std::all_of(std::begin(read), std::end(read), [](bool r) { return r; });
+}
 
 } // namespace
 
@@ -259,39 +335,18 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
         static_cast<std::uint64_t>(info.st_size) != CONFIGURATION_FILE_SIZE)
         return ConfigurationFileStatus::WrongSize;
 
-    // About 28 KB of configuration first; the image is not touched until it passes.
-    const auto stagedStorage = std::make_unique<StagedConfiguration>();
-    StagedConfiguration &staged = *stagedStorage;
-    for (int d = 0; d < 2; ++d) {
-        if (!readAllAt(file.get(), staged.head[d], DIRECTION_HEAD_SIZE, sizeof(DirectionData) * d))
-            return ConfigurationFileStatus::ReadFailed;
-    }
-    if (!readAllAt(file.get(), &staged.settings, sizeof staged.settings, SETTINGS_OFFSET) ||
-        !readAllAt(file.get(), &staged.codes, sizeof staged.codes, CODES_OFFSET))
+    // The whole file into a second image; the image is not touched until it has passed.
+    SpareImage spare;
+    if (!spare.bytes())
         return ConfigurationFileStatus::ReadFailed;
-    if (configurationRefusal(staged))
+    if (!readWhole(file.get(), spare.bytes()))
+        return ConfigurationFileStatus::ReadFailed;
+    const auto staged = std::make_unique<StagedConfiguration>();
+    stageParts(spare.image(), *staged);
+    if (configurationRefusal(*staged))
         return ConfigurationFileStatus::BadValues;
-
-    // The rest (data words, index, mask) holds no value that could be checked, but a read of
-    // it may still fail: it is read whole before any of the image changes.
-    constexpr std::size_t REST_SIZE = sizeof(DirectionData) - DIRECTION_HEAD_SIZE;
-    const std::unique_ptr<char, StagingRelease> rest(
-        stagingBuffer(2 * REST_SIZE + sizeof formMask));
-    if (!rest)
-        return ConfigurationFileStatus::ReadFailed;
-    for (int d = 0; d < 2; ++d) {
-        if (!readAllAt(file.get(), rest.get() + REST_SIZE * d, REST_SIZE,
-                       sizeof(DirectionData) * d + DIRECTION_HEAD_SIZE))
-            return ConfigurationFileStatus::ReadFailed;
-    }
-    if (!readAllAt(file.get(), rest.get() + 2 * REST_SIZE, sizeof formMask,
-                   SETTINGS_OFFSET + sizeof(UniversalSettings)))
-        return ConfigurationFileStatus::ReadFailed;
-    for (int d = 0; d < 2; ++d)
-        std::memcpy(reinterpret_cast<char *>(&dirData[d]) + DIRECTION_HEAD_SIZE,
-                    rest.get() + REST_SIZE * d, REST_SIZE);
-    std::memcpy(formMask, rest.get() + 2 * REST_SIZE, sizeof formMask);
-    applyStaged(staged);
+    keepThisRunsStrips(spare.image());
+    spare.putInPlace();
     return ConfigurationFileStatus::Done;
 }
 

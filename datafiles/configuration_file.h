@@ -4,9 +4,9 @@
 // A save never destroys the previous file: the blocks go to a temporary file in the same
 // folder, every write is checked, the file is synced and only then renamed over the old one.
 // A load changes nothing until the file is known to be good: its size is checked first, then
-// the configuration parts of the blocks are read into a staging area and their values checked,
-// then the data words, the index and the forming mask are read into a staging area of their
-// own; only when every read has succeeded is the image changed.
+// the whole file is read into a second image and the values of its configuration parts are
+// checked; only when every read has succeeded and every value is good does that image take
+// the place of the image, page for page at the same address (nothing is copied).
 #pragma once
 
 #include <cstddef>

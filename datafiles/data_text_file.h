@@ -5,7 +5,8 @@
 //   forming       "1" driven high, "0" driven low, "Z" not driven (read as data 0, mask 0)
 //
 // The writer replaces the file only once it has been written completely, and only what a
-// save may replace (platform/replacing_file.h). The reader streams the file in one pass with a
+// save may replace (platform/replacing_file.h); a thread of its own writes each full buffer
+// while the next one is filled. The reader streams the file in one pass with a
 // small buffer; a line is taken into the image only once it has been read whole and every
 // character of it is good. These cores know nothing of panels; paths are native.
 #pragma once
@@ -21,6 +22,8 @@
 #include "platform/file_messages.h"
 #include "platform/replacing_file.h"
 
+class WriteBehind;
+
 // The enabled channels of direction d, ascending.
 std::vector<int> enabledChannels(int d);
 // The number of period entries a save writes: dataLines[0] for registration, for forming
@@ -29,7 +32,7 @@ int savedEntries(int d);
 
 class DataTextWriter {
 public:
-    DataTextWriter() = default;
+    DataTextWriter();
     ~DataTextWriter(); // an uncommitted temporary file is removed
     DataTextWriter(const DataTextWriter &) = delete;
     DataTextWriter &operator=(const DataTextWriter &) = delete;
@@ -42,18 +45,24 @@ public:
     // Lines of entries 0..entries-1; progress() after each line whose index is a multiple
     // of every. False after a failed write.
     bool writeLines(int d, int entries, int every, const std::function<void()> &progress);
+    // Lines of count entries given as words, channel n at bit n: bits the data, mask the
+    // driven channels (forming only). False after a failed write.
+    bool writeWords(int d, const std::uint64_t *bits, const std::uint64_t *mask, std::size_t count);
     // Closes the file and puts it in place of the old one; false when a write, the close or
     // the rename failed (the old file is then as it was).
     bool commit();
     // Leaves an empty file when there was none by that name; an existing file stays as it was.
     void commitEmptyIfAbsent();
     // The errno of the open, write, close or rename that failed; 0 when the system gave none.
-    int error() const { return out_.error(); }
+    int error() const;
 
 private:
+    class LineFormat;
+    struct CachedFormat;
     bool flush();
     ReplacingFile out_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<WriteBehind> behind_;  // writes each full buffer on a thread of its own
+    std::unique_ptr<CachedFormat> format_; // of writeWords
     std::size_t used_ = 0;
     bool failed_ = false;
 };
@@ -100,6 +109,11 @@ public:
     int error() const { return error_; }
 
 private:
+    struct UsualLines;
+    class LineProgress;
+    // Reads lines of the usual shape from entry e on, stopping before the first line of any
+    // other shape and near the file's end; returns the next entry.
+    int readUsualLines(const UsualLines &usual, int e, int limit, LineProgress &tick);
     bool fill(std::size_t keep); // keeps the last keep bytes, reads more; false at the end
     bool atEnd();
     int peek();

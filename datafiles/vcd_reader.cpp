@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -34,10 +35,34 @@ bool space(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-bool logicDigit(char c)
+constexpr bool logicDigit(char c)
 {
     return c == '0' || c == '1' || c == 'x' || c == 'X' || c == 'z' || c == 'Z';
 }
+
+// Each character as a logic value: 0 none, else LOGIC_DIGIT with LOGIC_HIGH for "1" and
+// LOGIC_DRIVEN for "0" and "1".
+constexpr unsigned LOGIC_HIGH = 1, LOGIC_DRIVEN = 2, LOGIC_DIGIT = 4;
+constexpr std::array<unsigned char, 256> LOGIC_VALUES = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        if (logicDigit(static_cast<char>(c)))
+            table[c] = static_cast<unsigned char>(LOGIC_DIGIT | (c == '1' ? LOGIC_HIGH : 0) |
+                                                  (c == '0' || c == '1' ? LOGIC_DRIVEN : 0));
+    return table;
+}();
+
+// Each character as the bits of a channel taking it: all ones where "1" sets the data bit
+// and where "0" or "1" drives the channel, none elsewhere.
+constexpr std::array<std::uint64_t, 256> valueMasks(unsigned value)
+{
+    std::array<std::uint64_t, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[c] = (LOGIC_VALUES[c] & value) != 0 ? ~std::uint64_t{0} : 0;
+    return table;
+}
+constexpr std::array<std::uint64_t, 256> HIGH_MASKS = valueMasks(LOGIC_HIGH);
+constexpr std::array<std::uint64_t, 256> DRIVEN_MASKS = valueMasks(LOGIC_DRIVEN);
 
 // The file as whitespace-separated tokens with their line numbers, read in blocks.
 class Tokens {
@@ -94,22 +119,15 @@ public:
         pos_ = at;
         return true;
     }
-    // The usual value change on a line of its own, a logic value and a one-character code
-    // ("1!", "z#") between line ends: consumes it and gives both; false, nothing consumed,
-    // for anything else, which next() then reads.
-    bool nextScalarChange(char &value, char &code)
+    // The unread bytes of the block, for a reader of the usual lines; consume() takes them
+    // up to to, with the line ends among them.
+    const char *cursor() const { return buffer_.get() + pos_; }
+    const char *blockEnd() const { return buffer_.get() + end_; }
+    void consume(const char *to, long long lineEnds)
     {
-        if (end_ - pos_ < 4)
-            return false;
-        const char *at = buffer_.get() + pos_;
-        if (at[0] != '\n' || !logicDigit(at[1]) || space(at[2]) || !space(at[3]))
-            return false;
-        ++line_;
+        pos_ = static_cast<std::size_t>(to - buffer_.get());
+        line_ += lineEnds;
         tokenLine_ = line_;
-        value = at[1];
-        code = at[2];
-        pos_ += 3;
-        return true;
     }
     long long line() const { return tokenLine_; }
     // The last line of the file (a line end closes a line, it starts none).
@@ -244,8 +262,8 @@ std::uint64_t saturate(u128 value)
 
 class Import {
 public:
-    Import(const std::vector<int> &channels, double periodSeconds)
-        : channels_(channels), periodSeconds_(periodSeconds)
+    Import(const std::vector<int> &channels, double periodSeconds, VcdPeriodSink *sink)
+        : channels_(channels), periodSeconds_(periodSeconds), sink_(sink)
     {
     }
 
@@ -254,7 +272,11 @@ public:
         if (!tokens_.open(path))
             return fail(VcdReadStatus::OpenFailed, 0, {});
         tokens_.onBlock(progress);
-        if (!definitions() || !choosePeriod() || !values())
+        if (!definitions() || !choosePeriod())
+            return result_;
+        if (sink_)
+            sink_->wires(result_);
+        if (!values())
             return result_;
         if (tokens_.failed())
             return fail(VcdReadStatus::ReadFailed, 0, {});
@@ -483,6 +505,9 @@ private:
         for (Signal &signal : signalList_)
             if (signal.size == 1 && signal.targets.size() == 1)
                 signal.onlyChannel = std::uint64_t{1} << signal.targets[0].channel;
+        for (int code = 0; code < 256; ++code)
+            if (oneCharacter_[code] >= 0)
+                onlyChannel_[code] = signalList_[oneCharacter_[code]].onlyChannel;
     }
 
     bool choosePeriod()
@@ -500,10 +525,28 @@ private:
         return true;
     }
 
-    // Samples whose time lies before time t.
+    // Samples whose time lies before time t; the usual timestamp, in the next sample, without
+    // a division.
     std::uint64_t samplesBefore(std::uint64_t t) const
     {
-        return saturate((u128{t} * unit_ + period_ - 1) / period_);
+        const u128 at = u128{t} * unit_;
+        if (at > u128{samples_} * period_ && at <= u128{samples_ + 1} * period_)
+            return samples_ + 1;
+        return saturate((at + period_ - 1) / period_);
+    }
+
+    // Time moves on to t: the samples before it take the values as they stand.
+    void advanceTo(std::uint64_t t)
+    {
+        const std::uint64_t count = samplesBefore(t);
+        if (count > samples_) {
+            sampleUntil(count);
+        } else {
+            dirtyBefore_ |= dirtyNow_;
+            dirtyNow_ = 0;
+        }
+        time_ = t;
+        changesNow_ = false;
     }
 
     void sampleUntil(std::uint64_t count)
@@ -513,6 +556,7 @@ private:
         for (const int s : dirtyList_)
             signalList_[s].dirty = false;
         dirtyList_.clear();
+        dirtyBefore_ = dirtyNow_ = 0;
         const std::uint64_t stored = std::min<std::uint64_t>(count, MAX_PERIODS);
         for (std::uint64_t k = samples_; k < stored; ++k) {
             sampleData_.push_back(data_);
@@ -541,9 +585,32 @@ private:
         data_ = (data_ & ~bits) | high;
     }
 
+    // A change of the wire that alone drives the channel of bit. Such wires keep what they
+    // changed since the last sample as channel bits: dirtyNow_ at this time, dirtyBefore_ at
+    // an earlier one (a change of that wire now loses the earlier one).
+    void changeChannel(std::uint64_t bit, char c)
+    {
+        ++changes_;
+        changesNow_ = true;
+        result_.lostChanges += (dirtyBefore_ & bit) != 0;
+        dirtyBefore_ &= ~bit;
+        dirtyNow_ |= bit;
+        setChannels(bit, c);
+    }
+
+    // The wires changed since the last sample.
+    long long dirtyWires() const
+    {
+        return static_cast<long long>(dirtyList_.size()) + std::popcount(dirtyBefore_ | dirtyNow_);
+    }
+
     bool apply(int s, std::string_view digits)
     {
         Signal &signal = signalList_[s];
+        if (signal.onlyChannel != 0) {
+            changeChannel(signal.onlyChannel, digits.back());
+            return true;
+        }
         ++changes_;
         changesNow_ = true;
         if (signal.ignored || signal.targets.empty())
@@ -555,10 +622,6 @@ private:
         signal.dirty = true;
         signal.lastChange = time_;
         const char first = digits[0];
-        if (signal.onlyChannel != 0 && digits.size() == 1) {
-            setChannels(signal.onlyChannel, first);
-            return true;
-        }
         const char extend = first == '0' || first == '1' ? '0' : first;
         const std::size_t length = digits.size();
         for (const Target &target : signal.targets) {
@@ -569,20 +632,91 @@ private:
         return true;
     }
 
+    // The usual lines of a dump straight from the block: a one-character scalar change ("1!")
+    // or a timestamp ("#30") on a line of its own. Stops before anything else, a fault
+    // included, and near the end of the block, for the token reader.
+    void usualLines()
+    {
+        // Room for the longest usual line: a timestamp of 19 digits between line ends.
+        constexpr std::ptrdiff_t ROOM = 24;
+        const char *at = tokens_.cursor();
+        const char *const last = tokens_.blockEnd() - ROOM;
+        long long changes = 0, counted = 0, timestamps = 0;
+        // The values in registers between the timestamps, and the channels changed since
+        // then; what that loses is counted at the next timestamp.
+        std::uint64_t data = data_, mask = mask_, changed = 0;
+        const auto store = [&] {
+            data_ = data;
+            mask_ = mask;
+            result_.lostChanges += std::popcount(dirtyBefore_ & changed);
+            dirtyBefore_ &= ~changed;
+            dirtyNow_ |= changed;
+            changed = 0;
+            if (changes > counted)
+                changesNow_ = true;
+            changes_ += changes - counted;
+            counted = changes;
+        };
+        const auto load = [&] {
+            data = data_;
+            mask = mask_;
+        };
+        while (at <= last && at[0] == '\n') {
+            // A change of a wire that alone drives its channel, the usual kind, without a
+            // branch on its value.
+            for (;;) {
+                const auto c = static_cast<unsigned char>(at[1]);
+                const std::uint64_t bit = onlyChannel_[static_cast<unsigned char>(at[2])];
+                if (((bit != 0) & (LOGIC_VALUES[c] != 0) & (at[3] == '\n')) == 0)
+                    break;
+                data = (data & ~bit) | (bit & HIGH_MASKS[c]);
+                mask = (mask & ~bit) | (bit & DRIVEN_MASKS[c]);
+                changed |= bit;
+                ++changes;
+                at += 3;
+                if (at > last)
+                    break;
+            }
+            if (at > last)
+                break;
+            const char c = at[1];
+            if (c == '#') {
+                const char *digit = at + 2, *const first = digit;
+                std::uint64_t t = 0;
+                while (digit < first + 19 && *digit >= '0' && *digit <= '9')
+                    t = t * 10 + static_cast<std::uint64_t>(*digit++ - '0');
+                if (digit == first || !space(*digit) || t < time_)
+                    break;
+                if (t > time_) {
+                    store();
+                    advanceTo(t);
+                    load();
+                }
+                at = digit;
+            } else {
+                const int signal = oneCharacter_[static_cast<unsigned char>(at[2])];
+                if (LOGIC_VALUES[static_cast<unsigned char>(c)] == 0 || space(at[2]) ||
+                    !space(at[3]) || signal < 0)
+                    break;
+                store();
+                apply(signal, std::string_view(at + 1, 1));
+                load();
+                at += 3;
+            }
+            ++timestamps; // or another line read here
+        }
+        const long long lineEnds = changes + timestamps;
+        store();
+        tokens_.consume(at, lineEnds);
+    }
+
     bool values()
     {
         std::string_view token;
         for (;;) {
-            char value, code;
-            if (tokens_.nextScalarChange(value, code)) {
-                const int signal = oneCharacter_[static_cast<unsigned char>(code)];
-                if (signal < 0)
-                    return fail(VcdReadStatus::UnknownIdentifier, tokens_.line(),
-                                std::string_view(&code, 1)),
-                           false;
-                apply(signal, std::string_view(&value, 1));
-                continue;
-            }
+            usualLines();
+            if (sampleData_.size() - delivered_ >= DELIVERY)
+                deliver();
             if (!tokens_.next(token))
                 break;
             const long long line = tokens_.line();
@@ -595,11 +729,8 @@ private:
                     return fail(VcdReadStatus::BadTimestamp, line, token), false;
                 if (t < time_)
                     return fail(VcdReadStatus::TimeBackwards, line, token), false;
-                if (t > time_) {
-                    sampleUntil(samplesBefore(t));
-                    time_ = t;
-                    changesNow_ = false;
-                }
+                if (t > time_)
+                    advanceTo(t);
             } else if (c == '$') {
                 if (token == "$comment" && !untilEnd(nullptr))
                     break;
@@ -642,14 +773,33 @@ private:
             const u128 at = u128{time_} * unit_;
             sampleUntil(saturate(at / period_ + 1));
             if (at % period_ != 0)
-                result_.lostChanges += static_cast<long long>(dirtyList_.size());
+                result_.lostChanges += dirtyWires();
         } else {
-            result_.lostChanges += static_cast<long long>(dirtyList_.size());
+            result_.lostChanges += dirtyWires();
         }
+        deliver();
         result_.periods = static_cast<long long>(samples_);
         if (samples_ > static_cast<std::uint64_t>(MAX_PERIODS))
             return fail(VcdReadStatus::TooManyPeriods, 0, {}), false;
         return true;
+    }
+
+    // The periods taken since the last delivery to the sink, as the image takes them.
+    static constexpr std::size_t DELIVERY = 4096;
+    void deliver()
+    {
+        if (!sink_)
+            return;
+        std::uint64_t data[DELIVERY], driven[DELIVERY];
+        while (delivered_ < sampleData_.size()) {
+            const std::size_t count = std::min(DELIVERY, sampleData_.size() - delivered_);
+            for (std::size_t k = 0; k < count; ++k) {
+                driven[k] = sampleMask_[delivered_ + k] & mapped_;
+                data[k] = sampleData_[delivered_ + k] & driven[k];
+            }
+            sink_->periods(data, driven, count);
+            delivered_ += count;
+        }
     }
 
     void commit()
@@ -674,16 +824,20 @@ private:
 
     const std::vector<int> &channels_;
     double periodSeconds_;
+    VcdPeriodSink *sink_;
+    std::size_t delivered_ = 0; // periods given to the sink
     Tokens tokens_;
     VcdImportResult result_;
     std::unordered_map<std::string, int> signals_;
     std::array<int, 256> oneCharacter_ = filledWith(-1);
+    std::array<std::uint64_t, 256> onlyChannel_{}; // of each one-character code's signal
     std::vector<Signal> signalList_;
     std::vector<Var> vars_;
     long long totalBits_ = 0;
     std::vector<int> dirtyList_;
     std::vector<std::uint64_t> sampleData_, sampleMask_;
     std::uint64_t mapped_ = 0, data_ = 0, mask_ = 0;
+    std::uint64_t dirtyBefore_ = 0, dirtyNow_ = 0;
     std::uint64_t unit_ = 1000000; // 1 ns unless the file says otherwise
     std::uint64_t period_ = 1;
     std::uint64_t time_ = 0, samples_ = 0;
@@ -701,9 +855,10 @@ std::string format(const char *pattern, long long number, const std::string &tok
 } // namespace
 
 VcdImportResult ImportVcd(const std::string &nativePath, const std::vector<int> &channels,
-                          double periodSeconds, const std::function<void(double)> &progress)
+                          double periodSeconds, const std::function<void(double)> &progress,
+                          VcdPeriodSink *sink)
 {
-    Import import(channels, periodSeconds);
+    Import import(channels, periodSeconds, sink);
     return import.run(nativePath, progress);
 }
 

@@ -47,12 +47,27 @@ struct VcdImportResult {
     int error = 0; // the errno of a failed open or read; 0 when the system gave none
 };
 
+// Takes the periods of an import in order while the file is still being read, so that they
+// can be written out meanwhile; whether the file is good is known only from the result.
+// wires() once every wire has its channel (the result's wires and wireChannel), then
+// periods() for each run of periods that follow: their data and driven channels as words,
+// channel n at bit n, the channels without a wire 0.
+class VcdPeriodSink {
+public:
+    virtual ~VcdPeriodSink() = default;
+    virtual void wires(const VcdImportResult &assigned) = 0;
+    virtual void periods(const std::uint64_t *data, const std::uint64_t *driven,
+                         std::size_t count) = 0;
+};
+
 // Reads the file into periods 0..periods-1 of the forming image (data and mask words of the
 // channels that got a wire). periodSeconds of 0 or less samples one period per time unit of
-// the file. progress(fraction of the file read) now and then.
+// the file. progress(fraction of the file read) now and then; sink, when given, gets the
+// periods as they are read.
 VcdImportResult ImportVcd(const std::string &nativePath, const std::vector<int> &channels,
                           double periodSeconds,
-                          const std::function<void(double)> &progress = nullptr);
+                          const std::function<void(double)> &progress = nullptr,
+                          VcdPeriodSink *sink = nullptr);
 
 // The operator's text of a failure or of the lost changes (empty for a plain success).
 std::string vcdMessage(const VcdImportResult &result);

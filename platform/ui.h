@@ -154,6 +154,9 @@ void sleepMs(int milliseconds);
 // Busy (hourglass) cursor while on is true.
 void setWaitCursor(bool on);
 bool waitCursor();
+// The decimal mark the numeric controls show ('.' or ','), for numbers the program writes
+// as text beside them.
+char decimalMark();
 
 // ---- panels ---------------------------------------------------------------------------
 

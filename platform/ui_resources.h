@@ -76,6 +76,7 @@ struct ControlDef {
     int backColour = -1;     // -1: the toolkit's default; lamp: on colour
     int offColour = -1;      // lamp: off colour
     bool bold = false;
+    std::string toolTip;     // shown when the pointer rests on it; empty: none
 
     // list box
     bool checkMarks = false;
@@ -127,6 +128,7 @@ struct ControlDef {
     ControlDef &floating(int digits) { isDouble = true; precision = digits; return *this; }
     ControlDef &hex(int digits = 0) { hexFormat = true; hexDigits = digits; return *this; }
     ControlDef &colours(int text_, int back) { textColour = text_; backColour = back; return *this; }
+    ControlDef &tip(std::string t) { toolTip = std::move(t); return *this; }
 };
 
 struct PanelDef {
@@ -139,6 +141,7 @@ struct PanelDef {
     bool closeable = true;   // system close box fires EVENT_CLOSE
     int closeControl = 0;    // when set, the close box commits this control instead (as if
                              // the operator had pressed it; nothing while it is dimmed)
+    bool escapeCloses = false; // Esc on the window acts as its close box, as on a dialog
     int menuBar = 0;         // id of the menu bar loaded with each instance (0: none);
                              // ui::menuBarOfPanel gives its handle
     std::vector<ControlDef> controls;

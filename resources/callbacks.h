@@ -14,6 +14,7 @@
 #include "data/data_views.h"        // data panel and its views
 #include "data/decoding_panels.h"    // protocol decoding: chooser, annotation table
 #include "data/difference_report_panel.h" // difference report, next difference
+#include "data/fail_log_panel.h"          // fail log, delay search
 #include "data/module_ram.h"              // the module RAM toolbar
 #include "data/timing_diagram.h"          // timing diagram
 #include "data/vcd_commands.h"            // VCD export and import
@@ -24,8 +25,8 @@
 #include "universal/generator_sources.h" // generator, sources, exchange mode, levels
 #include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters
 #include "universal/packet_table.h"      // packet count, "Задать", table cells
-#include "universal/run_control.h" // run buttons, "Кол. запусков", mask switch
-#include "universal/status_poll.h" // the 0.2 s poll of the work panels
+#include "universal/run_control.h"       // run buttons, "Кол. запусков", mask switch
+#include "universal/status_poll.h"       // the 0.2 s poll of the work panels
 #include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
 #include "video/folder_trees.h"   // folder choosers, file trees, new folders
 #include "video/frame_creation.h"     // frame-file preparation

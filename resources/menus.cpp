@@ -21,11 +21,11 @@ MenuBarDef mainMenuBar()
         KRU_MENU(
             MENU, FILE, "Файл",
             {
-                withCallback(KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию"),
+                withCallback(KRU_ITEM(MENU, FILE_OPEN, "Загрузить конфигурацию..."),
                              UI_CALLBACK(W_Open)),
-                withCallback(KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию"),
+                withCallback(KRU_ITEM(MENU, FILE_SAVE, "Сохранить конфигурацию..."),
                              UI_CALLBACK(W_Save)),
-                withCallback(KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя"),
+                withCallback(KRU_ITEM(MENU, FILE_SAVE_OZU, "Загрузить файл в ОЗУ формирователя..."),
                              UI_CALLBACK(OZU_Save)),
                 KRU_SEPARATOR(MENU, FILE_SEPARATOR),
                 withCallback(KRU_ITEM(MENU, FILE_EXIT, "Выход"), command),
@@ -65,7 +65,7 @@ MenuBarDef mainMenuBar()
         KRU_MENU(MENU, ABOUT, "Справка",
                  {
                      withCallback(KRU_ITEM(MENU, ABOUT_PANEL, "О панели"), command),
-                     withCallback(KRU_ITEM(MENU, ABOUT_VERS, "Версия"), command),
+                     withCallback(KRU_ITEM(MENU, ABOUT_VERS, "Версия..."), command),
                  }),
     };
     return bar;
@@ -78,8 +78,8 @@ MenuBarDef dataMenuBar()
     bar.menus = {
         KRU_MENU(MENU2, FILE, "Файл",
                  {
-                     withCallback(KRU_ITEM(MENU2, FILE_OPEN, "Открыть"), UI_CALLBACK(D_Open)),
-                     withCallback(KRU_ITEM(MENU2, FILE_SAVE, "Сохранить"), UI_CALLBACK(D_Save)),
+                     withCallback(KRU_ITEM(MENU2, FILE_OPEN, "Открыть..."), UI_CALLBACK(D_Open)),
+                     withCallback(KRU_ITEM(MENU2, FILE_SAVE, "Сохранить..."), UI_CALLBACK(D_Save)),
                      withCallback(KRU_ITEM(MENU2, FILE_VCD_EXPORT, "Экспорт в VCD..."),
                                   UI_CALLBACK(D_ExportVcd)),
                      withCallback(KRU_ITEM(MENU2, FILE_VCD_IMPORT, "Импорт из VCD..."),
@@ -96,8 +96,8 @@ MenuBarDef dataMenuBar()
                      withCallback(KRU_ITEM(MENU2, DAN_DAN_0, "0000..."), data),
                      withCallback(KRU_ITEM(MENU2, DAN_DAN_1, "1111..."), data),
                      withCallback(KRU_ITEM(MENU2, DAN_DAN_01, "0101..."), data),
-                     withCallback(KRU_ITEM(MENU2, DAN_DAN, "Редактировать"), data),
-                     withCallback(KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить"), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_DAN, "Редактировать..."), data),
+                     withCallback(KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить..."), data),
                      withCallback(KRU_ITEM(MENU2, DAN_TIMING, "Временная диаграмма..."),
                                   UI_CALLBACK(D_TimingDiagram)),
                      withCallback(KRU_ITEM(MENU2, DAN_DECODE, "Декодирование протоколов..."),

@@ -58,7 +58,7 @@ PanelDef popup16()
         tableOf(KRU_CTRL(Table, DM16, TABLE).at(0, 0).size(2 * ROW_HEIGHT + 4, 60), 2, 1,
                 ui::CellType::Integer)
             .range(0, 0xFFFF)
-            .hex()
+            .hex(4)
             .on(UI_CALLBACK(CollbakCorekz16)),
     };
     return p;
@@ -231,8 +231,9 @@ PanelDef editing()
 
 PanelDef comparison()
 {
-    PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 150, 330);
+    PanelDef p = KRU_PANEL(SRAVN, "Сравнение данных", 120, 300, 300, 350);
     p.closeControl = SRAVN_CLOSE;
+    p.escapeCloses = true;
     p.controls = {
         KRU_CTRL(Numeric, SRAVN, KAN1, "Номер строки")
             .at(24, 10)
@@ -266,6 +267,38 @@ PanelDef comparison()
             .at(112, 10)
             .size(26, 170)
             .on(UI_CALLBACK(CollbakNextDiff)),
+        // The device between forming and registration: its delay, found or given, applied
+        // by the fail log.
+        KRU_CTRL(CommandButton, SRAVN, FIND_DELAY, "Найти задержку")
+            .at(170, 10)
+            .size(26, 130)
+            .on(UI_CALLBACK(CollbakFindDelay)),
+        KRU_CTRL(Numeric, SRAVN, SEARCH_RANGE, "Поиск ±")
+            .at(174, 150)
+            .size(20, 60)
+            .range(0, 64)
+            .withValue(64),
+        KRU_CTRL(Numeric, SRAVN, DELAY, "Задержка")
+            .at(174, 220)
+            .size(20, 100)
+            .range(-2097151, 2097151)
+            .withValue(0),
+        KRU_CTRL(TextMessage, SRAVN, DELAY_FOUND).at(200, 10).size(16, 330).withText(""),
+        KRU_CTRL(CommandButton, SRAVN, FAIL_LOG, "Журнал отказов...")
+            .at(258, 10)
+            .size(26, 130)
+            .on(UI_CALLBACK(CollbakFailLog)),
+        KRU_CTRL(CheckBox, SRAVN, FOLD, "Свернуть повторы").at(222, 10).size(16, 200).withValue(0),
+        KRU_CTRL(Numeric, SRAVN, CONTEXT, "Контекст")
+            .at(262, 150)
+            .size(20, 60)
+            .range(0, 1000)
+            .withValue(0),
+        KRU_CTRL(Numeric, SRAVN, LIMIT, "Не более записей")
+            .at(262, 220)
+            .size(20, 120)
+            .range(0, 4194304)
+            .withValue(0),
     };
     return p;
 }
@@ -329,7 +362,7 @@ PanelDef hexView()
     ControlDef table = tableOf(KRU_CTRL(Table, WWW, TABLE_2).at(0, 0).size(height, HEX_WIDTH),
                                MAX_ROWS, 4, ui::CellType::Integer)
                            .range(0, 0xFFFF)
-                           .hex()
+                           .hex(4)
                            .on(UI_CALLBACK(CollbackData16));
     p.controls = {table};
     return p;

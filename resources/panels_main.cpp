@@ -84,7 +84,12 @@ PanelDef mainPanel()
             .at(38, 590)
             .size(16, 80)
             .on(UI_CALLBACK(Collback50)),
-        KRU_CTRL(CheckBox, MP, F).at(20, 676).size(16, 16).on(UI_CALLBACK(CollbackF)),
+        KRU_CTRL(CheckBox, MP, F)
+            .at(20, 676)
+            .size(16, 16)
+            .tip("Внешний генератор: включить или выключить, с диапазоном и периодом "
+                 "регистрации")
+            .on(UI_CALLBACK(CollbackF)),
         KRU_CTRL(CommandButton, MP, SOST, "Параметры модуля")
             .at(16, 698)
             .size(24, 124)
@@ -168,23 +173,28 @@ ControlDef moduleList(ControlDef c)
 {
     c.checkMarks = true;
     c.fixedPitch = true;
-    c.captionSpacing = 200;
     return c;
 }
 
 PanelDef instrumentSelection()
 {
-    PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 440);
+    // Wider than the lines' fixed columns with the personality after them.
+    PanelDef p = KRU_PANEL(SI, "  Выбор инструмента  ", 200, 300, 230, 540);
     p.closeControl = SI_CLOSE;
     p.controls = {
-        // The label stands above the list as its column header.
-        moduleList(KRU_CTRL(ListBox, SI, LIST, "Интф.  КрЛА  Слот   ЛА   Тип")
+        // The label stands above the list as its column header, each word ending over the
+        // end of its column ("  %4i%15i%13i%12i        %Xh   <personality>").
+        moduleList(KRU_CTRL(ListBox, SI, LIST,
+                            " Интф.           КрЛА         Слот          ЛА        Тип    Режим")
                        .at(28, 10)
-                       .size(140, 420)
+                       .size(140, 520)
                        .on(UI_CALLBACK(CollbakcSI))),
-        KRU_CTRL(CommandButton, SI, OK, "Выбрать").at(186, 90).size(28, 100).on(UI_CALLBACK(SI_ok)),
+        KRU_CTRL(CommandButton, SI, OK, "Выбрать")
+            .at(186, 140)
+            .size(28, 100)
+            .on(UI_CALLBACK(SI_ok)),
         KRU_CTRL(CommandButton, SI, CLOSE, "Закрыть")
-            .at(186, 250)
+            .at(186, 300)
             .size(28, 100)
             .on(UI_CALLBACK(ClosePanel)),
     };

@@ -180,7 +180,7 @@ std::vector<ToolbarDef> toolbars()
         // Each data panel's module RAM buttons, along its top.
         KRU_TOOLBAR(TB_MODULE_RAM, {PTB, 0, 0, 24, 700, 0, 0},
                     {button("Чтение из ОЗУ", UI_CALLBACK(CollbakReadOZU), IMAGES_OZU_READ),
-                     button("Запись в ОЗУ", UI_CALLBACK(CollbakWriteOZU), IMAGES_OZU_WRITE)}),
+                     button(RAM_WRITE_ITEM, UI_CALLBACK(CollbakWriteOZU), IMAGES_OZU_WRITE)}),
     };
 }
 

@@ -17,8 +17,10 @@ namespace {
 void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
 {
     constexpr int bitWidth = 14, spacerWidth = 4, digitWidth = 22, digitSpacer = 6;
-    constexpr int bitTableWidth = 64 * bitWidth + 16 * spacerWidth + 2; // the spare cell hidden
-    constexpr int digitTableWidth = 16 * digitWidth + 17 * digitSpacer + 2;
+    // The spacers after the last bit and the last digit, and the spare cell, are hidden.
+    constexpr int bitTableWidth = 64 * bitWidth + 15 * spacerWidth + 2;
+    constexpr int digitTableWidth = 16 * digitWidth + 15 * digitSpacer + 2;
+    constexpr int buttonsLeft = 16 + 16 * digitWidth + 17 * digitSpacer + 2 + 24;
     const int frame = mask ? EKR_DECORATION_2 : EKR_DECORATION;
     const int text = mask ? EKR_TEXTMSG_2 : EKR_TEXTMSG;
     const int bits = mask ? EKR_TABLE_3 : EKR_TABLE_1;
@@ -82,7 +84,7 @@ void addSyncFrame(std::vector<ControlDef> &c, int top, bool mask)
     for (int k = 0; k < 4; ++k)
         c.push_back(kru_resources::control(CtrlKind::CommandButton, patterns[k].id,
                                            patterns[k].name, patterns[k].label)
-                        .at(top + 90, 16 + digitTableWidth + 24 + k * 100)
+                        .at(top + 90, buttonsLeft + k * 100)
                         .size(24, 92)
                         .on(patterns[k].callback));
 }

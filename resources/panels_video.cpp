@@ -167,6 +167,12 @@ PanelDef reception()
             .range(1, 150)
             .withValue(1)
             .on(UI_CALLBACK(CollbakKolKadrPRM)),
+        // Beside the frame-number toolbar (top 405, left 12, 120 wide), whose numbers have
+        // no captions of their own.
+        KRU_CTRL(TextMessage, PRM, FRAMES_CAPTION)
+            .at(407, 138)
+            .size(16, 370)
+            .withText("← номер первого кадра, количество читаемых кадров"),
         KRU_CTRL(CheckBox, PRM, RB1, "ТПО 1")
             .at(4, 660)
             .size(20, 90)

@@ -14,12 +14,14 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -f --no-install-recommends
 dpkg-query -W -f='${Status}\n' kru-panel | grep -q "install ok installed"
 
 echo "== installed files"
-for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd /usr/bin/kru_decode \
+for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd /usr/bin/kru_compare \
+         /usr/bin/kru_decode \
          /usr/share/applications/kru-panel.desktop \
          /usr/share/icons/hicolor/scalable/apps/kru-panel.svg \
          /usr/share/icons/hicolor/48x48/apps/kru-panel.png \
          /usr/share/man/man1/kru_panel.1.gz /usr/share/man/man1/kru_convert.1.gz \
-         /usr/share/man/man1/kru_vcd.1.gz /usr/share/man/man1/kru_decode.1.gz \
+         /usr/share/man/man1/kru_vcd.1.gz /usr/share/man/man1/kru_compare.1.gz \
+         /usr/share/man/man1/kru_decode.1.gz \
          /usr/share/kru-panel/kru_m_1.tbl /usr/share/kru-panel/kru_help/decoding.html \
          /usr/share/kru-panel/kru_help/index.html /usr/share/kru-panel/samples/rs0001.q10 \
          /usr/share/doc/kru-panel/changelog.Debian.gz; do
@@ -27,6 +29,7 @@ for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd /usr/bin/kru_d
 done
 echo "== tools on the PATH"
 kru_vcd --help | head -n 2
+kru_compare --help | head -n 2
 kru_convert --version
 # The decoders come with libsigrokdecode4, which the package depends on.
 kru_decode --list | grep -q "^uart - "

@@ -14,11 +14,9 @@
 #include "datafiles/vcd_reader.h"
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
+#include "tools/data_text_input.h"
 
 namespace {
-
-// A file with no period converts to nothing: it is refused like bad input.
-constexpr const char *NO_PERIODS = "В файле нет ни одного периода данных";
 
 void usage(std::FILE *to)
 {
@@ -41,40 +39,6 @@ void usage(std::FILE *to)
         "\n"
         "One line per file; the exit status is 0 only when the file was converted.\n",
         to);
-}
-
-// A refusal: the file, the program's message and, where the system gave one, its errno text.
-void refuse(const std::string &file, const std::string &message, int error = 0)
-{
-    if (error != 0)
-        std::printf("%s: %s (%s)\n", file.c_str(), message.c_str(), std::strerror(error));
-    else
-        std::printf("%s: %s\n", file.c_str(), message.c_str());
-}
-
-struct DataTextRead {
-    LoadOutcome outcome;
-    int columns = 0; // the names of the header, at most 64
-    int error = 0;   // the errno of a failed open or read
-};
-
-// Reads the data text file into direction d with as many of its first channels enabled as
-// the header has names.
-DataTextRead readDataText(const std::string &path, int d)
-{
-    DataTextRead read;
-    DataTextReader reader;
-    read.outcome.status = reader.open(path);
-    read.error = reader.error();
-    if (read.outcome.status != LoadStatus::Ok)
-        return read;
-    read.columns = reader.headerNames();
-    for (int n = 0; n < CHANNELS; ++n)
-        dirData[d].channelOn[n] = static_cast<std::int16_t>(n < read.columns);
-    reader.readHeader(d);
-    read.outcome = reader.readLines(d, 0, nullptr);
-    read.error = reader.error();
-    return read;
 }
 
 int exportFile(const std::string &input, const std::string &output, double period)
@@ -125,6 +89,57 @@ int exportFile(const std::string &input, const std::string &output, double perio
     return 0;
 }
 
+// The forming data text file of an import, written while the VCD file is still being read:
+// the header once the wires have their channels, the lines as the periods come. It takes the
+// place of the old file only when the whole VCD file has proved good (commit).
+class ImportedText : public VcdPeriodSink {
+public:
+    explicit ImportedText(const std::string &output) : output_(output) {}
+
+    void wires(const VcdImportResult &assigned) override
+    {
+        DirectionData &forming = dirData[DIR_FORMING];
+        for (auto &on : forming.channelOn)
+            on = 0;
+        for (std::size_t w = 0; w < assigned.wires.size(); ++w) {
+            const int n = assigned.wireChannel[w];
+            if (n < 0)
+                continue;
+            ++wires_;
+            forming.channelOn[n] = 1;
+            std::snprintf(forming.channelName[n], CHANNEL_NAME_SIZE, "%s",
+                          assigned.wires[w].c_str());
+        }
+        opened_ = writer_.open(output_);
+        written_ = opened_ && writer_.writeHeader(DIR_FORMING);
+    }
+    void periods(const std::uint64_t *data, const std::uint64_t *driven, std::size_t count) override
+    {
+        written_ = written_ && writer_.writeWords(DIR_FORMING, data, driven, count);
+    }
+
+    int wireCount() const { return wires_; }
+    // The file in place: 0, or the status of a failure after telling it.
+    int commit()
+    {
+        if (!opened_) {
+            refuse(output_, fileStatusText(FileStatus::OpenFailed), writer_.error());
+            return 1;
+        }
+        if (!written_ || !writer_.commit()) {
+            refuse(output_, fileStatusText(FileStatus::WriteFailed), writer_.error());
+            return 1;
+        }
+        return 0;
+    }
+
+private:
+    std::string output_;
+    DataTextWriter writer_;
+    int wires_ = 0;
+    bool opened_ = false, written_ = false;
+};
+
 int importFile(const std::string &input, const std::string &output, double period)
 {
     std::vector<int> channels;
@@ -132,7 +147,8 @@ int importFile(const std::string &input, const std::string &output, double perio
         channels.push_back(n);
         dirData[DIR_FORMING].channelName[n][0] = '\0';
     }
-    const VcdImportResult result = ImportVcd(input, channels, period);
+    ImportedText text(output);
+    const VcdImportResult result = ImportVcd(input, channels, period, nullptr, &text);
     const std::string message = vcdMessage(result);
     if (result.status != VcdReadStatus::Ok) {
         refuse(input, message, result.error);
@@ -142,33 +158,10 @@ int importFile(const std::string &input, const std::string &output, double perio
         refuse(input, NO_PERIODS);
         return 1;
     }
-    DirectionData &forming = dirData[DIR_FORMING];
-    for (auto &on : forming.channelOn)
-        on = 0;
-    int wires = 0;
-    for (std::size_t w = 0; w < result.wires.size(); ++w) {
-        const int n = result.wireChannel[w];
-        if (n < 0)
-            continue;
-        ++wires;
-        forming.channelOn[n] = 1;
-        std::snprintf(forming.channelName[n], CHANNEL_NAME_SIZE, "%s", result.wires[w].c_str());
-    }
-    formNoMask = 1;
-    dataLines[DIR_FORMING] = static_cast<int>(result.periods);
-    DataTextWriter writer;
-    if (!writer.open(output)) {
-        refuse(output, fileStatusText(FileStatus::OpenFailed), writer.error());
-        return 1;
-    }
-    if (!writer.writeHeader(DIR_FORMING) ||
-        !writer.writeLines(DIR_FORMING, savedEntries(DIR_FORMING), 0, nullptr) ||
-        !writer.commit()) {
-        refuse(output, fileStatusText(FileStatus::WriteFailed), writer.error());
-        return 1;
-    }
+    if (const int failed = text.commit(); failed != 0)
+        return failed;
     std::printf("%s -> %s (%lld periods, %d wires)%s%s\n", input.c_str(), output.c_str(),
-                result.periods, wires, message.empty() ? "" : ": ", message.c_str());
+                result.periods, text.wireCount(), message.empty() ? "" : ": ", message.c_str());
     return 0;
 }
 

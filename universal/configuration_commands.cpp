@@ -7,6 +7,7 @@
 
 #include "core/app_state.h"
 #include "core/kru_uir.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "data/channel_strips.h"
 #include "data/data_files.h"
@@ -22,6 +23,7 @@
 #include "platform/ui.h"
 #include "universal/channels.h"
 #include "universal/module_parameters.h"
+#include "universal/packet_table.h"
 #include "universal/readback.h"
 #include "universal/settings.h"
 #include "universal/sync_codes.h"
@@ -153,9 +155,12 @@ int SaveConfiguration()
         ConfigurationProgressPanel progress;
         status = WriteConfigurationFile(path, ust_max2);
     }
-    if (status != ConfigurationFileStatus::Done)
+    if (status != ConfigurationFileStatus::Done) {
         ui::messagePopup(KRU_TITLE, configurationFileText(status));
-    return status == ConfigurationFileStatus::Done ? 0 : -1;
+        return -1;
+    }
+    printMessage("       Конфигурация сохранена в файл " + fileNameOf(path));
+    return 0;
 }
 
 int LoadConfiguration()
@@ -171,15 +176,21 @@ int LoadConfiguration()
         ConfigurationProgressPanel progress;
         status = ReadConfigurationFile(path);
         if (status == ConfigurationFileStatus::Done) {
+            // The loaded packet tables and data are not those the open windows show.
+            for (int d = 0; d < 2; ++d)
+                CloseDataPanel(d, true, CLOSED_CONFIGURATION);
             ust_max2(LOAD_STEP);
             showLoadedStrips();
             if (instrumentHandle != 0)
                 sendLoadedConfiguration();
         }
     }
-    if (status != ConfigurationFileStatus::Done)
+    if (status != ConfigurationFileStatus::Done) {
         ui::messagePopup(ERROR_TITLE, configurationFileText(status));
-    return status == ConfigurationFileStatus::Done ? 0 : -1;
+        return -1;
+    }
+    printMessage("       Конфигурация загружена из файла " + fileNameOf(path));
+    return 0;
 }
 
 void W_Save(int, int, void *, int)

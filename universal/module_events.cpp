@@ -36,7 +36,9 @@ void handleModuleEvents(uint16_t reg, uint16_t form, uint16_t faults)
         printEventLines(0, reg);
         if (reg & (EVENT_CYCLE_END | EVENT_PACKETS_END))
             runState[0] = RUN_IDLE;
-        if (endsRun(reg))
+        if (endsRun(reg) && synchronous)
+            endSynchronousRun();
+        else if (endsRun(reg))
             endDirectionRun(0);
         // The end of a cycle, not of the run: the next program start, while any remain.
         if ((reg & EVENT_CYCLE_END) && !endsRun(reg) && synchronous) {

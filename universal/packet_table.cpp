@@ -6,6 +6,7 @@
 
 #include "core/app_state.h"
 #include "core/kru_uir.h"
+#include "core/operator_messages.h"
 #include "core/panels.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/line_words.h"
@@ -56,11 +57,16 @@ void ShowPacketTable(int d)
     ui::setLimits(panel, OSN_PAKET2, 1, std::max(packets, 1));
 }
 
-void CloseDataPanel(int d, bool popups)
+void CloseDataPanel(int d, bool popups, const char *reason)
 {
     fileLines[DIR_FORMING] = 0;
-    if (panelDAN[d] > 0)
+    if (panelDAN[d] > 0 && ui::isPanelVisible(panelDAN[d])) {
         ui::hidePanel(panelDAN[d]);
+        // The operator learns why the window went away.
+        printMessage(std::string("       Окно данных ") +
+                     (d == DIR_REGISTRATION ? "РЕГИСТРАЦИИ" : "ФОРМИРОВАНИЯ") +
+                     " закрыто: " + reason);
+    }
     if (!popups)
         return;
     for (int panel : {panelHINT, panelDM2, panelDM16})
@@ -87,7 +93,7 @@ int CollbackPaket(int panel, int, int event, void *, int, int)
     if (event != EVENT_VAL_CHANGED)
         return 0;
     const int d = directionOfPanel(panel);
-    CloseDataPanel(d, false);
+    CloseDataPanel(d, false, CLOSED_PACKET_TABLE);
     ApplyPacketCount(d, 1);
     return 0;
 }
@@ -98,7 +104,7 @@ int NumPeriodCallback(int panel, int control, int event, void *, int, int)
         return 0;
     const int d = directionOfPanel(panel);
     DirectionData &dir = dirData[d];
-    CloseDataPanel(d, false);
+    CloseDataPanel(d, false, CLOSED_PACKET_TABLE);
     const int from = std::max(ui::getInt(panel, OSN_PAKET1), 1);
     const int to = std::min(ui::getInt(panel, OSN_PAKET2), MAX_PACKETS);
     const bool periods = control == OSN_COMMANDBUTTON_6;
@@ -126,7 +132,7 @@ int NumPeriod2Callback(int panel, int control, int event, void *, int eventData1
         return 0;
     const int d = directionOfPanel(panel);
     DirectionData &dir = dirData[d];
-    CloseDataPanel(d, true);
+    CloseDataPanel(d, true, CLOSED_PACKET_TABLE);
     // The commit names the edited cell: a commit without a key press before it still
     // writes that cell's packet, never one before the table.
     editRow = eventData1;

@@ -9,9 +9,14 @@ extern int editRow, editColumn; // TABLE cell that had the focus at the last key
 int ApplyPacketCount(int direction, int send);
 // Fits TABLE of direction d to packetCount rows and fills them from the packet table.
 void ShowPacketTable(int direction);
+// The reasons a data window is closed, told in the message list.
+constexpr const char *CLOSED_PACKET_TABLE = "изменена таблица пакетов";
+constexpr const char *CLOSED_MASK_SWITCH = "изменён режим маски формирования";
+constexpr const char *CLOSED_CONFIGURATION = "загружена конфигурация";
 // Hides direction d's data panel so that it recounts when opened again; with popups also
-// the hint panel and the data-and-mask popups.
-void CloseDataPanel(int direction, bool popups);
+// the hint panel and the data-and-mask popups. When it was open, a line of the message list
+// says so with the reason.
+void CloseDataPanel(int direction, bool popups, const char *reason);
 
 // KolPaket (value changed).
 int CollbackPaket(int panel, int control, int event, void *callbackData, int eventData1,

@@ -1,6 +1,5 @@
 #include "universal/readback.h"
 
-
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "datafiles/channel_data.h"

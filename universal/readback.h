@@ -2,16 +2,7 @@
 // and the layout rule of the synchronisation mode.
 #pragma once
 
-// Groups of ReadBackSettings.
-constexpr int READBACK_ALL = 0;
-constexpr int READBACK_CHANNELS = 1;    // channel enables and the channel end state
-constexpr int READBACK_PACKETS = 2;     // packet count and table
-constexpr int READBACK_EXCHANGE = 3;    // exchange mode, endless and step-by-step running
-constexpr int READBACK_GENERATOR = 4;   // clock, edge, range, period; then ShowSyncModeView
-constexpr int READBACK_TRIGGER = 5;     // start source
-constexpr int READBACK_STOP = 6;        // stop by code
-constexpr int READBACK_LEVELS = 7;      // output levels (forming only)
-constexpr int READBACK_PRETRIGGER = 11; // pre-history
+#include "universal/settings.h"
 
 // Queries one group (or all) of direction d's settings and shows them on panelOSN[d]; a
 // setting the module reports as unknown takes the control's value instead. Every call also

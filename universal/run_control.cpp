@@ -4,14 +4,15 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
+#include "data/module_ram.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "universal/packet_table.h"
+#include "universal/poll_memory.h"
 #include "universal/run_buttons.h"
 #include "universal/run_lock_lists.h"
 #include "universal/settings.h"
-#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 int runState[2] = {RUN_IDLE, RUN_IDLE};
@@ -54,6 +55,22 @@ bool directionLocked(int d)
     return ui::isDimmed(panelOSN[d], ALL_3.front());
 }
 
+// The commands outside the lock lists that write the module: a configuration load rewrites
+// both directions and the module's settings, the RAM writes a direction's RAM. Each is dimmed
+// while a run it would change is open.
+void dimModuleWrites()
+{
+    const bool locked[2] = {directionLocked(DIR_REGISTRATION), directionLocked(DIR_FORMING)};
+    if (const int bar = ui::menuBarOfPanel(panelMP); bar > 0) {
+        ui::setMenuDimmed(bar, MENU_FILE_OPEN, locked[0] || locked[1]);
+        ui::setMenuDimmed(bar, MENU_FILE_SAVE_OZU, locked[DIR_FORMING]);
+    }
+    for (int d = 0; d < 2; ++d)
+        if (toolbarDAN[d] > 0)
+            ui::toolbarSetItemDimmed(
+                toolbarDAN[d], ui::toolbarItemIndex(toolbarDAN[d], RAM_WRITE_ITEM), locked[d]);
+}
+
 } // namespace
 
 void SetRunLock(int which, int dim)
@@ -80,6 +97,7 @@ void SetRunLock(int which, int dim)
     dimList(panelMP, ALL_0, anyLocked);
     for (int panel : panelOSN)
         ui::setDimmed(panel, OSN_KK, anyLocked);
+    dimModuleWrites();
 }
 
 void setRunLamps(int d, uint16_t state)
@@ -134,6 +152,14 @@ void endDirectionRun(int d)
         endRunOnToggle(panelMP);
 }
 
+void endSynchronousRun()
+{
+    dirData[DIR_REGISTRATION].packetsEnded = 1;
+    runState[DIR_REGISTRATION] = RUN_IDLE;
+    SetRunLock(LOCK_BOTH, 0);
+    endRunOnToggle(panelMP);
+}
+
 int TriggerCollback(int panel, int control, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT)
@@ -180,6 +206,8 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
             ShowRunLamps(d);
             runState[d] = RUN_IDLE;
         }
+        if (result == 0)
+            printMessage(OPERATOR_STOP_LINE);
         return result;
     }
     const int d = directionOfPanel(panel);
@@ -201,6 +229,7 @@ int TriggerCollback(int panel, int control, int event, void *, int, int)
     if (sendToModule(krudrv_stop, directionCode(d)) < 0)
         return -1;
     ShowRunLamps(d);
+    printMessage(OPERATOR_STOP_LINE);
     return 0;
 }
 
@@ -242,9 +271,12 @@ int StopCollback(int, int, int event, void *, int, int)
         return 0;
     forgetPollFailure();
     SetRunLock(LOCK_BOTH, 0);
+    // Only a run that was going is told as stopped.
+    const bool running = runState[0] != RUN_IDLE || runState[1] != RUN_IDLE;
+    bool stopped = true;
     for (int d = 0; d < 2; ++d) {
         const int panel = panelOSN[d];
-        sendToModule(krudrv_stop, directionCode(d));
+        stopped = sendToModule(krudrv_stop, directionCode(d)) >= 0 && stopped;
         runState[d] = RUN_IDLE;
         dirData[d].cycleEnded = dirData[d].packetsEnded = 0;
         for (int control : {OSN_LEDost, OSN_LEDojd, OSN_LEDrab, OSN_ZAPUSK})
@@ -254,6 +286,8 @@ int StopCollback(int, int, int event, void *, int, int)
     }
     ui::setInt(panelMP, MP_ZAPUSK, 0);
     dimProgramStart(panelMP, true);
+    if (running && stopped)
+        printMessage(OPERATOR_STOP_LINE);
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "universal/universal_state.h"
+
 // The run state of each direction: RUN_IDLE nothing to watch; RUN_ARMED waiting to see the
 // module wait for its start; RUN_STARTED started and polled for the end events (when the event
 // handler is not installed).
@@ -26,17 +28,6 @@ constexpr int lockOf(int direction)
 constexpr std::uint16_t MP_PROGRAM_START_CODE = 1;
 // The fault bits of the module's fault word.
 constexpr std::uint16_t FAULT_BITS = 3;
-
-// The module's status words of a direction.
-constexpr std::uint16_t STATE_STOPPED = 1;
-constexpr std::uint16_t STATE_WAITING = 2;
-constexpr std::uint16_t STATE_RUNNING = 4;
-constexpr std::uint16_t EVENT_CYCLE_END = 1;
-constexpr std::uint16_t EVENT_PACKETS_END = 2;
-constexpr std::uint16_t EVENT_START = 4;
-// The end event: every end of a running direction, also a stop by the stop code, which ends
-// the run without the end of its packets.
-constexpr std::uint16_t EVENT_END = 8;
 
 // Dims (dim != 0) or undims the run-lock lists: which LOCK_BOTH, LOCK_REGISTRATION or
 // LOCK_FORMING (anything else: no direction). What both directions share (MP's ALL_0, the
@@ -64,6 +55,9 @@ constexpr bool endsRun(std::uint16_t events)
 // idle, its controls unlocked, its toggle off; in synchronous mode MP's toggle goes off once
 // both directions have ended.
 void endDirectionRun(int direction);
+// The handler's end of a synchronous run, on the end of registration's run: both directions
+// unlocked and MP's toggle off.
+void endSynchronousRun();
 
 int TriggerCollback(int panel, int control, int event, void *callbackData, int eventData1,
                     int eventData2);

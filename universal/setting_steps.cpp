@@ -142,7 +142,7 @@ void takePreTrigger(int, int, int)
 void takeFormingWithoutMask(int, int panel, int control)
 {
     formNoMask = ui::getInt(panel, control);
-    CloseDataPanel(DIR_FORMING, false);
+    CloseDataPanel(DIR_FORMING, false, CLOSED_MASK_SWITCH);
 }
 
 void takeInput(int, int panel, int control)

@@ -9,7 +9,6 @@
 #include <span>
 
 #include "core/kru_uir.h"
-#include "universal/readback.h"
 
 // The rows' steps (universal/setting_steps.cpp): how the operator's controls go into the record,
 // how the record goes to the module, and how the module's view comes back into the record and
@@ -101,6 +100,17 @@ struct LockedControl {
     int id;
     RunLock lock;
 };
+
+// The readback groups of the rows, which ReadBackSettings (universal/readback.h) reads.
+constexpr int READBACK_ALL = 0;
+constexpr int READBACK_CHANNELS = 1;    // channel enables and the channel end state
+constexpr int READBACK_PACKETS = 2;     // packet count and table
+constexpr int READBACK_EXCHANGE = 3;    // exchange mode, endless and step-by-step running
+constexpr int READBACK_GENERATOR = 4;   // clock, edge, range, period; then ShowSyncModeView
+constexpr int READBACK_TRIGGER = 5;     // start source
+constexpr int READBACK_STOP = 6;        // stop by code
+constexpr int READBACK_LEVELS = 7;      // output levels (forming only)
+constexpr int READBACK_PRETRIGGER = 11; // pre-history
 
 // Readback groups beyond those of ReadBackSettings: read by every call of it, or only by the
 // module-wide readback (readBackModuleSettings), or never.

@@ -9,6 +9,7 @@
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
+#include "universal/poll_memory.h"
 #include "universal/run_buttons.h"
 #include "universal/run_control.h"
 #include "universal/universal_state.h"
@@ -17,11 +18,9 @@ namespace {
 
 constexpr const char *POLL_RESUMED = "       Опрос состояния модуля возобновлён";
 
-bool failing = false;
-// The event bits of each direction, and the fault bits, already written as lines; the words
-// keep their bits until the module clears them, and a line is written once for each.
-uint16_t reportedEvents[2] = {0, 0};
-uint16_t reportedFaults = 0;
+using poll_memory::failing;
+using poll_memory::reportedEvents;
+using poll_memory::reportedFaults;
 
 // A driver call of the poll: the first failure is reported; while the poll is failing a
 // failure is only kept as the last status (a bus error is always reported: it drops the
@@ -141,27 +140,6 @@ int pollDirection(int d)
 }
 
 } // namespace
-
-bool pollFailing()
-{
-    return failing;
-}
-
-void forgetPollFailure()
-{
-    failing = false;
-}
-
-void forgetReportedEvents(int d)
-{
-    reportedEvents[d] = 0;
-}
-
-void forgetReportedStarts()
-{
-    for (uint16_t &events : reportedEvents)
-        events &= static_cast<uint16_t>(~EVENT_START);
-}
 
 int CollbakTimer(int, int, int event, void *, int, int)
 {

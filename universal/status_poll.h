@@ -4,16 +4,7 @@
 // handler is not installed.
 #pragma once
 
-// Whether the poll's last driver call failed: the failure was reported once; the poll goes on
-// querying without further popups and writes a line when the module answers again.
-bool pollFailing();
-// Ends a failure of the poll without a line: the operator armed or stopped a run.
-void forgetPollFailure();
-// The event bits of direction d already written as lines are forgotten: the direction is
-// armed anew (its event word starts empty).
-void forgetReportedEvents(int direction);
-// The panel gave a start: the start bit, still set in the event words, is a new start event.
-void forgetReportedStarts();
+// What it remembers between ticks, and how a new run forgets it, is in poll_memory.h.
 
 int CollbakTimer(int panel, int control, int event, void *callbackData, int eventData1,
                  int eventData2);

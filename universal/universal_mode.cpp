@@ -13,9 +13,9 @@
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
 #include "platform/ui.h"
+#include "universal/poll_memory.h"
 #include "universal/readback.h"
 #include "universal/run_buttons.h"
-#include "universal/status_poll.h"
 #include "universal/sync_codes.h"
 #include "universal/universal_state.h"
 #include "universal/view_hooks.h"
@@ -103,9 +103,14 @@ void prepareSyncPanel(int slot)
             ui::setCellDimmed(panel, table, column, 1, !digit);
         }
     }
-    // The spare cell, where the active cell waits between clicks, is not shown: beside
-    // channel 1 it would read as a 65th bit.
+    // The spacer after the last bit or digit and the spare cell, where the active cell
+    // waits between clicks, are not shown: the rows end with channel 1 and the last digit
+    // (beside channel 1 the spare would read as a 65th bit).
+    for (int table : {EKR_TABLE_2, EKR_TABLE_4})
+        for (int column = SYNC_DIGIT_COLUMNS - 1; column <= SYNC_DIGIT_COLUMNS; ++column)
+            ui::setColumnWidth(panel, table, column, 0);
     for (int table : {EKR_TABLE_1, EKR_TABLE_3}) {
+        ui::setColumnWidth(panel, table, SYNC_SPARE_COLUMN - 1, 0);
         ui::setColumnWidth(panel, table, SYNC_SPARE_COLUMN, 0);
         ui::setCellColours(panel, table, SYNC_SPARE_COLUMN, 1, COLOUR_LIGHT_GRAY,
                            COLOUR_LIGHT_GRAY);

@@ -1,6 +1,6 @@
 // Universal-mode state beside the data image (data/channel_data.h holds the configuration
-// fields): the constant tables, the unknown markers of the module's queries, and how a
-// work or code panel names its direction or slot.
+// fields): the constant tables, the module's status words, the unknown markers of its queries,
+// and how a work or code panel names its direction or slot.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,17 @@ constexpr int TRIGGER_CODE_OR_EXTERNAL = 3;
 constexpr int RANGE_1 = 0;
 constexpr int RANGE_2 = 1;
 constexpr int RANGE_AUTO = 2;
+
+// The module's status words of a direction (krudrv_status_Q): its state and its events.
+constexpr std::uint16_t STATE_STOPPED = 1;
+constexpr std::uint16_t STATE_WAITING = 2;
+constexpr std::uint16_t STATE_RUNNING = 4;
+constexpr std::uint16_t EVENT_CYCLE_END = 1;
+constexpr std::uint16_t EVENT_PACKETS_END = 2;
+constexpr std::uint16_t EVENT_START = 4;
+// The end event: every end of a running direction, also a stop by the stop code, which ends
+// the run without the end of its packets.
+constexpr std::uint16_t EVENT_END = 8;
 
 // What the module's queries report for a setting it does not know.
 constexpr std::int16_t UNKNOWN_SETTING = -1;

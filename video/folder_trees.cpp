@@ -8,7 +8,7 @@
 #include "core/panels.h"
 #include "platform/files.h"
 #include "platform/ui.h"
-#include "video/frame_creation.h"
+#include "video/chooser_folders.h"
 #include "video/frame_names.h"
 #include "video/video_state.h"
 
@@ -77,17 +77,28 @@ int pathFieldOf(int chooserPanel)
     return chooserPanel == panelCREATE ? CREATE_PATH : CREATE2_PATH;
 }
 
-// A chooser's folder field shows the folder its file tree lists; it also keeps it for the
-// session, so that the chooser opens there again.
-void rememberFolder(TreeRef chooser, const std::string &folder)
+Chooser kindOf(TreeRef chooser)
 {
-    if (chooser.panel > 0)
-        ui::setText(chooser.panel, pathFieldOf(chooser.panel), folder);
+    if (chooser.panel == panelCREATE)
+        return Chooser::Create;
+    return chooser.panel == panelCREATE2[1] ? Chooser::Reception : Chooser::Output;
 }
 
+// A chooser's folder field shows the folder its file tree lists; the folder is also kept for
+// the next runs, so that the chooser opens there again.
+void rememberFolder(TreeRef chooser, const std::string &folder)
+{
+    if (chooser.panel <= 0)
+        return;
+    ui::setText(chooser.panel, pathFieldOf(chooser.panel), folder);
+    keepChooserFolder(kindOf(chooser), folder);
+}
+
+// The folder of this session, else the one kept from the last run.
 std::string rememberedFolder(TreeRef chooser)
 {
-    return ui::getText(chooser.panel, pathFieldOf(chooser.panel));
+    const std::string shown = ui::getText(chooser.panel, pathFieldOf(chooser.panel));
+    return shown.empty() ? lastChooserFolder(kindOf(chooser)) : shown;
 }
 
 std::string withSeparator(std::string folder)
@@ -380,8 +391,12 @@ void SetFileColumns(int panel, int tree, const std::string &fullPath, int item)
     char size[32], stamp[64];
     std::snprintf(size, sizeof size, "%llu", static_cast<unsigned long long>(entry.size));
     const files::FileStamp &s = entry.stamp;
-    std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d  %02d:%02d:%02d", s.day, s.month, s.year,
-                  s.hour, s.minute, s.second);
+    // CREATE's trees stand three abreast and cannot widen: there the short date fits.
+    if (panel == panelCREATE)
+        std::snprintf(stamp, sizeof stamp, "%02d.%02d.%02d", s.day, s.month, s.year % 100);
+    else
+        std::snprintf(stamp, sizeof stamp, "%02d.%02d.%04d  %02d:%02d:%02d", s.day, s.month, s.year,
+                      s.hour, s.minute, s.second);
     ui::setTreeCellText(panel, tree, item, 1, size);
     ui::setTreeCellText(panel, tree, item, 2, stamp);
 }
@@ -396,11 +411,31 @@ void FillReceptionTrees()
     fillFromRoot(receptionChooser(), receptionFiles(), isReceivedFrameName, isReceivedFrameName);
 }
 
+namespace {
+
+// CREATE's other file tree follows the folder the active one lists, so that neither shows
+// the files of a folder no longer chosen.
+void followInOtherCreateTree()
+{
+    const TreeRef active = createFiles();
+    if (ui::treeItemCount(active.panel, active.control) < 1)
+        return;
+    const bool outputs = createActiveTree == CREATE_TREE23;
+    const TreeRef other{panelCREATE, outputs ? CREATE_TREE22 : CREATE_TREE23};
+    Rebuild guard;
+    resetTree(other, ui::treeCellText(active.panel, active.control, 0, 0));
+    relistFiles(other, outputs ? std::function<bool(const std::string &)>(sourceOfCreateMode)
+                               : outputOfCreateMode);
+}
+
+} // namespace
+
 void FillCreateTrees()
 {
     fillFromRoot(
         createFolders(), createFiles(),
         [](const std::string &name) { return isSourceFrameName(name, 0); }, sourceOfCreateMode);
+    followInOtherCreateTree();
 }
 
 void ExpandOutputFolder(const std::string &path, int item)
@@ -424,6 +459,7 @@ void ExpandCreateFolder(const std::string &path, int item)
                 : [](const std::string &name) { return isSourceFrameName(name, 0); },
         outputs ? std::function<bool(const std::string &)>(outputOfCreateMode)
                 : sourceOfCreateMode);
+    followInOtherCreateTree();
 }
 
 void CollapseEmptyFolder(void *)
@@ -441,15 +477,24 @@ int CollbakTreeNP333(int panel, int control, int event, void *, int, int item)
     const TreeRef tree{panel, control};
     const bool reception = panel == panelCREATE2[1];
     const bool create = panel == panelCREATE;
-    if (event == EVENT_EXPAND) {
-        lastFolderItem = item;
-        const std::string path = folderOfItem(tree, item) + "*";
+    auto open = [&](int folderItem) {
+        lastFolderItem = folderItem;
+        const std::string path = folderOfItem(tree, folderItem) + "*";
         if (reception)
-            ExpandReceptionFolder(path, item);
+            ExpandReceptionFolder(path, folderItem);
         else if (create)
-            ExpandCreateFolder(path, item);
+            ExpandCreateFolder(path, folderItem);
         else
-            ExpandOutputFolder(path, item);
+            ExpandOutputFolder(path, folderItem);
+    };
+    // One click on a closed folder opens it, as its expand mark does.
+    if (event == EVENT_SELECTION_CHANGE && item >= 0 &&
+        item == ui::activeTreeItem(panel, control) &&
+        ui::isTreeItemCollapsed(panel, control, item) &&
+        !ui::treeChildren(panel, control, item).empty())
+        open(item);
+    if (event == EVENT_EXPAND) {
+        open(item);
     } else if (event == EVENT_COLLAPSE) {
         const std::string folder = folderOfItem(tree, item);
         if (reception)
@@ -574,6 +619,11 @@ int FolderPathCallback(int panel, int control, int event, void *, int, int)
         createActiveTree = CREATE_TREE22;
     openChooserAt(chooser, folder);
     return 0;
+}
+
+void OfferFolderForOutput(const std::string &folder)
+{
+    rememberFolder(outputChooser(), withSeparator(folder));
 }
 
 void RefreshOutputFiles()

@@ -49,6 +49,8 @@ void CollapseEmptyFolder(void *callbackData);
 void RefreshReceptionFiles();
 // Columns 1 (size) and 2 (date and time) of a file item.
 void SetFileColumns(int panel, int tree, const std::string &fullPath, int item);
+// The output chooser opens next in this folder, where frame files were just written.
+void OfferFolderForOutput(const std::string &folder);
 // The file list refreshes after a sub-mode change, a frequency change and a change of the
 // preparation panel's mode.
 void RefreshOutputFiles();

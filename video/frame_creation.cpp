@@ -8,8 +8,7 @@
 #include "platform/files.h"
 #include "platform/ui.h"
 #include "video/folder_trees.h"
-
-int createMode = 1;
+#include "video/video_state.h"
 
 namespace {
 
@@ -103,6 +102,7 @@ int CollbakCreateFile(int, int, int event, void *, int, int)
     }
     if (!lastConverted.empty()) {
         showConverted(folder, nameOf(lastConverted));
+        OfferFolderForOutput(folder);
         printVideoMessage("       Создано файлов для записи в ОЗУ: " + std::to_string(converted) +
                           " (" + folder + ")");
     }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-extern int createMode; // 1 wide-field "ШПК", 2 narrow-field "УПК", 3 fragmentary "ФРУК"
-
 int CollbakReiimSozdFILE(int panel, int control, int event, void *callbackData, int eventData1,
                          int eventData2);
 int CollbakCreateFile(int panel, int control, int event, void *callbackData, int eventData1,

@@ -11,12 +11,6 @@ extern int outputStopRequest;  // the operator released the start button
 extern int outputPolling;      // the timer follows the running output
 extern int outputFrameRunning; // a frame is being output: the timer moves the frame gauge
 
-// Results of the long sequences.
-constexpr int SEQUENCE_DONE = 0;
-constexpr int SEQUENCE_NOTHING = 1;
-constexpr int SEQUENCE_FAILED = -1;
-constexpr int SEQUENCE_STOPPED = 99;
-
 int TriggerCollbackWYD22(int panel, int control, int event, void *callbackData, int eventData1,
                          int eventData2);
 int CollbakTimerWYD(int panel, int control, int event, void *callbackData, int eventData1,

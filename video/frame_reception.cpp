@@ -12,7 +12,6 @@
 #include "platform/driver.h"
 #include "platform/ui.h"
 #include "video/folder_trees.h"
-#include "video/frame_output.h"
 #include "video/frame_runs.h"
 #include "video/reception_settings.h"
 

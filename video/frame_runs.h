@@ -10,6 +10,12 @@
 
 #include "core/app_state.h"
 
+// Results of the long sequences of output and reception.
+constexpr int SEQUENCE_DONE = 0;
+constexpr int SEQUENCE_NOTHING = 1;
+constexpr int SEQUENCE_FAILED = -1;
+constexpr int SEQUENCE_STOPPED = 99;
+
 extern int videoFrameNumber;  // frame count last reported by the driver
 extern double frameGaugeStep; // the per-frame gauge's advance per timer tick
 

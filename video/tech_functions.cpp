@@ -23,6 +23,14 @@ void sendSwitches(int panel, int rb1, int rb2, int32_t (*send)(int32_t, uint16_t
 
 } // namespace
 
+void SendVideoSwitches()
+{
+    const bool modulationOff = ui::isMenuChecked(videoMenuBar(), modulationItem);
+    sendToModule(krudrv_mModulation, static_cast<uint16_t>(modulationOff));
+    sendSwitches(panelWYD, WYD_RB1, WYD_RB2, krudrv_TPO_KF);
+    sendSwitches(panelPRM, PRM_RB1, PRM_RB2, krudrv_TPO_KR);
+}
+
 void ShowTechSwitches(int shown)
 {
     if (programMode == PROGRAM_VIDEO_OUTPUT) {

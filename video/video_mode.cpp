@@ -42,7 +42,7 @@ void addVideoMenuItems()
     modulationItem = ui::insertMenuItem(bar, MENU_EXE, MENU_EXE_RESET,
                                         "Отключение фазовой манипуляции", CallbackTexnolFUNK);
     createFileItem =
-        ui::insertMenuItem(bar, MENU_EXE, modulationItem, "Создать файл", CallbackCreateFile);
+        ui::insertMenuItem(bar, MENU_EXE, modulationItem, "Создать файл...", CallbackCreateFile);
 }
 
 void fillTestList(const char *first, const char *second)
@@ -102,6 +102,7 @@ void ShowVideoProcess(int mode)
     const char *title = reception ? "КРЮ.   Видео-ПРИЁМ" : "КРЮ.   Видео-ВЫДАЧА";
     ui::setInt(panelVR, VR_RADIOGROUP2, reception ? 2 : 1);
     ui::setPanelTitle(panelVR, title);
+    ShowDemoModeInTitles();
     ui::setText(panelVR, VR_NAME, title);
 }
 
@@ -197,9 +198,11 @@ void SendVideoProcessSettings()
 {
     if (programMode == PROGRAM_VIDEO_OUTPUT) {
         SendOutputSettings();
+        SendVideoSwitches();
     } else if (programMode == PROGRAM_VIDEO_RECEPTION) {
         SendReceptionFrequency();
         sendToModule(krudrv_mConfig_modeKR, static_cast<uint32_t>(ui::getInt(panelPRM, PRM_KADR)));
+        SendVideoSwitches();
     }
 }
 

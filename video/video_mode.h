@@ -13,8 +13,12 @@ void ShowVideoProcess(int mode);
 // Sends the output sub-mode and PKI as WYD shows them (the external code idle).
 void SendOutputSettings();
 // Sends what the current video process shows that a reload of the module's controllers
-// forgets: the output's sub-mode and PKI, or the reception's frequency and frame count.
+// forgets: the output's sub-mode and PKI, or the reception's frequency and frame count, then
+// the switches (SendVideoSwitches).
 void SendVideoProcessSettings();
+// Sends the switches the video panels show, which a module reset forgets: the phase
+// manipulation as its menu item is checked, and both sides' technology test switches.
+void SendVideoSwitches();
 
 int CollbakWydPrijomVR(int panel, int control, int event, void *callbackData, int eventData1,
                        int eventData2);

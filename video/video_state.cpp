@@ -16,6 +16,7 @@ const OutputSubModeRow &subModeRow(int subMode)
 }
 
 int outputSubMode = 1;
+int createMode = 1;
 int techFunctionsOn = 0;
 int modulationItem = 0;
 int createFileItem = 0;

@@ -1,6 +1,7 @@
 // Shows a control's model in its widgets: place, caption, colours, font, mode and value.
 // Programmatic changes come through here with the widget's signals blocked.
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,12 @@ namespace ui::qt {
 namespace {
 
 constexpr int captionHeight = 16;
+
+// The one-line fields a value is typed into: numerics and strings.
+bool isEntryField(const QWidget *w)
+{
+    return qobject_cast<const QAbstractSpinBox *>(w) || qobject_cast<const QLineEdit *>(w);
+}
 
 // Relative luminance of an sRGB colour, and the contrast ratio of two (1 to 21).
 double luminance(const QColor &colour)
@@ -75,6 +82,14 @@ void applyColours(Control &c)
         palette.setColor(QPalette::Button, back);
         palette.setColor(QPalette::Window, back);
         w->setAutoFillBackground(true);
+    } else if (isEntryField(w)) {
+        // An indicator field on the panel's own colour, so that it does not look editable.
+        const QWidget *host = w->parentWidget() ? w->parentWidget() : w;
+        const QColor base = c.mode == CtrlMode::Indicator
+                                ? host->palette().color(QPalette::Window)
+                                : QApplication::palette(w).color(QPalette::Base);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::Base, base);
     }
     w->setPalette(palette);
     QFont font = c.def.fixedPitch ? fixedPitchFont() : w->font();
@@ -106,6 +121,10 @@ void applyMode(Control &c)
                                          : QAbstractSpinBox::UpDownArrows);
     } else if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         edit->setReadOnly(indicator);
+    }
+    if (isEntryField(w)) {
+        // An indicator field takes no focus, so it shows no caret and Tab passes it by.
+        w->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(w)) {
         text->setReadOnly(indicator);
     } else if (auto *table = qobject_cast<QTableWidget *>(w)) {

@@ -46,6 +46,7 @@ void buildControl(Panel &p, Control &c)
     c.backColour = d.backColour;
     c.offColour = d.offColour;
     c.bold = d.bold;
+    c.toolTip = d.toolTip;
     c.top = d.top;
     c.left = d.left;
     c.width = d.width;
@@ -159,6 +160,7 @@ int duplicateCtrl(int srcPanel, int srcControl, int dstPanel, const std::string 
     }();
     dst->controls[c.id] = std::move(copy);
     buildControl(*dst, c);
+    orderTabsByLayout(*dst);
     // The copy carries the template's current state, not only its definition.
     c.callbackData = src->callbackData;
     c.visible = src->visible;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/controls_private.h"
@@ -55,11 +56,15 @@ QValidator::State NumericBox::validate(QString &text, int &pos) const
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String("-"))
         return QValidator::Intermediate;
+    // No more digits than the maximum has (or the field shows), and nothing above the
+    // maximum: more digits could only make it larger.
+    const qlonglong most = std::llround(maximum());
+    const int allowed = std::max<int>(digits_, QString::number(most, 16).size());
     bool ok = false;
     const qlonglong v = t.toLongLong(&ok, 16);
-    if (!ok)
+    if (!ok || t.size() > allowed || v > most)
         return QValidator::Invalid;
-    return v >= minimum() && v <= maximum() ? QValidator::Acceptable : QValidator::Intermediate;
+    return v >= minimum() ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 namespace {

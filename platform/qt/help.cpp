@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTextBrowser>
@@ -16,12 +17,25 @@ namespace ui::qt {
 
 namespace {
 
+// Esc closes the help as it closes a dialog.
+class HelpBrowser : public QTextBrowser {
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+            hide();
+            return;
+        }
+        QTextBrowser::keyPressEvent(event);
+    }
+};
+
 QPointer<QTextBrowser> helpWindow;
 
 QTextBrowser &window()
 {
     if (!helpWindow) {
-        helpWindow = new QTextBrowser;
+        helpWindow = new HelpBrowser;
         helpWindow->setAttribute(Qt::WA_DeleteOnClose, false);
         helpWindow->setOpenLinks(true);
         helpWindow->setOpenExternalLinks(false);

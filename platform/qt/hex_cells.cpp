@@ -15,7 +15,7 @@ constexpr const char *hexProperty = "kruHexCells";
 
 class HexDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    HexDelegate(QObject *parent, int digits) : QStyledItemDelegate(parent), digits_(digits) {}
 
     QString displayText(const QVariant &value, const QLocale &locale) const override
     {
@@ -24,7 +24,9 @@ public:
         if (!ok || value.typeId() == QMetaType::QString)
             return QStyledItemDelegate::displayText(value, locale);
         // Cells hold 32-bit words: a word with its top bit set is no negative number.
-        return QString::number(static_cast<quint32>(v), 16).toUpper();
+        return QString::number(static_cast<quint32>(v), 16)
+            .toUpper()
+            .rightJustified(digits_, QLatin1Char('0'));
     }
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
@@ -55,14 +57,17 @@ public:
         if (ok)
             model->setData(index, static_cast<int>(v), Qt::EditRole);
     }
+
+private:
+    int digits_; // shown at least, with leading zeros: a word reads as a word ("0000")
 };
 
 } // namespace
 
-void useHexCells(QTableWidget *table)
+void useHexCells(QTableWidget *table, int digits)
 {
     table->setProperty(hexProperty, true);
-    table->setItemDelegate(new HexDelegate(table));
+    table->setItemDelegate(new HexDelegate(table, digits));
     // A hex table is a view of words that the program scrolls: its columns stay whole.
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

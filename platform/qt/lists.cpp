@@ -95,10 +95,10 @@ void applyPendingScrolls()
         list->doItemsLayout();
         list->verticalScrollBar()->setValue(c->firstVisible);
         // Lines that wrap are taller than one: where the newest line was to be in view, it
-        // is brought in whole.
+        // is brought in whole, also while the lines are fewer than the list's lines but
+        // their wrapped lines are more.
         const int count = list->count();
-        if (c->def.wrapLines && count > 0 && c->firstVisible > 0 &&
-            c->firstVisible + listVisibleLines(*c) >= count)
+        if (c->def.wrapLines && count > 0 && c->firstVisible + listVisibleLines(*c) >= count)
             list->scrollToItem(list->item(count - 1), QAbstractItemView::PositionAtBottom);
         c->firstVisible = list->verticalScrollBar()->value(); // as far as the list can scroll
     }

@@ -15,6 +15,13 @@ namespace ui::qt {
 
 namespace {
 
+// A window's title in one form, without the padding some titles carry; a child panel's
+// title strip keeps its spaces, which line its words up over the columns below it.
+QString windowTitleOf(const Panel &p)
+{
+    return p.parent == 0 ? qs(p.title).simplified() : qs(p.title);
+}
+
 void stretchControls(Panel &p);
 
 // The panel widget: a window for a top-level panel, an embedded widget for a child panel.
@@ -59,6 +66,11 @@ protected:
         const int key = uiKeyCode(event);
         if (key != 0 && event != keyTakenByControl)
             firePanel(handle_, EVENT_KEYPRESS, key, 0);
+        const Panel *p = findPanel(handle_);
+        if (key == KEY_ESC && p && p->escapeCloses && event != keyTakenByControl) {
+            closeBox(handle_);
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
 
@@ -258,6 +270,7 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
     p.parent = parentPanel;
     p.closeable = def->closeable;
     p.closeControl = def->closeControl;
+    p.escapeCloses = def->escapeCloses;
     p.callback = def->callback.function;
     p.title = def->title;
     p.backColour = def->backColour;
@@ -266,7 +279,7 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
     auto *window = new PanelWindow(p.handle, parent ? parent->client.data() : nullptr);
     p.window = window;
     p.client = new PanelClient(p.handle, window);
-    window->setWindowTitle(qs(p.title));
+    window->setWindowTitle(windowTitleOf(p));
     p.top = def->top;
     p.left = def->left;
     p.width = std::max(0, def->width);
@@ -289,6 +302,7 @@ int loadPanel(int parentPanel, const std::string &resourceFile, int resourceId)
         maxId = std::max(maxId, cd.id);
     }
     p.nextControlId = maxId + 1;
+    orderTabsByLayout(p);
     if (def->movable)
         setPanelMovable(p.handle, true);
     if (def->menuBar != 0) {
@@ -426,7 +440,7 @@ int setPanelTitle(int panel, const std::string &title)
     if (!p)
         return UIE_NO_SUCH_PANEL;
     p->title = title;
-    p->window->setWindowTitle(qs(title));
+    p->window->setWindowTitle(windowTitleOf(*p));
     layoutPanel(*p);
     return 0;
 }

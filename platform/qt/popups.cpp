@@ -200,7 +200,8 @@ int messagePopup(const std::string &title, const std::string &text)
     }
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
-    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::Ok, dialogParent());
+    QMessageBox box(QMessageBox::NoIcon, qs(title).simplified(), qs(text), QMessageBox::Ok,
+                    dialogParent());
     fitTitle(box);
     box.exec();
     return 0;
@@ -224,7 +225,7 @@ int genericMessagePopup(const std::string &title, const std::string &text,
     }
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
-    QMessageBox box(QMessageBox::NoIcon, qs(title), qs(text), QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::NoIcon, qs(title).simplified(), qs(text), QMessageBox::NoButton,
                     dialogParent());
     QPushButton *buttons[3] = {nullptr, nullptr, nullptr};
     for (int i = 0; i < 3; ++i) {
@@ -256,7 +257,7 @@ int confirmPopup(const std::string &title, const std::string &text)
     }
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
-    QMessageBox box(QMessageBox::Question, qs(title), qs(text), QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Question, qs(title).simplified(), qs(text), QMessageBox::NoButton,
                     dialogParent());
     QPushButton *yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton *no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
@@ -288,8 +289,8 @@ int fileSelectPopup(const std::string &defaultDirectory, const std::string &defa
         files::nativePath(defaultDirectory.empty() ? files::programDirectory() : defaultDirectory));
     if (!defaultFile.empty())
         start = QDir(start).filePath(qs(defaultFile));
-    const auto dialog =
-        makeFileDialog(dialogParent(), qs(title), start, filterOf(pattern), mode, false);
+    const auto dialog = makeFileDialog(dialogParent(), qs(title).simplified(), start,
+                                       filterOf(pattern), mode, false);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return FILE_CANCELLED;
     const QString chosen = dialog->selectedFiles().front();
@@ -314,7 +315,7 @@ int directorySelectPopup(const std::string &defaultDirectory, const std::string 
     if (!rt().initialised)
         return UIE_NOT_INITIALISED;
     const auto dialog =
-        makeFileDialog(dialogParent(), qs(title),
+        makeFileDialog(dialogParent(), qs(title).simplified(),
                        qs(files::nativePath(defaultDirectory.empty() ? files::programDirectory()
                                                                      : defaultDirectory)),
                        QString(), FileDialogMode::Load, true);

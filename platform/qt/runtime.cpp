@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QLocale>
 #include <QTimer>
 
 #include <atomic>
@@ -79,15 +80,29 @@ bool platformStarts(int argc, char **argv)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The display check's own connection, held until Qt has connected: an X server that has no
+// other client resets when its last one leaves, and Qt's connection made during that reset
+// fails.
+xcb_connection_t *checkConnection = nullptr;
+
 // Whether the X server that DISPLAY names lets this program in (it answers and accepts its
 // authorisation), asked through the same client library Qt's X platform uses, without
-// building a second application.
+// building a second application. An accepted connection stays open (releaseDisplayCheck).
 bool xServerAccepts(const char *display)
 {
     xcb_connection_t *connection = xcb_connect(display, nullptr);
-    const bool accepted = connection && xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return accepted;
+    if (!connection || xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    checkConnection = connection;
+    return true;
+}
+
+void releaseDisplayCheck()
+{
+    xcb_disconnect(checkConnection);
+    checkConnection = nullptr;
 }
 
 // Whether Qt can start here; if not, says why on stderr. An X display is asked directly;
@@ -283,6 +298,9 @@ bool initRuntime(int argc, char **argv)
 #endif
         // Never deleted: the application object lives as long as the process.
         application = new QApplication(storedArgc, storedArgv.data());
+#if defined(__linux__)
+        releaseDisplayCheck();
+#endif
     }
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
@@ -398,6 +416,13 @@ void sleepMs(int milliseconds)
 {
     if (milliseconds > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+char decimalMark()
+{
+    // The numeric controls are spin boxes in the default locale.
+    const QString mark = QLocale().decimalPoint();
+    return mark == QStringLiteral(",") ? ',' : '.';
 }
 
 void setWaitCursor(bool on)

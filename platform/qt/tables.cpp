@@ -19,7 +19,7 @@
 
 namespace ui::qt {
 
-void useHexCells(QTableWidget *table);
+void useHexCells(QTableWidget *table, int digits);
 bool hexCells(const QTableWidget *table);
 
 namespace {
@@ -188,7 +188,7 @@ QWidget *buildTable(Control &c, QWidget *parent)
     fillCells(table, static_cast<CellType>(c.def.cellType));
     table->setItemDelegate(new CellDelegate(table));
     if (c.def.hexFormat)
-        useHexCells(table);
+        useHexCells(table, c.def.hexDigits);
     table->setCurrentCell(0, 0);
     const int panel = c.panel, id = c.id;
     auto commit = [panel, id, table](int row, int column) {

@@ -113,6 +113,7 @@ struct Panel {
     std::string resourceFile;
     bool closeable = true;
     int closeControl = 0;     // committed by the close box; 0: EVENT_CLOSE to the panel
+    bool escapeCloses = false; // Esc on the window acts as the close box
     QPointer<QWidget> window; // the panel widget (top-level window or child widget)
     QPointer<QWidget> client; // where controls and child panels live
     PanelCallback callback = nullptr;
@@ -222,6 +223,8 @@ void layoutPanel(Panel &panel);
 // The operator's close box: commits the panel's close control, or sends EVENT_CLOSE to the
 // panel. UIE_BAD_ARGUMENT for a panel without a close box.
 int closeBox(int panel);
+// Sets the panel's Tab order to its layout (reading) order.
+void orderTabsByLayout(Panel &p);
 
 // Builds the control's widgets on the panel's client area and shows its model.
 void buildControl(Panel &panel, Control &control);

@@ -76,6 +76,28 @@ void fitColumnsLater(QTreeWidget *tree)
         tree, [tree] { fitColumns(tree); }, Qt::QueuedConnection);
 }
 
+namespace {
+
+// Whether the rows in view overflow the view's height, so that it shows a vertical bar.
+bool needsVerticalBar(QTreeWidget *tree, const std::vector<QTreeWidgetItem *> &items,
+                      const QStyleOptionViewItem &option)
+{
+    int shown = 0;
+    for (QTreeWidgetItem *item : items) {
+        bool inView = true;
+        for (const QTreeWidgetItem *up = item->parent(); up && inView; up = up->parent())
+            inView = up->isExpanded();
+        shown += inView ? 1 : 0;
+    }
+    if (shown == 0)
+        return false;
+    const int rowHeight =
+        tree->itemDelegate()->sizeHint(option, tree->indexFromItem(items.front())).height();
+    return shown * rowHeight > tree->maximumViewportSize().height() - tree->header()->height();
+}
+
+} // namespace
+
 void fitColumns(QTreeWidget *tree)
 {
     tree->setProperty(FitPendingProperty, false);
@@ -87,23 +109,39 @@ void fitColumns(QTreeWidget *tree)
     std::vector<QTreeWidgetItem *> items;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         collect(tree->topLevelItem(i), items);
-    int others = 0;
-    for (int column = 1; column < tree->columnCount(); ++column) {
-        int width = header->sectionSizeHint(column);
-        for (QTreeWidgetItem *item : items)
-            width = std::max(width, needed(tree, item, option, column));
-        tree->setColumnWidth(column, width);
-        others += width;
-    }
     int wholeLabels = header->sectionSizeHint(0);
     for (QTreeWidgetItem *item : items)
         if (item->parent())
             wholeLabels = std::max(wholeLabels, needed(tree, item, option));
-    // Room for a vertical scroll bar is kept, so that a long list does not push the last
-    // column out of view.
-    const int room = tree->maximumViewportSize().width() -
-                     tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree) - others;
-    tree->setColumnWidth(0, std::max(room, wholeLabels));
+    // Room for a vertical scroll bar is kept when the rows need one, so that a long list does
+    // not push the last column out of view.
+    const int bar = needsVerticalBar(tree, items, option)
+                        ? tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree)
+                        : 0;
+    const int view = tree->maximumViewportSize().width() - bar;
+    // Each other column is as wide as its heading and its texts; where that leaves the
+    // labels too little room, as wide as its texts alone (the heading is then cut, the values
+    // are not).
+    std::vector<int> texts(static_cast<size_t>(tree->columnCount()), 0);
+    int withHeadings = 0, textsOnly = 0;
+    for (int column = 1; column < tree->columnCount(); ++column) {
+        int width = 0;
+        for (QTreeWidgetItem *item : items)
+            width = std::max(width, needed(tree, item, option, column));
+        texts[static_cast<size_t>(column)] = width;
+        textsOnly += width;
+        withHeadings += std::max(width, header->sectionSizeHint(column));
+    }
+    const bool headingsFit = view - withHeadings >= wholeLabels || view - textsOnly < wholeLabels;
+    int others = 0;
+    for (int column = 1; column < tree->columnCount(); ++column) {
+        const int width = headingsFit ? std::max(texts[static_cast<size_t>(column)],
+                                                 header->sectionSizeHint(column))
+                                      : texts[static_cast<size_t>(column)];
+        tree->setColumnWidth(column, width);
+        others += width;
+    }
+    tree->setColumnWidth(0, std::max(view - others, wholeLabels));
 }
 
 int labelWidthNeeded(QTreeWidget *tree, int index)

@@ -171,6 +171,44 @@ bool marked(const QTreeWidgetItem *item)
     return item->data(0, Qt::CheckStateRole).isValid() && item->checkState(0) == Qt::Checked;
 }
 
+// The tick rule of every ticked tree, after an item's mark changed: its branch takes the
+// same mark, and each item above it is ticked when all its children are, unticked when none
+// are, and partly ticked otherwise (which reads as not marked).
+void applyTickRule(QTreeWidgetItem *item)
+{
+    QSignalBlocker block(item->treeWidget());
+    const bool mark = marked(item);
+    std::vector<QTreeWidgetItem *> below;
+    for (int i = 0; i < item->childCount(); ++i)
+        below.push_back(item->child(i));
+    while (!below.empty()) {
+        QTreeWidgetItem *child = below.back();
+        below.pop_back();
+        if (child->data(0, Qt::CheckStateRole).isValid())
+            setMark(child, mark);
+        for (int i = 0; i < child->childCount(); ++i)
+            below.push_back(child->child(i));
+    }
+    for (QTreeWidgetItem *up = item->parent(); up; up = up->parent()) {
+        if (!up->data(0, Qt::CheckStateRole).isValid())
+            break;
+        int ticked = 0, partly = 0;
+        for (int i = 0; i < up->childCount(); ++i) {
+            const Qt::CheckState state = up->child(i)->checkState(0);
+            ticked += state == Qt::Checked;
+            partly += state == Qt::PartiallyChecked;
+        }
+        if (ticked == up->childCount()) {
+            setMark(up, true);
+        } else if (ticked == 0 && partly == 0) {
+            setMark(up, false);
+        } else {
+            setMark(up, false);
+            up->setCheckState(0, Qt::PartiallyChecked);
+        }
+    }
+}
+
 // On a tree whose marks are its selection, the marks follow the selection the operator made;
 // each item whose mark changed gets the events of a mark click, in display order.
 void marksFollowSelection(int panel, int id, QTreeWidget *tree)
@@ -183,6 +221,7 @@ void marksFollowSelection(int panel, int id, QTreeWidget *tree)
             continue;
         QSignalBlocker block(tree);
         setMark(items[i], selected);
+        applyTickRule(items[i]);
         changed.emplace_back(static_cast<int>(i), selected);
     }
     for (const auto &[index, now] : changed) {
@@ -216,7 +255,9 @@ QWidget *buildTree(Control &c, QWidget *parent)
         tree->setHeaderHidden(true);
     else
         tree->setHeaderLabels(labels);
-    fitColumnsLater(tree); // an empty tree's headings readable too
+    for (int i = 0; i < labels.size(); ++i)
+        tree->headerItem()->setToolTip(i, labels[i]); // whole where a narrow column cuts it
+    fitColumnsLater(tree);                            // an empty tree's headings readable too
     const int panel = c.panel, id = c.id;
     QObject::connect(tree, &QTreeWidget::itemChanged, tree,
                      [panel, id, tree](QTreeWidgetItem *item, int column) {
@@ -226,6 +267,7 @@ QWidget *buildTree(Control &c, QWidget *parent)
                          if (item->data(0, MarkRole).toBool() == now)
                              return;
                          item->setData(0, MarkRole, now);
+                         applyTickRule(item);
                          const int index = indexOf(tree, item);
                          {
                              QSignalBlocker block(tree);
@@ -357,6 +399,8 @@ int insertTreeItem(int panel, int control, TreeRelation relation, int relativeIn
     else
         tree->insertTopLevelItem(at, item);
     indexFor(tree)->inserted(item, before);
+    if (spot.control->def.treeMarks)
+        applyTickRule(item); // an unticked child leaves its parent ticked only in part
     fitColumnsLater(tree);
     return indexOf(tree, item);
 }
@@ -525,7 +569,10 @@ std::string treeItemPath(int panel, int control, int index, const std::string &s
 int setTreeItemMarked(int panel, int control, int index, bool mark)
 {
     return changeItem(findTreeItem(panel, control, index),
-                      [mark](QTreeWidget *, QTreeWidgetItem *item) { setMark(item, mark); });
+                      [mark](QTreeWidget *, QTreeWidgetItem *item) {
+                          setMark(item, mark);
+                          applyTickRule(item);
+                      });
 }
 
 bool isTreeItemMarked(int panel, int control, int index)
@@ -655,6 +702,7 @@ int clickTreeMark(int panel, int control, int index)
     {
         QSignalBlocker block(at.widget);
         setMark(at.item, now);
+        applyTickRule(at.item);
         at.widget->setCurrentItem(at.item, 0, QItemSelectionModel::NoUpdate);
     }
     // On a ticked tree the click changed the selection first, as the widget's does.
@@ -687,6 +735,10 @@ bool treeCellShownWhole(int panel, int control, int index, int column)
 {
     const TreeSpot at = findTreeItem(panel, control, index);
     if (at.error || column < 0 || column >= at.widget->columnCount())
+        return false;
+    // Inside the view without scrolling sideways, as the tree opens.
+    if (at.widget->header()->sectionPosition(column) + at.widget->columnWidth(column) >
+        at.widget->viewport()->width())
         return false;
     if (column == 0)
         return at.widget->columnWidth(0) >= labelWidthNeeded(at.widget, index);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -343,7 +344,12 @@ private:
             {"receiver-1-32", &Cables::receiverLow},
             {"receiver-33-64", &Cables::receiverHigh},
         };
+        std::vector<std::string> loopbackWords(words.begin(), words.begin() + 2);
         for (std::size_t i = 2; i < words.size() && !none; ++i) {
+            if (words[i].find('=') != std::string::npos) {
+                loopbackWords.push_back(words[i]);
+                continue;
+            }
             const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
                                            [&](const auto &k) { return words[i] == k.first; });
             if (kind == std::end(kinds))
@@ -353,8 +359,69 @@ private:
                 return fail("cable " + words[i] + " given twice");
             cables.*(kind->second) = true;
         }
+        LoopbackLine line;
+        if (loopbackWords.size() > 2) {
+            if (!cables.loopback)
+                return fail("the loopback's delay and errors need the loopback cable");
+            if (!parseLoopbackLine(loopbackWords, line))
+                return false;
+        }
         instrument->cables = cables;
         instrument->cabling = cables.loopback ? Cabling::Loopback : Cabling::None;
+        instrument->environment.loopback = std::move(line);
+        return true;
+    }
+
+    // delay=<periods> errors=<row>:<channel>,... errorrate=<p> errorseed=<n> of a cabling
+    // line; rows and channels 1-based, as the data panel numbers them.
+    bool parseLoopbackLine(const std::vector<std::string> &words, LoopbackLine &line)
+    {
+        return settings(words, [&](const std::string &key, const std::string &value) {
+            if (key == "delay")
+                return number(key, value, 0, MAX_LOOPBACK_DELAY, line.delayPeriods);
+            if (key == "errorseed") {
+                const auto seed = parseNumber(value);
+                if (!seed || *seed < 0)
+                    return fail("errorseed=" + value + " is not a number of 0 or more");
+                line.errorSeed = static_cast<uint64_t>(*seed);
+                return true;
+            }
+            if (key == "errorrate") {
+                char *end = nullptr;
+                const double rate = std::strtod(value.c_str(), &end);
+                if (value.empty() || *end != '\0' || !(rate >= 0 && rate <= 1))
+                    return fail("errorrate=" + value + " is not a probability in 0..1");
+                line.errorRate = rate;
+                return true;
+            }
+            if (key == "errors")
+                return bitErrors(value, line.errors);
+            return fail("unknown key " + key + " (expected delay, errors, errorrate, errorseed)");
+        });
+    }
+
+    bool bitErrors(const std::string &value, std::vector<BitError> &into)
+    {
+        std::size_t at = 0;
+        while (at <= value.size()) {
+            const std::size_t comma = std::min(value.find(',', at), value.size());
+            const std::string item = value.substr(at, comma - at);
+            const std::size_t colon = item.find(':');
+            const auto row = parseNumber(item.substr(0, colon));
+            const auto channel =
+                colon == std::string::npos ? std::nullopt : parseNumber(item.substr(colon + 1));
+            if (!row || !channel || *row < 1 || *row > KRUDRV_RAM_PERIODS || *channel < 1 ||
+                *channel > 64)
+                return fail("errors=: \"" + item + "\" is not <row>:<channel> with row 1.." +
+                            std::to_string(KRUDRV_RAM_PERIODS) + " and channel 1..64");
+            const BitError error{static_cast<uint32_t>(*row - 1),
+                                 static_cast<uint32_t>(*channel - 1)};
+            if (std::find(into.begin(), into.end(), error) != into.end())
+                return fail("errors=: " + item + " given twice");
+            into.push_back(error);
+            at = comma + 1;
+        }
+        std::sort(into.begin(), into.end());
         return true;
     }
 

@@ -10,7 +10,8 @@
 //              [faults=<n>] [framesource=picture|<folder>] [framememory=<bytes>]
 //              [framedelay=<ms>]
 //   fault <resource> <function|*> <status> [call=<n>]
-//   cabling <resource> none | <cable> ...
+//   cabling <resource> none | <cable> ... [delay=<periods>] [errors=<row>:<channel>,...]
+//           [errorrate=<p>] [errorseed=<n>]
 //   flash <resource> [image=universal|video] [mismatch=<address>]
 //
 // <resource> is a VISA name VXI<interface>::<logical address>::INSTR; la defaults to the
@@ -35,9 +36,12 @@
 // "СИНХР."), loopback (КРЮ-3 joining the two channel connectors: registration captures what
 // forming drives), receiver-1-32 and receiver-33-64 (the КРЮ-R device through КРЮ-3 on the
 // channel connector), or none. Without one, cabling=loopback (the default) is the bench every
-// check asks for, cabling=none nothing at all. A flash line sets what the module's flash memory
-// holds: the controllers' code of image= (default: the instrument's personality), corrupted
-// at mismatch=<address> (0..0x3FFFFF), so that verification, loading and the self-test find it.
+// check asks for, cabling=none nothing at all. With the loopback cable the line may give its
+// delay in forming periods (0..1024) and bit errors in what registration stores: listed
+// (1-based row and channel), or at random with a rate and a seed (loopback_line.h). A flash line
+// sets what the module's flash memory holds: the controllers' code of image= (default: the
+// instrument's personality), corrupted at mismatch=<address> (0..0x3FFFFF), so that verification,
+// loading and the self-test find it.
 #pragma once
 
 #include <cstdint>

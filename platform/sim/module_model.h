@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/driver.h"
-#include "platform/sim/frame_engine.h"
-#include "platform/sim/run_engine.h"
+#include "platform/sim/frame_state.h"
+#include "platform/sim/run_state.h"
 #include "platform/sim/video_settings.h"
 
 namespace sim {

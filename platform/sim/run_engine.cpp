@@ -9,61 +9,10 @@
 #include <thread>
 
 #include "platform/driver.h"
+#include "platform/sim/frame_engine.h"
 #include "platform/sim/simulator.h"
 
 namespace sim {
-
-// ---------------------------------------------------------------------------------------
-// The packet table of a run
-// ---------------------------------------------------------------------------------------
-int RunTable::packetOf(uint64_t n) const
-{
-    if (repeating && passLength > 0)
-        n %= passLength;
-    const auto after = std::upper_bound(runStart.begin(), runStart.end(), n);
-    return static_cast<int>(after - runStart.begin()) - 1;
-}
-
-uint32_t RunTable::ramPeriod(uint64_t n) const
-{
-    if (repeating && passLength > 0)
-        n %= passLength;
-    const int p = packetOf(n);
-    const uint64_t inPacket = n - runStart[static_cast<std::size_t>(p)];
-    const uint64_t address =
-        ramBase[static_cast<std::size_t>(p)] + inPacket % periods[static_cast<std::size_t>(p)];
-    return static_cast<uint32_t>(std::min<uint64_t>(address, KRUDRV_RAM_PERIODS - 1));
-}
-
-uint64_t RunTable::packetEnd(uint64_t n) const
-{
-    uint64_t passBase = 0;
-    if (repeating && passLength > 0) {
-        passBase = n / passLength * passLength;
-        n %= passLength;
-    }
-    const std::size_t p = static_cast<std::size_t>(packetOf(n));
-    const uint64_t end = p + 1 < runStart.size() ? runStart[p + 1] : passLength;
-    return passBase + end;
-}
-
-ModuleRun::ModuleRun() : mailbox(std::make_shared<HandlerMailbox>()) {}
-
-ModuleRun::~ModuleRun()
-{
-    // Runs under the simulator's lock (the bus is replaced or reset there): a delivery still
-    // queued finds no module and calls nothing.
-    mailbox->module = nullptr;
-}
-
-void ModuleRun::reset(bool undrivenHigh)
-{
-    direction = {};
-    history.clear();
-    idleLines = undrivenHigh ? std::array<uint32_t, 2>{~0u, ~0u} : std::array<uint32_t, 2>{};
-    faultsRaised = false;
-    mailbox->reg = mailbox->form = mailbox->faults = 0;
-}
 
 namespace {
 
@@ -114,6 +63,17 @@ Lines formedAt(Module &m, uint32_t a)
     return {(data[0] & d0) | (u & ~d0), (data[1] & d1) | (u & ~d1)};
 }
 
+// When the inputs see what a forming segment drove: later by the loopback's delay.
+struct Stretch {
+    int64_t startPs, endPs;
+};
+Stretch seenAtInputs(const Module &m, const FormingSegment &segment)
+{
+    const int64_t delay = int64_t{m.run.environment.loopback.delayPeriods} * segment.periodPs;
+    return {segment.startPs + delay,
+            segment.endPs == INT64_MAX ? INT64_MAX : segment.endPs + delay};
+}
+
 // The channels at time t as the cabling gives them to registration (and to the codes).
 Lines linesAt(Module &m, int64_t t, uint64_t sampleIndex)
 {
@@ -133,11 +93,12 @@ Lines linesAt(Module &m, int64_t t, uint64_t sampleIndex)
     }
     const auto &history = m.run.history;
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        if (it->startPs > t)
+        const Stretch seen = seenAtInputs(m, *it);
+        if (seen.startPs > t)
             continue;
-        if (t < it->endPs) {
+        if (t < seen.endPs) {
             const uint64_t n =
-                it->firstPeriod + static_cast<uint64_t>((t - it->startPs) / it->periodPs);
+                it->firstPeriod + static_cast<uint64_t>((t - seen.startPs) / it->periodPs);
             return formedAt(m, it->table->ramPeriod(n));
         }
         return {it->linesAfter[0], it->linesAfter[1]};
@@ -254,6 +215,15 @@ void closeSegment(Module &m, int64_t t)
     segment.linesAfter = {after.w0, after.w1};
 }
 
+// The loopback's bit errors in rows [row, row + rows) just stored at ram.
+void storedWithErrors(const Module &m, uint32_t *ram, uint64_t row, uint64_t rows)
+{
+    const LoopbackLine &line = m.run.environment.loopback;
+    if (m.cabling == Cabling::Loopback && line.hasErrors())
+        line.corrupt(ram, static_cast<uint32_t>(row), rows,
+                     m.universal.direction[REGISTRATION].channels);
+}
+
 void writeRegistration(Module &m, Lines lines, bool &overflowNow)
 {
     DirectionRun &r = m.run.direction[REGISTRATION];
@@ -267,6 +237,7 @@ void writeRegistration(Module &m, Lines lines, bool &overflowNow)
     uint32_t *ram = m.registrationRam.words().data() + 2 * r.ramWrite;
     ram[0] = value.w0;
     ram[1] = value.w1;
+    storedWithErrors(m, ram, r.ramWrite, 1);
     ++r.ramWrite;
 }
 
@@ -287,18 +258,19 @@ void registerPeriods(Simulator &s, Module &m, uint64_t k)
         const int64_t t = r.clockPs + static_cast<int64_t>(i) * T + T / 2;
         if (m.cabling == Cabling::Loopback && !m.run.history.empty()) {
             const FormingSegment &seg = m.run.history.back();
-            if (seg.startPs <= t && t < seg.endPs && seg.periodPs == T) {
+            const Stretch seen = seenAtInputs(m, seg);
+            if (seen.startPs <= t && t < seen.endPs && seg.periodPs == T) {
                 // Same clock as forming: consecutive periods of one forming cycle lie side by
                 // side in its RAM.
-                const uint64_t n = seg.firstPeriod + static_cast<uint64_t>((t - seg.startPs) / T);
+                const uint64_t n = seg.firstPeriod + static_cast<uint64_t>((t - seen.startPs) / T);
                 const RunTable &table = *seg.table;
                 const uint64_t inPass = table.repeating ? n % table.passLength : n;
                 const std::size_t p = static_cast<std::size_t>(table.packetOf(inPass));
                 const uint64_t inCycle = (inPass - table.runStart[p]) % table.periods[p];
                 uint64_t length = std::min<uint64_t>(k - i, table.periods[p] - inCycle);
-                if (seg.endPs != INT64_MAX)
-                    length = std::min<uint64_t>(length,
-                                                static_cast<uint64_t>((seg.endPs - t + T - 1) / T));
+                if (seen.endPs != INT64_MAX)
+                    length = std::min<uint64_t>(
+                        length, static_cast<uint64_t>((seen.endPs - t + T - 1) / T));
                 length = std::min<uint64_t>(length, KRUDRV_RAM_PERIODS - r.ramWrite);
                 if (!table.repeating && n >= table.passLength)
                     length = 0;
@@ -317,6 +289,7 @@ void registerPeriods(Simulator &s, Module &m, uint64_t k)
                             out[j + w] = (line & re[w]) | (u & ~re[w]);
                         }
                     }
+                    storedWithErrors(m, out, r.ramWrite, length);
                     r.ramWrite += length;
                     i += length;
                     continue;
@@ -394,6 +367,26 @@ bool waitsForStart(const DirectionRun &r)
     return r.phase == RunPhase::Armed || r.phase == RunPhase::Paused;
 }
 
+// Synchronous mode holds a direction after each packet only while the other one is still in
+// its run: the two go packet by packet together, and once one has ended the other forms or
+// registers the rest of its packets without waiting for a start.
+bool heldForPartner(const Module &m, int d)
+{
+    return synchronous(m) &&
+           m.run.direction[static_cast<std::size_t>(1 - d)].phase != RunPhase::Idle;
+}
+
+// A direction held after a packet goes on at t: no start event, the run continues.
+void resumeRun(Module &m, int d, int64_t t)
+{
+    DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+    r.phase = RunPhase::Running;
+    r.clockPs = t;
+    m.universal.direction[static_cast<std::size_t>(d)].state = STATE_RUNNING;
+    if (d == FORMING)
+        openSegment(m, t);
+}
+
 // Starts direction d at t (and, in synchronous mode, the other one if it waits too).
 void startEvent(Simulator &s, Module &m, int d, int64_t t)
 {
@@ -424,7 +417,8 @@ int64_t firstMatch(Module &m, int64_t from, int64_t T, uint64_t count,
             limit = std::min<uint64_t>(limit, 64);
         else
             limit = std::min<uint64_t>(limit, 1u << 22);
-    } else if (!formingRuns && (m.run.history.empty() || m.run.history.back().endPs <= from)) {
+    } else if (!formingRuns &&
+               (m.run.history.empty() || seenAtInputs(m, m.run.history.back()).endPs <= from)) {
         limit = std::min<uint64_t>(limit, 1);
     } else {
         limit = std::min<uint64_t>(limit, 2ull * KRUDRV_RAM_PERIODS + 2);
@@ -543,11 +537,19 @@ void advanceModule(Simulator &s, Module &m, int64_t now)
                     continue;
                 }
                 raise(s, m, d, EVENT_CYCLE_END);
-                if (synchronous(m) || r.stepRun)
+                if (r.stepRun || heldForPartner(m, d))
                     pauseRun(m, d, tb);
             } else if (r.stepRun && r.stepBudget == 0) {
                 happened = true;
                 pauseRun(m, d, tb);
+            }
+        }
+        for (int d = 0; d < 2; ++d) {
+            const DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+            if (synchronous(m) && r.phase == RunPhase::Paused && !r.stepRun &&
+                !heldForPartner(m, d)) {
+                resumeRun(m, d, tb);
+                happened = true;
             }
         }
         for (int d = 0; d < 2; ++d) {

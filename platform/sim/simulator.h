@@ -61,8 +61,9 @@ public:
         std::vector<std::string> found; // find list: names not yet handed out
     };
 
-    // Runs one call: journals it, applies faults, and runs body under the lock with the
-    // instrument that resolve names (or nullptr). Negative fault: body skipped.
+    // Runs one call: brings the engines up to its moment, journals it, applies faults, and
+    // runs body under the lock with the instrument that resolve names (or nullptr). Negative
+    // fault: body skipped. Defined above the engines, in calls.cpp.
     int32_t call(const char *function, std::string arguments,
                  const std::function<Instrument *()> &resolve,
                  const std::function<int32_t(Instrument *)> &body);

@@ -10,5 +10,6 @@ void registerDataFiles(pybind11::module_ &module);
 void registerConfigurationFile(pybind11::module_ &module);
 void registerFrameFiles(pybind11::module_ &module);
 void registerSimulator(pybind11::module_ &module);
+void registerCompare(pybind11::module_ &module);
 
 } // namespace kru_binding

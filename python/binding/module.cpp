@@ -12,6 +12,7 @@ PYBIND11_MODULE(_kru, module)
     kru_binding::registerDataFiles(module);
     kru_binding::registerConfigurationFile(module);
     kru_binding::registerFrameFiles(module);
+    kru_binding::registerCompare(module);
     auto sim = module.def_submodule("sim", "The simulated VXI bus and module behind the driver.");
     kru_binding::registerSimulator(sim);
 }

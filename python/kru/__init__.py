@@ -34,6 +34,7 @@ from .universal import (BOTH, CONTINUOUS, END_LAST_STATE, END_Z_STATE, EXTERNAL,
                         RANGE_FINE, REGISTRATION, RISING, SINGLE, START_CODE,
                         START_CODE_AND_EXTERNAL, START_EXTERNAL, START_PROGRAM, RunStatus)
 from . import configuration, files, sim, universal, video
+from .compare import FailLog, compare
 from .decode import Annotation, DecodeError, decode, decoders
 
 RAM_PERIODS: int = _kru.RAM_PERIODS
@@ -42,10 +43,10 @@ RAM_PERIODS: int = _kru.RAM_PERIODS
 # built-in open) or find; those are kru.open and kru.find.
 __all__ = ["BOTH", "BusError", "CONTINUOUS", "ClockSource", "Direction", "DriverError",
            "DriverWarning", "END_LAST_STATE", "END_Z_STATE", "EXTERNAL", "Edge", "EndState",
-           "Error", "ExchangeMode", "FALLING", "FORMING", "FileError", "FileFormatError",
+           "Error", "ExchangeMode", "FALLING", "FORMING", "FailLog", "FileError", "FileFormatError",
            "Frequency", "Group", "INTERNAL", "KEEP_MASK", "Module", "ModuleInfo", "PACKET",
            "PeriodRange", "RAM_PERIODS", "RANGE_AUTO", "RANGE_COARSE", "RANGE_FINE",
            "REGISTRATION", "RISING", "RunStatus", "SINGLE", "START_CODE",
            "START_CODE_AND_EXTERNAL", "START_EXTERNAL", "START_PROGRAM", "StartSource",
-           "SubMode", "configuration", "files", "sim", "universal", "video"]
+           "SubMode", "compare", "configuration", "files", "sim", "universal", "video"]
 __all__ += ["Annotation", "DecodeError", "decode", "decoders"]

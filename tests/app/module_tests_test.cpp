@@ -237,22 +237,37 @@ TEST_F(ModuleTests, ABusErrorInACheckIsOnlyShownAsText)
     EXPECT_EQ(instrumentHandle, handle);
 }
 
-TEST_F(ModuleTests, NoMarkedCheckAsksForOneAndLeavesTheToggleOn)
+// A refused start leaves the toggle off, so that the next click asks again.
+class RefusedCabledTest : public ModuleTests {
+protected:
+    void clickTwiceWithNoMarkedCheck(int panel, int tree, int toggle)
+    {
+        markChecks(panel, tree, false, false);
+        clearPopups();
+        clearJournal();
+        const std::string refusal = line(TITLE, "Не выбран ни один тест. Выберите тесты и "
+                                                "запустите проверку сначала");
+        for (int click = 1; click <= 2; ++click) {
+            answer(1);
+            ui::testing::toggle(panel, toggle);
+            EXPECT_EQ(popupSummaries(), std::vector<std::string>(click, refusal));
+            EXPECT_EQ(ui::getInt(panel, toggle), 0);
+        }
+        EXPECT_THAT(journalOf("TestOK_off"), IsEmpty());
+        EXPECT_THAT(journalOf("testOK_off"), IsEmpty());
+    }
+};
+
+TEST_F(RefusedCabledTest, UniversalToggleIsOffAgain)
 {
     ASSERT_EQ(start(), 0);
-    markChecks(panelMP, MP_TREE, false, false);
-    answer(1);
-    clearJournal();
-    ui::testing::toggle(panelMP, MP_TEST);
-    EXPECT_THAT(popupSummaries(),
-                ElementsAre(line(TITLE, "Не выбран ни один тест. Выберите тесты и запустите "
-                                        "проверку сначала")));
-    EXPECT_EQ(ui::getInt(panelMP, MP_TEST), 1);
-    EXPECT_THAT(journalOf("krudrv_testOK"), IsEmpty());
-    // Switching it off only leaves it off.
-    ui::testing::toggle(panelMP, MP_TEST);
-    EXPECT_EQ(popups().size(), 1u);
-    EXPECT_EQ(ui::getInt(panelMP, MP_TEST), 0);
+    clickTwiceWithNoMarkedCheck(panelMP, MP_TREE, MP_TEST);
+}
+
+TEST_F(RefusedCabledTest, VideoToggleIsOffAgain)
+{
+    ASSERT_EQ(start(VIDEO_MODULE), 0);
+    clickTwiceWithNoMarkedCheck(panelVR, VR_TREE, VR_TEST);
 }
 
 TEST_F(ModuleTests, CabledTestInDemoModeShowsTheDemoMessage)
@@ -407,6 +422,34 @@ TEST_F(ModuleTests, SelfTestInDemoModeShowsTheDemoMessageAndSwitchesOff)
     EXPECT_THAT(popupSummaries(), ElementsAre(line(TITLE, "Панель находится в демо-режиме")));
     EXPECT_THAT(journal(), IsEmpty());
     EXPECT_EQ(ui::getInt(panelMP, MP_SELFTEST), 0);
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+std::string lastLine(int panel, int list)
+{
+    const int n = ui::itemCount(panel, list);
+    return n > 0 ? ui::itemLabel(panel, list, n - 1) : std::string();
+}
+
+// The finished cabled test is told in the panel's message list, also when no check ran.
+TEST_F(ModuleTests, TheFinishedCabledTestIsToldInTheMessageList)
+{
+    ASSERT_EQ(start(), 0);
+    markChecks(panelMP, MP_TREE, true, true);
+    for (int i = 0; i < 5; ++i)
+        answer(YES); // both instructions, both results, the final message
+    ui::testing::toggle(panelMP, MP_TEST);
+    EXPECT_EQ(lastLine(panelMP, MP_LIST), "       Тест \"ОК отключен\" успешно завершен");
+    answer(NO);
+    answer(NO);
+    ui::testing::toggle(panelMP, MP_TEST);
+    EXPECT_EQ(lastLine(panelMP, MP_LIST),
+              "       Тест \"ОК отключен\" ни одна проверка не выполнена");
 }
 
 } // namespace

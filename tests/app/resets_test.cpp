@@ -108,6 +108,19 @@ protected:
         EXPECT_EQ(setBits, 0);
     }
 
+    // Phase manipulation switched off by its menu item, then the technology functions opened
+    // behind the about panel's canvas: the current side's switches shown, all at 0.
+    static void openTechnologyFunctions()
+    {
+        if (!ui::isMenuChecked(videoMenuBar(), modulationItem)) {
+            ASSERT_EQ(ui::testing::chooseMenuItem(videoMenuBar(), modulationItem), 0);
+        }
+        ui::displayPanel(panelABOUT);
+        answer(1); // "ОК" to the factory warning
+        ASSERT_EQ(ui::testing::click(panelABOUT, ABOUT_CANVAS, 5, 5), 0);
+        ASSERT_EQ(techFunctionsOn, 1);
+    }
+
     // Runs both cabled checks (they pass on the default bench), leaving their marks.
     static void runCabledChecks()
     {
@@ -298,13 +311,16 @@ TEST_F(Resets, OutputResetShowsTheModulesSubModeAndEmptiesTheFrameMemory)
     clearJournal();
     ui::testing::press(panelVR, VR_RESET);
     EXPECT_THAT(popups(), IsEmpty());
-    EXPECT_THAT(journal(), ElementsAre("krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
-                                       "krudrv_mSet_modeKF_Q(" + h + ", <out>)",
-                                       "krudrv_mSet_modeKF(" + h + ", 2)",
-                                       "krudrv_mGener_ext_code(" + h + ", 15350448, 0)",
-                                       "krudrv_mConfig_handlerKF(" + h + ", NULL, 15)",
-                                       "krudrv_mReset_DDR(" + h + ", 2)",
-                                       "krudrv_mStatus_Q(" + h + ", 2, <out>, NULL, NULL)"));
+    EXPECT_THAT(
+        journal(),
+        ElementsAre(
+            "krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
+            "krudrv_mSet_modeKF_Q(" + h + ", <out>)", "krudrv_mSet_modeKF(" + h + ", 2)",
+            "krudrv_mGener_ext_code(" + h + ", 15350448, 0)", "krudrv_mModulation(" + h + ", 0)",
+            "krudrv_TPO_KF(" + h + ", 1, 0)", "krudrv_TPO_KF(" + h + ", 0, 0)",
+            "krudrv_TPO_KR(" + h + ", 1, 0)", "krudrv_TPO_KR(" + h + ", 0, 0)",
+            "krudrv_mConfig_handlerKF(" + h + ", NULL, 15)", "krudrv_mReset_DDR(" + h + ", 2)",
+            "krudrv_mStatus_Q(" + h + ", 2, <out>, NULL, NULL)"));
     // The module forgot its sub-mode in the reset: the panel's is sent, and stays shown.
     EXPECT_EQ(ui::currentIndex(panelWYD, WYD_RADIOGROUP), 2);
     EXPECT_EQ(outputSubMode, 3);
@@ -360,13 +376,16 @@ TEST_F(Resets, ReceptionResetStopsResetsAndResendsTheFrameCount)
     clearJournal();
     ui::testing::press(panelVR, VR_RESET);
     EXPECT_THAT(popups(), IsEmpty());
-    EXPECT_THAT(journal(), ElementsAre("krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
-                                       "krudrv_mSet_freqKR_Q(" + h + ", <out>)",
-                                       "krudrv_mSet_freqKR(" + h + ", 1)",
-                                       "krudrv_mConfig_modeKR(" + h + ", 1)",
-                                       "krudrv_mConfig_handlerKR(" + h + ", NULL, 15)",
-                                       "krudrv_mReset_DDR(" + h + ", 1)",
-                                       "krudrv_mStatus_Q(" + h + ", 1, <out>, NULL, NULL)"));
+    EXPECT_THAT(
+        journal(),
+        ElementsAre("krudrv_mStop(" + h + ", 2)", "krudrv_reset(" + h + ")",
+                    "krudrv_mSet_freqKR_Q(" + h + ", <out>)", "krudrv_mSet_freqKR(" + h + ", 1)",
+                    "krudrv_mConfig_modeKR(" + h + ", 1)", "krudrv_mModulation(" + h + ", 0)",
+                    "krudrv_TPO_KF(" + h + ", 1, 0)", "krudrv_TPO_KF(" + h + ", 0, 0)",
+                    "krudrv_TPO_KR(" + h + ", 1, 0)", "krudrv_TPO_KR(" + h + ", 0, 0)",
+                    "krudrv_mConfig_handlerKR(" + h + ", NULL, 15)",
+                    "krudrv_mReset_DDR(" + h + ", 1)",
+                    "krudrv_mStatus_Q(" + h + ", 1, <out>, NULL, NULL)"));
     // The module forgot its frequency in the reset: the ring keeps what it showed, and the
     // module is told it.
     EXPECT_EQ(ui::getInt(panelPRM, PRM_FREG), frequency);
@@ -378,7 +397,8 @@ TEST_F(Resets, ReceptionResetStopsResetsAndResendsTheFrameCount)
 
 // Every command that resets the module in video mode (the button, the menu's "Сброс",
 // "Загрузка контроллеров" and "Проверка РПЗУ") leaves the module with the sub-mode, PKI,
-// frequency and frame count the panels show.
+// frequency and frame count the panels show, and with their phase manipulation and technology
+// switches.
 TEST_F(Resets, VideoResetsLeaveTheModuleWithWhatThePanelShows)
 {
     struct Command {
@@ -399,6 +419,11 @@ TEST_F(Resets, VideoResetsLeaveTheModuleWithWhatThePanelShows)
                 ui::testing::chooseIndex(panelPRM, PRM_FREG, 0);
             else
                 ui::testing::chooseIndex(panelWYD, WYD_RADIOGROUP, 1); // УПК
+            openTechnologyFunctions();
+            // Switch 1 of the side on, switch 0 off; phase manipulation off.
+            ASSERT_EQ(
+                ui::testing::toggle(reception ? panelPRM : panelWYD, reception ? PRM_RB1 : WYD_RB1),
+                0);
             clearPopups();
             if (command.popup)
                 answer(1);
@@ -408,6 +433,16 @@ TEST_F(Resets, VideoResetsLeaveTheModuleWithWhatThePanelShows)
                 ui::testing::chooseMenuItem(videoMenuBar(), command.menuItem);
             EXPECT_EQ(popups().size(), command.popup ? 1u : 0u);
             const sim::VideoSettings module = sim::videoSettings("VXI0::24::INSTR");
+            EXPECT_TRUE(ui::isMenuChecked(videoMenuBar(), modulationItem));
+            EXPECT_EQ(module.modulationOff, 1);
+            const auto &side = reception ? module.receptionTestSwitch : module.outputTestSwitch;
+            EXPECT_EQ(side[1], 1);
+            EXPECT_EQ(side[0], 0);
+            // Both sides' switches as the panels hold them.
+            EXPECT_EQ(module.outputTestSwitch[1], ui::getInt(panelWYD, WYD_RB1));
+            EXPECT_EQ(module.outputTestSwitch[0], ui::getInt(panelWYD, WYD_RB2));
+            EXPECT_EQ(module.receptionTestSwitch[1], ui::getInt(panelPRM, PRM_RB1));
+            EXPECT_EQ(module.receptionTestSwitch[0], ui::getInt(panelPRM, PRM_RB2));
             if (reception) {
                 EXPECT_EQ(ui::getInt(panelPRM, PRM_FREG), 0);
                 EXPECT_EQ(module.receptionFrequency, 0);
@@ -430,18 +465,23 @@ TEST_F(Resets, AFailedSendAfterAVideoResetIsToldAndTheResetGoesOn)
     struct Case {
         const char *call;
         bool reception;
+        int onCall;
     };
-    const Case cases[] = {{"krudrv_mSet_modeKF", false},
-                          {"krudrv_mGener_ext_code", false},
-                          {"krudrv_mSet_freqKR", true}};
+    const Case cases[] = {{"krudrv_mSet_modeKF", false, 1}, {"krudrv_mGener_ext_code", false, 1},
+                          {"krudrv_mModulation", false, 1}, {"krudrv_TPO_KF", false, 1},
+                          {"krudrv_TPO_KF", false, 2},      {"krudrv_TPO_KR", false, 1},
+                          {"krudrv_TPO_KR", false, 2},      {"krudrv_mSet_freqKR", true, 1},
+                          {"krudrv_mModulation", true, 1},  {"krudrv_TPO_KF", true, 2},
+                          {"krudrv_TPO_KR", true, 1},       {"krudrv_TPO_KR", true, 2}};
     ASSERT_EQ(start(VIDEO_MODULE), 0);
     const std::string h = std::to_string(instrumentHandle);
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.call);
+        SCOPED_TRACE(std::string(c.call) + " call " + std::to_string(c.onCall) +
+                     (c.reception ? " in reception" : " in output"));
         ui::testing::chooseIndex(panelVR, VR_RADIOGROUP2, c.reception ? 1 : 0);
         clearPopups();
         clearJournal();
-        sim::injectFault(c.call, KRUDRV_ERROR_FLAG, 1);
+        sim::injectFault(c.call, KRUDRV_ERROR_FLAG, c.onCall);
         answer(1);
         ui::testing::press(panelVR, VR_RESET);
         sim::clearFaults();

@@ -48,9 +48,9 @@ TEST_F(ProgramTest, ListLinesFollowTheAddressFormat)
               0);
     ASSERT_EQ(ui::itemCount(panelSI, SI_LIST), 2);
     EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 0),
-              "    12              3            4          24        168h");
+              "    12              3            4          24        168h   универс.");
     EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 1),
-              "    12              3           12          37        168h");
+              "    12              3           12          37        168h   универс.");
     EXPECT_TRUE(ui::isChecked(panelSI, SI_LIST, 0));
     EXPECT_FALSE(ui::isChecked(panelSI, SI_LIST, 1));
     EXPECT_EQ(moduleTable[0].interfaceNumber, 12);
@@ -63,12 +63,49 @@ TEST_F(ProgramTest, AModuleInAnUnknownSlotIsListedAndShownWithSlotMinusOne)
               0);
     ASSERT_EQ(ui::itemCount(panelSI, SI_LIST), 2);
     EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 0),
-              "     0              2           -1          24        168h");
+              "     0              2           -1          24        168h   универс.");
     ui::testing::press(panelSI, SI_OK);
     EXPECT_NE(instrumentHandle, 0);
     EXPECT_EQ(ui::getInt(panelMP, MP_S), -1);
     EXPECT_STREQ(moduleDesignation, "КРЮ (кр.2,сл.-1)");
 }
+
+// Among several modules each line tells its module's personality, asked through a session
+// that neither resets the module nor asks its identity; a module whose session or query
+// fails shows a dash, and no popup interrupts the list.
+TEST_F(ProgramTest, ListLinesTellEachModulesPersonality)
+{
+    const std::string bus = "instrument VXI0::24::INSTR slot=4\n"
+                            "instrument VXI0::40::INSTR slot=6 personality=video\n";
+    ASSERT_EQ(start(bus), 0);
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 0),
+              "     0              0            4          24        168h   универс.");
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 1),
+              "     0              0            6          40        168h   видео");
+    const auto calls = journalOf("krudrv_");
+    ASSERT_GE(calls.size(), 6u);
+    EXPECT_EQ(calls[0].rfind("krudrv_init(\"VXI0::24::INSTR\", 0, 0", 0), 0u) << calls[0];
+    EXPECT_EQ(calls[1].rfind("krudrv_mModuleType_Q", 0), 0u) << calls[1];
+    EXPECT_EQ(calls[2].rfind("krudrv_close", 0), 0u) << calls[2];
+    EXPECT_EQ(calls[3].rfind("krudrv_init(\"VXI0::40::INSTR\", 0, 0", 0), 0u) << calls[3];
+}
+
+class PersonalityFault : public ProgramTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(PersonalityFault, ShowsADashForThatModule)
+{
+    loadBus("instrument VXI0::24::INSTR slot=4\ninstrument VXI0::40::INSTR slot=6\n");
+    sim::injectFault(GetParam(), KRUDRV_ERROR_RSRC_NFOUND, 1);
+    ASSERT_EQ(launch(), 0);
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 0),
+              "     0              0            4          24        168h   —");
+    EXPECT_EQ(ui::itemLabel(panelSI, SI_LIST, 1),
+              "     0              0            6          40        168h   универс.");
+    EXPECT_THAT(popups(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCall, PersonalityFault,
+                         ::testing::Values("krudrv_init", "krudrv_mModuleType_Q"));
 
 struct RecordCase {
     const char *name;
@@ -200,7 +237,8 @@ TEST_F(ProgramTest, ChoosingAnotherModuleEndsTheOpenSession)
     EXPECT_EQ(calls[2], "krudrv_init(\"VXI0::40::INSTR\", 1, 1, <out>)");
 }
 
-TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingKeepsTheCurrentMode)
+// The personality stays unknown: the session ends and SI stays for another choice.
+TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingEndsTheSessionAndKeepsTheChoice)
 {
     ASSERT_EQ(
         start(std::string(TWO_MODULES) + "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
@@ -208,12 +246,17 @@ TEST_F(ProgramTest, FailedModuleTypeQueryAfterChoosingKeepsTheCurrentMode)
     ASSERT_EQ(programMode, PROGRAM_UNIVERSAL);
     answer(1);
     ui::testing::press(panelSI, SI_OK);
-    EXPECT_NE(instrumentHandle, 0);
+    EXPECT_EQ(instrumentHandle, 0);
     ASSERT_EQ(popups().size(), 1u);
     EXPECT_EQ(popups()[0].title, "Предупреждение");
     EXPECT_EQ(programMode, PROGRAM_UNIVERSAL);
     EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_TRUE(ui::isPanelVisible(panelSI));
     EXPECT_FALSE(ui::isPanelVisible(panelVR));
+    // No video call: the module list's own personality queries and the chosen module's one.
+    EXPECT_THAT(journalOf("krudrv_m"),
+                ::testing::AllOf(::testing::Not(::testing::IsEmpty()),
+                                 ::testing::Each(::testing::StartsWith("krudrv_mModuleType_Q("))));
 }
 
 TEST_F(ProgramTest, ChoosingWithNothingListedAsksForAModule)
@@ -518,6 +561,45 @@ TEST_F(ProgramTest, CloseButtonsHideTheirPanelAndRegistersOpensPR)
     }
     ui::testing::press(panelMP, MP_REGISTR);
     EXPECT_TRUE(ui::isPanelVisible(panelPR));
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+bool titleTellsDemoMode(int panel)
+{
+    return ui::panelTitle(panel).ends_with(" (демонстрационный режим)");
+}
+
+// While in demo mode the main windows' titles say so, and no longer once a module is open.
+TEST_F(ProgramTest, TheMainTitlesTellDemoMode)
+{
+    answer(1); // "no module found"
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"), 0);
+    ASSERT_EQ(demoMode, 1);
+    EXPECT_TRUE(titleTellsDemoMode(panelMP));
+    EXPECT_TRUE(titleTellsDemoMode(panelVR));
+    EXPECT_EQ(ui::panelTitle(panelMP), "  КРЮ   (демонстрационный режим)");
+}
+
+TEST_F(ProgramTest, ABusErrorPutsDemoModeInTheTitlesAndChoosingAModuleTakesItOut)
+{
+    ASSERT_EQ(start(TWO_MODULES), 0);
+    ui::testing::press(panelSI, SI_OK);
+    ASSERT_NE(instrumentHandle, 0);
+    EXPECT_FALSE(titleTellsDemoMode(panelMP));
+    sim::injectFault("krudrv_stop", STATUS_BUS_ERROR, 1);
+    answer(1); // the bus error's message
+    ui::testing::press(panelMP, MP_COMMANDBUTTON_3);
+    ASSERT_EQ(demoMode, 1);
+    EXPECT_TRUE(titleTellsDemoMode(panelMP));
+    ui::testing::press(panelSI, SI_OK);
+    EXPECT_EQ(demoMode, 0);
+    EXPECT_FALSE(titleTellsDemoMode(panelMP));
+    EXPECT_FALSE(titleTellsDemoMode(panelVR));
 }
 
 } // namespace

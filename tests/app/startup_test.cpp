@@ -17,6 +17,7 @@
 #include "core/kru_uir.h"
 #include "core/operator_messages.h"
 #include "core/panels.h"
+#include "platform/driver.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::ElementsAre;
@@ -161,26 +162,74 @@ TEST_F(ProgramTest, SearchExaminesEachResourceOnceAndClosesEverySession)
     EXPECT_NE(RM, 0u);
 }
 
-TEST_F(ProgramTest, ModuleTypeQueryFailureBuildsTheVideoPanel)
+// A module that cannot say its personality gets neither personality's panels: the failure is
+// told once, the session ends as for a module that does not answer, and the operator chooses
+// again in SI over MP. The calls that end the session fail in turn, unreported.
+class ModuleTypeQueryFailure : public ProgramTest,
+                               public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(ModuleTypeQueryFailure, EndsTheSessionAndOffersTheChoice)
 {
-    // The failed query, then each video-mode setting that the universal module refuses.
-    for (int i = 0; i < 32; ++i)
-        answer(1);
-    ASSERT_EQ(start(std::string(CONTROLLER) +
-                    "instrument VXI0::24::INSTR slot=4\n"
-                    "fault VXI0::24::INSTR krudrv_mModuleType_Q 0xBFFC0801\n"),
-              0);
-    ui::testing::clearAnswers();
-    EXPECT_EQ(programMode, PROGRAM_VIDEO_OUTPUT);
-    EXPECT_TRUE(ui::isPanelVisible(panelVR));
-    EXPECT_FALSE(ui::isPanelVisible(panelMP));
-    ASSERT_GE(popups().size(), 1u);
-    for (const PopupRecord &p : popups())
-        EXPECT_EQ(p.title, "Предупреждение");
-    const auto video = journalOf("krudrv_m");
-    EXPECT_TRUE(std::any_of(video.begin(), video.end(), [](const std::string &call) {
-        return call.starts_with("krudrv_mSet_modeKF(") && call.ends_with(", 0)");
-    }));
+    answer(1);
+    loadBus(std::string(CONTROLLER) + "instrument VXI0::24::INSTR slot=4\n");
+    sim::injectFault("krudrv_mModuleType_Q", KRUDRV_ERROR_FLAG, 1);
+    if (*GetParam())
+        sim::injectFault(GetParam(), KRUDRV_ERROR_FLAG, 1);
+    ASSERT_EQ(launch(), 0);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].title, "Предупреждение");
+    EXPECT_FALSE(demoMode);
+    EXPECT_EQ(instrumentHandle, 0);
+    EXPECT_EQ(programMode, PROGRAM_UNIVERSAL);
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_TRUE(ui::isPanelVisible(panelSI));
+    EXPECT_FALSE(ui::isPanelVisible(panelVR));
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 0);
+    const std::vector<std::string> calls = journalOf("krudrv_");
+    ASSERT_EQ(calls.size(), 5u) << "nothing of either personality is sent";
+    EXPECT_TRUE(calls[1].starts_with("krudrv_mModuleType_Q(")) << calls[1];
+    EXPECT_TRUE(calls[2].starts_with("krudrv_error_message(")) << calls[2];
+    EXPECT_TRUE(calls[3].starts_with("krudrv_reset(")) << calls[3];
+    EXPECT_TRUE(calls[4].starts_with("krudrv_close(")) << calls[4];
+    sim::clearFaults();
+    clearPopups();
+
+    // Chosen again, the module answers and its personality is entered.
+    ASSERT_EQ(ui::testing::press(panelSI, SI_OK), 0);
+    EXPECT_THAT(popups(), IsEmpty());
+    EXPECT_NE(instrumentHandle, 0);
+    EXPECT_FALSE(ui::isPanelVisible(panelSI));
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_EQ(ui::getInt(panelMP, MP_LED), 1);
+    EXPECT_GT(panelOSN[0], 0) << "the universal panels are built";
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionEnd, ModuleTypeQueryFailure,
+                         ::testing::Values("", "krudrv_reset", "krudrv_close"),
+                         [](const auto &info) {
+                             return *info.param ? std::string(info.param) : std::string("none");
+                         });
+
+// Chosen in SI, a module whose query fails with the bus error is given up: demo mode's
+// universal panels are built.
+TEST_F(ProgramTest, BusErrorInTheModuleTypeQueryAfterAChoiceBuildsDemoMode)
+{
+    ASSERT_EQ(
+        start(std::string(CONTROLLER) + kru("VXI0::24::INSTR", 4) + kru("VXI0::40::INSTR", 6)), 0);
+    sim::injectFault("krudrv_mModuleType_Q", STATUS_BUS_ERROR, 1);
+    answer(1);
+    ASSERT_EQ(ui::testing::press(panelSI, SI_OK), 0);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_TRUE(demoMode);
+    EXPECT_EQ(instrumentHandle, 0);
+    EXPECT_FALSE(ui::isPanelVisible(panelSI));
+    EXPECT_TRUE(ui::isPanelVisible(panelMP));
+    EXPECT_FALSE(ui::isPanelVisible(panelVR));
+    EXPECT_GT(panelOSN[0], 0);
+    // No video call: the module list's own personality queries and the chosen module's one.
+    EXPECT_THAT(journalOf("krudrv_m"),
+                ::testing::AllOf(::testing::Not(::testing::IsEmpty()),
+                                 ::testing::Each(::testing::StartsWith("krudrv_mModuleType_Q("))));
 }
 
 TEST_F(ProgramTest, VisaSearchFailureStartsInDemoModeWithOnePopup)

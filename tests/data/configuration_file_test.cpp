@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -23,14 +24,20 @@
 #include "datafiles/configuration_file.h"
 
 // The file system failing a read: this program's pread stands in front of the C library's, and
-// when armed it fails the n-th read from then on with an I/O error.
+// when armed it fails the n-th read from then on with an I/O error. A load reads on several
+// threads at once: the counts are atomic, and exactly one read is the n-th.
 namespace {
-int failingRead = 0;
+std::atomic<int> failingRead = 0;
+std::atomic<int> readsMade = 0;
 } // namespace
 
 extern "C" ssize_t pread(int fd, void *bytes, size_t size, off_t offset)
 {
-    if (failingRead > 0 && --failingRead == 0) {
+    ++readsMade;
+    int left = failingRead.load();
+    while (left > 0 && !failingRead.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1) {
         errno = EIO;
         return -1;
     }
@@ -330,6 +337,41 @@ TEST_F(ConfigurationFileTest, AReadFailingAnywhereChangesNothing)
     }
     ASSERT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::Done);
     EXPECT_NE(imageHashes(), before);
+}
+
+// A load reads the whole file before it checks a value: a read failing at its very end, or a
+// value out of range found after everything was read, still leaves the image, the settings
+// and the codes as they were; the next good load takes the file.
+TEST_F(ConfigurationFileTest, ARefusalAfterTheWholeReadLeavesTheImageAndSettings)
+{
+    fillImage(1);
+    ASSERT_EQ(WriteConfigurationFile(path, nullptr), ConfigurationFileStatus::Done);
+    fillImage(2);
+    const auto before = imageHashes();
+    const UniversalSettings settings = universalSettings;
+    readsMade = 0;
+    ASSERT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::Done);
+    const int reads = readsMade;
+    const auto loaded = imageHashes();
+    fillImage(2);
+    ASSERT_EQ(imageHashes(), before);
+    for (const int n : {reads, reads / 2}) {
+        SCOPED_TRACE("read " + std::to_string(n) + " of " + std::to_string(reads) + " fails");
+        failingRead = n;
+        EXPECT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::ReadFailed);
+        failingRead = 0;
+        EXPECT_EQ(imageHashes(), before);
+        EXPECT_EQ(std::memcmp(&universalSettings, &settings, sizeof settings), 0);
+    }
+    // The last code mask bit, the file's last bytes, out of range.
+    const auto good = bytesAt(path, FILE_SIZE - 2, 2);
+    patchFile(path, FILE_SIZE - 2, bytesOf<std::int16_t>(3));
+    EXPECT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::BadValues);
+    EXPECT_EQ(imageHashes(), before);
+    EXPECT_EQ(std::memcmp(&universalSettings, &settings, sizeof settings), 0);
+    patchFile(path, FILE_SIZE - 2, good);
+    ASSERT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::Done);
+    EXPECT_EQ(imageHashes(), loaded);
 }
 
 struct BadValueCase {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/app_state.h"
 #include "data/module_ram.h"
@@ -39,6 +40,23 @@ TEST_F(DataPanel, OpensOnTheRightMostColumnsWithTwelveRowsAndTheDirectionsTitle)
 
     openDataPanel(DIR_FORMING);
     EXPECT_EQ(ui::panelTitle(panelDAN[1]), "   ФОРМИРОВАНИЕ. Данные   ");
+}
+
+// The "Каналы" menu ticks the channel order in force, from the start and after each choice.
+TEST_F(DataPanel, TheChannelsMenuTicksTheOrderInForce)
+{
+    openDataPanel(DIR_FORMING);
+    const int bar = ui::menuBarOfPanel(panelDAN[1]);
+    auto ticks = [bar] {
+        return std::pair{ui::isMenuChecked(bar, MENU2_KANAL_KANAL1_64),
+                         ui::isMenuChecked(bar, MENU2_KANAL_KANAL64_1)};
+    };
+    EXPECT_EQ(ticks(), std::pair(false, true));
+    ui::testing::chooseMenuItem(bar, MENU2_KANAL_KANAL1_64);
+    EXPECT_EQ(ticks(), std::pair(true, false));
+    EXPECT_EQ(dirData[1].slotChannel[0], 0);
+    ui::testing::chooseMenuItem(bar, MENU2_KANAL_KANAL64_1);
+    EXPECT_EQ(ticks(), std::pair(false, true));
 }
 
 TEST_F(DataPanel, AFewLinesGiveAsManyRows)
@@ -129,6 +147,24 @@ TEST_F(DataPanel, TypingIntoTheHexViewSetsTheSixteenSlotsOfTheGroup)
     EXPECT_EQ(dirData[0].data[3], 0xF000FFFFu);
     EXPECT_EQ(dirData[0].data[2], 0xFFFFFFFFu);
     EXPECT_EQ(hex(0, 1, 0), 0xF000);
+}
+
+// Every hex cell shows a whole 16-bit word: "0000" beside "5555", never a lone "0".
+TEST_F(DataPanel, HexCellsShowFourDigits)
+{
+    formNoMask = 1;
+    setPackets(DIR_REGISTRATION, {{20, 1}});
+    dirData[0].data[0] = 0x00005555u;
+    dirData[0].data[1] = 0x000A0000u;
+    openDataPanel(DIR_REGISTRATION);
+    const std::string row[4] = {ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 1, 1),
+                                ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 2, 1),
+                                ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 3, 1),
+                                ui::testing::shownCellText(panelWWW[0], WWW_TABLE_2, 4, 1)};
+    EXPECT_EQ(row[0], "000A");
+    EXPECT_EQ(row[1], "0000");
+    EXPECT_EQ(row[2], "0000");
+    EXPECT_EQ(row[3], "5555");
 }
 
 TEST_F(DataPanel, ScrollingPastTheEndShowsTheLastLinesAtTheBottom)

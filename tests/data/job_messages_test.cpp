@@ -113,3 +113,65 @@ TEST_F(JobMessages, InDemoModeAWriteSaysNothingWasWritten)
 
 } // namespace
 } // namespace data_test
+
+namespace data_test {
+namespace {
+
+// A read from module RAM and a VCD export and import are told as the write is; a read whose
+// driver call fails is reported and leaves no line.
+TEST_F(JobMessages, AReadAndTheVcdFilesAreToldAndAFailedReadIsNot)
+{
+    enableAll(DIR_REGISTRATION);
+    enableAll(DIR_FORMING);
+    formNoMask = 1;
+    setPackets(DIR_REGISTRATION, {{12, 1}});
+    setPackets(DIR_FORMING, {{3, 1}});
+    openDataPanel(DIR_REGISTRATION);
+    openDataPanel(DIR_FORMING);
+    ui::clearItems(panelMP, MP_LIST);
+    ASSERT_EQ(ui::testing::toolbarPress(toolbarDAN[0], "Чтение из ОЗУ"), 0);
+    ASSERT_EQ(ui::testing::toolbarPress(toolbarDAN[1], "Чтение из ОЗУ"), 0);
+    answerPath(file("run.vcd"));
+    menu(DIR_FORMING, MENU2_FILE_VCD_EXPORT);
+    answerPath(file("run.vcd"));
+    menu(DIR_FORMING, MENU2_FILE_VCD_IMPORT);
+    EXPECT_EQ(messageLines(), (std::vector<std::string>{
+                                  "       Прочитано из ОЗУ регистрации: 12 периодов",
+                                  "       Прочитано из ОЗУ формирования: 3 периода",
+                                  "       Экспортировано в VCD-файл run.vcd: 3 периода",
+                                  "       Импортировано из VCD-файла run.vcd: 3 периода",
+                              }));
+
+    ui::clearItems(panelMP, MP_LIST);
+    for (const char *call : {"krudrv_read_allData", "krudrv_read_dataKF"}) {
+        SCOPED_TRACE(call);
+        sim::injectFault(call, -5, 1);
+        answer(1); // the driver's failure popup
+        ASSERT_EQ(ui::testing::toolbarPress(toolbarDAN[std::string(call).ends_with("KF") ? 1 : 0],
+                                            "Чтение из ОЗУ"),
+                  0);
+        EXPECT_TRUE(messageLines().empty());
+    }
+}
+
+// A data window that a change closes says so; a window that was not open says nothing.
+TEST_F(JobMessages, AClosedDataWindowIsToldWithTheReason)
+{
+    enableAll(DIR_FORMING);
+    setPackets(DIR_FORMING, {{5, 1}});
+    openDataPanel(DIR_FORMING);
+    ui::clearItems(panelMP, MP_LIST);
+    ui::testing::operate(panelOSN[1], OSN_BINARYSWITCH, 1 - formNoMask);
+    EXPECT_FALSE(ui::isPanelVisible(panelDAN[1]));
+    ASSERT_EQ(ui::testing::press(panelOSN[1], OSN_COMMANDBUTTON_6), 0); // "Задать" periods
+    EXPECT_EQ(messageLines(),
+              (std::vector<std::string>{
+                  "       Окно данных ФОРМИРОВАНИЯ закрыто: изменён режим маски формирования"}));
+    openDataPanel(DIR_FORMING);
+    ASSERT_EQ(ui::testing::press(panelOSN[1], OSN_COMMANDBUTTON_6), 0);
+    EXPECT_EQ(messageLines().back(),
+              "       Окно данных ФОРМИРОВАНИЯ закрыто: изменена таблица пакетов");
+}
+
+} // namespace
+} // namespace data_test

@@ -169,9 +169,13 @@ TEST_F(TimingDiagram, CursorsSnapToEdgesAndMeasure)
     }();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(0, lines[0].find("     ")), "Курсор 1: 50 мкс");
-    EXPECT_NE(lines[0].find("Курсор 2: 80,"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("Δt = 30,"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[1].find("1/Δt = 32,"), std::string::npos) << lines[1];
+    // The readout's decimal mark is the one the work panel's period field shows.
+    const std::string period = ui::testing::shownText(panelOSN[0], OSN_PERIOD);
+    const std::string mark = period.find(',') != std::string::npos ? "," : ".";
+    EXPECT_NE(period.find(mark), std::string::npos) << period;
+    EXPECT_NE(lines[0].find("Курсор 2: 80" + mark), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("Δt = 30" + mark), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find("1/Δt = 32" + mark), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("кГц"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find("Канал: Line 2"), std::string::npos) << lines[1];
 }

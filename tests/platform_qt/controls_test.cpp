@@ -204,6 +204,31 @@ TEST_F(ControlTest, HexFormatShowsHexadecimal)
     EXPECT_EQ(spin->text().toStdString(), "80000001");
 }
 
+// Typing into a hex field stops at the digits its maximum has: a ninth digit of a 32-bit
+// field, or a value above a 16-bit field's maximum, is not taken.
+TEST_F(ControlTest, HexFieldTakesNoMoreDigitsThanItsMaximum)
+{
+    const int p = loadMain();
+    auto *spin = qobject_cast<QAbstractSpinBox *>(ui::qt::findControl(p, MAIN_HEX)->widget.data());
+    struct Case {
+        double maximum;
+        const char *typed;
+        const char *shown;
+    };
+    const Case cases[] = {{4294967295.0, "123456789A", "12345678"},
+                          {4294967295.0, "FFFFFFFFF", "FFFFFFFF"},
+                          {0xFFFF, "1FFFF", "1FFF"},
+                          {0x3FF, "400", "40"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui::setLimits(p, MAIN_HEX, 0, c.maximum);
+        spin->selectAll();
+        QTest::keyClick(spin, Qt::Key_Delete);
+        QTest::keyClicks(spin, c.typed);
+        EXPECT_EQ(spin->text().toStdString(), c.shown);
+    }
+}
+
 struct OperateCase {
     const char *what;
     int control;
@@ -316,6 +341,26 @@ TEST_F(ControlTest, DimmedHiddenAndIndicatorControlsCannotBeOperated)
     EXPECT_EQ(ui::getInt(p, MAIN_NUMERIC), 3);
     EXPECT_EQ(ui::getInt(p, MAIN_RING), 2);
     EXPECT_TRUE(events().empty());
+}
+
+// An indicator field looks like one: no focus (so no caret, and Tab passes it by) and the
+// panel's colour behind its value; back in normal mode it is an entry field again.
+TEST_F(ControlTest, IndicatorFieldsTakeNoFocusAndShowThePanelColour)
+{
+    const int p = loadMain();
+    for (const int id : {MAIN_NUMERIC, MAIN_STRING}) {
+        SCOPED_TRACE(id);
+        QWidget *w = ui::qt::findControl(p, id)->widget;
+        const QColor editable = w->palette().color(QPalette::Base);
+        ui::setMode(p, id, ui::CtrlMode::Indicator);
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(w->palette().color(QPalette::Base),
+                  w->parentWidget()->palette().color(QPalette::Window));
+        EXPECT_NE(w->palette().color(QPalette::Base), editable);
+        ui::setMode(p, id, ui::CtrlMode::Normal);
+        EXPECT_EQ(w->focusPolicy(), Qt::StrongFocus);
+        EXPECT_EQ(w->palette().color(QPalette::Base), editable);
+    }
 }
 
 TEST_F(ControlTest, ActingOnTheRealWidgetsFiresTheSameEvents)

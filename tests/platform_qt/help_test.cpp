@@ -77,6 +77,11 @@ TEST_F(HelpTest, ShowsTheDocumentWithItsTitleAndFollowsItsLinks)
     // Asked again, the same window comes back at the document asked for.
     ASSERT_EQ(ui::showHelpDocument(index), 0);
     EXPECT_EQ(fs::path(ui::testing::shownHelpDocument()), fs::path(index));
+
+    // Esc closes it, as it closes a dialog.
+    QTest::keyClick(browser, Qt::Key_Escape);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_EQ(ui::testing::shownHelpDocument(), "");
 }
 
 TEST_F(HelpTest, AMissingDocumentIsRefusedAndNothingIsShown)

@@ -119,6 +119,25 @@ TEST_F(ListTest, AMessageListShowsEveryLineWholeAndWidensWithItsPanel)
     EXPECT_EQ(ui::getAttrInt(p, 2, ui::Attr::Width), 225);
 }
 
+// A few lines that wrap fill more than the list's height: the newest is scrolled in whole.
+TEST_F(ListTest, TheNewestWrappedLineShowsWhole)
+{
+    const int p = loadMessageList();
+    auto *list = qobject_cast<QListWidget *>(ui::qt::findControl(p, 2)->widget.data());
+    ASSERT_LT(6, ui::getAttrInt(p, 2, ui::Attr::VisibleLines));
+    for (int i = 1; i <= 6; ++i)
+        ui::insertItem(p, 2, -1,
+                       "       Окончание заданного количества пакетов регистрации, строка " +
+                           std::to_string(i),
+                       0);
+    ui::processSystemEvents();
+    list->doItemsLayout();
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_GT(last.height(), list->fontMetrics().height()) << "the line wraps";
+    EXPECT_GE(last.top(), 0);
+    EXPECT_LE(last.bottom(), list->viewport()->height());
+}
+
 TEST_F(ListTest, CurrentItemFollowsInsertsAndDeletes)
 {
     const int p = loadMain();

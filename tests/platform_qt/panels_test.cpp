@@ -297,3 +297,70 @@ TEST_F(PanelTest, ATopLevelPanelOpensOnItsScreen)
 
 } // namespace
 } // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+// Esc on a window that closes as a dialog does acts as its close box; on another window it
+// is only the panel's key press.
+TEST_F(Toolkit, EscClosesAWindowMarkedToCloseAsADialog)
+{
+    ResourceFile file = testResources();
+    file.name = "escape.uir";
+    for (PanelDef &p : file.panels)
+        if (p.id == PANEL_DIALOG)
+            p.escapeCloses = true;
+    ui::registerResourceFile(file);
+    const int dialog = ui::loadPanel(0, "escape.uir", PANEL_DIALOG);
+    const int main = ui::loadPanel(0, "escape.uir", PANEL_MAIN);
+    ui::displayPanel(dialog);
+    ui::displayPanel(main);
+    QTest::keyClick(ui::qt::findPanel(dialog)->window, Qt::Key_Escape);
+    EXPECT_EQ(eventsOf(EVENT_COMMIT),
+              (std::vector<Event>{{dialog, DIALOG_CLOSE, EVENT_COMMIT, 0, 0}}));
+    events().clear();
+    QTest::keyClick(ui::qt::findPanel(main)->window, Qt::Key_Escape);
+    EXPECT_TRUE(eventsOf(EVENT_COMMIT).empty());
+    EXPECT_TRUE(eventsOf(EVENT_CLOSE).empty());
+}
+
+// Tab goes through a panel's controls in reading order, not in the order of the resource.
+TEST_F(Toolkit, TabFollowsTheLayout)
+{
+    ResourceFile file;
+    file.name = "tabs.uir";
+    PanelDef panel;
+    panel.id = 1;
+    panel.name = "TABS";
+    panel.width = 400;
+    panel.height = 200;
+    auto field = [](int id, const char *name, int top, int left) {
+        ControlDef d;
+        d.id = id;
+        d.kind = CtrlKind::String;
+        d.name = name;
+        return d.at(top, left).size(20, 100);
+    };
+    // Listed: lower left, upper right (two pixels lower than its row's first), upper left,
+    // and a tall list at the far right beside them both, a row higher than the first.
+    ControlDef tall = field(4, "D", 0, 320).size(120, 60);
+    tall.kind = CtrlKind::ListBox;
+    panel.controls = {field(1, "C", 80, 10), field(2, "B", 12, 200), field(3, "A", 10, 10), tall};
+    file.panels.push_back(panel);
+    ui::registerResourceFile(file);
+    const int p = ui::loadPanel(0, "tabs.uir", 1);
+    auto widget = [p](int id) { return ui::qt::findControl(p, id)->widget.data(); };
+    auto next = [&](QWidget *from) {
+        for (QWidget *w = from->nextInFocusChain(); w != from; w = w->nextInFocusChain())
+            for (int id : {1, 2, 3, 4})
+                if (w == widget(id))
+                    return id;
+        return 0;
+    };
+    EXPECT_EQ(next(widget(4)), 3);
+    EXPECT_EQ(next(widget(3)), 2);
+    EXPECT_EQ(next(widget(2)), 1);
+}
+
+} // namespace
+} // namespace kru_test

@@ -171,8 +171,9 @@ TEST(RealPopups, GenericPopupHasTheGivenButtonsAndKeys)
         capture(modal);
         QTest::keyClick(modal, Qt::Key_Escape);
     });
-    EXPECT_EQ(ui::genericMessagePopup("Управляющая панель", "Сохранить конфигурацию?", "Да", "Нет",
-                                      "Отмена", 1, 1, 3),
+    // Titles come in one form, without the padding some callers give them.
+    EXPECT_EQ(ui::genericMessagePopup("   Управляющая   панель ", "Сохранить конфигурацию?", "Да",
+                                      "Нет", "Отмена", 1, 1, 3),
               3);
     EXPECT_EQ(seenTitle, "Управляющая панель");
     EXPECT_EQ(seenText, "Сохранить конфигурацию?");
@@ -213,8 +214,16 @@ TEST(RealPopups, EnterAndEscapePressTheirButtonsWhicheverIsActive)
         SCOPED_TRACE(c.what);
         const Qt::Key key = c.key;
         whenModal([key](QWidget *modal) {
-            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
-            QTest::keyClick(target, key);
+            // Under load the dialog may be up before its button has the focus: a key sent
+            // then would go nowhere and the dialog would wait for ever.
+            for (int waited = 0; waited < 5000; waited += 10) {
+                QWidget *focus = QApplication::focusWidget();
+                if (focus && modal->isAncestorOf(focus))
+                    break;
+                QTest::qWait(10);
+            }
+            QWidget *focus = QApplication::focusWidget();
+            QTest::keyClick(focus && modal->isAncestorOf(focus) ? focus : modal, key);
         });
         EXPECT_EQ(ui::genericMessagePopup(
                       "КРЮ", "Завершение работы с Инструментом.", "С сохранением конфигурации",

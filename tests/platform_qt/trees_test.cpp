@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -90,8 +91,10 @@ TEST_F(TreeTest, MarksSelectionCollapseAndImages)
 {
     EXPECT_EQ(ui::setTreeItemMarked(p, MAIN_TREE, 2, true), 0);
     EXPECT_EQ(ui::setTreeItemMarked(p, MAIN_TREE, 3, true), 0);
-    EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{2, 3}));
-    // A mark stays with its item when indices shift.
+    // All their parents' children are ticked, so the parents are.
+    EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{0, 1, 2, 3}));
+    // A mark stays with its item when indices shift; a new unticked child leaves its
+    // parents ticked only in part.
     insert(TreeRelation::Child, 1, TreePosition::First, "new", "");
     EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{3, 4}));
     EXPECT_FALSE(ui::isTreeItemMarked(p, MAIN_TREE, 2));
@@ -120,6 +123,45 @@ TEST_F(TreeTest, MarksSelectionCollapseAndImages)
     EXPECT_TRUE(events().empty());
 }
 
+// One tick rule, whoever ticks: a parent's tick ticks its branch, and a parent shows
+// partly ticked while only some of its children are.
+TEST_F(TreeTest, AParentsTickTicksItsBranchAndShowsPartTicks)
+{
+    auto *tree = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, MAIN_TREE)->widget.data());
+    QTreeWidgetItem *root = tree->topLevelItem(0), *frames = root->child(0);
+    const std::vector<std::function<void(int, bool)>> tickers = {
+        [&](int item, bool mark) { ui::setTreeItemMarked(p, MAIN_TREE, item, mark); },
+        [&](int item, bool mark) {
+            if (ui::isTreeItemMarked(p, MAIN_TREE, item) != mark)
+                ui::testing::clickTreeMark(p, MAIN_TREE, item);
+        },
+        [&](int item, bool mark) {
+            QTreeWidgetItem *items[] = {root, frames, frames->child(0), root->child(1)};
+            items[item]->setCheckState(0, mark ? Qt::Checked : Qt::Unchecked);
+        },
+    };
+    for (size_t t = 0; t < tickers.size(); ++t) {
+        SCOPED_TRACE(t);
+        tickers[t](0, true);
+        EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{0, 1, 2, 3}));
+        tickers[t](3, false);
+        EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{1, 2}));
+        EXPECT_EQ(root->checkState(0), Qt::PartiallyChecked);
+        tickers[t](2, false);
+        EXPECT_TRUE(ui::markedTreeItems(p, MAIN_TREE).empty());
+        EXPECT_EQ(root->checkState(0), Qt::Unchecked);
+        EXPECT_EQ(frames->checkState(0), Qt::Unchecked);
+        tickers[t](2, true);
+        EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{1, 2}));
+        EXPECT_EQ(root->checkState(0), Qt::PartiallyChecked);
+        // A click on the partly ticked parent ticks it whole.
+        tickers[t](0, true);
+        EXPECT_EQ(ui::markedTreeItems(p, MAIN_TREE), (std::vector<int>{0, 1, 2, 3}));
+        tickers[t](0, false);
+        EXPECT_TRUE(ui::markedTreeItems(p, MAIN_TREE).empty());
+    }
+}
+
 TEST_F(TreeTest, OperatorActionsFireTreeEvents)
 {
     using namespace ui::testing;
@@ -138,16 +180,16 @@ TEST_F(TreeTest, OperatorActionsFireTreeEvents)
                                             {p, MAIN_TREE, EVENT_EXPAND, 0, 1},
                                             {p, MAIN_TREE, EVENT_COLLAPSE, 0, 1}}));
 
-    // The same on the widget.
+    // The same on the widget (the top item's tick ticked its branch, so b is unticked).
     events().clear();
     auto *tree = qobject_cast<QTreeWidget *>(ui::qt::findControl(p, MAIN_TREE)->widget.data());
     QTreeWidgetItem *b = tree->topLevelItem(0)->child(1);
-    b->setCheckState(0, Qt::Checked);
+    b->setCheckState(0, Qt::Unchecked);
     tree->topLevelItem(0)->child(0)->setExpanded(true);
-    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_TREE, EVENT_MARK_STATE_CHANGE, 1, 3},
+    EXPECT_EQ(events(), (std::vector<Event>{{p, MAIN_TREE, EVENT_MARK_STATE_CHANGE, 0, 3},
                                             {p, MAIN_TREE, EVENT_COMMIT, 0, 3},
                                             {p, MAIN_TREE, EVENT_EXPAND, 0, 1}}));
-    EXPECT_TRUE(ui::isTreeItemMarked(p, MAIN_TREE, 3));
+    EXPECT_FALSE(ui::isTreeItemMarked(p, MAIN_TREE, 3));
 }
 
 // On a tree whose ticks are its selection, the operator's click on a row or on its box ticks

@@ -219,6 +219,8 @@ const std::map<std::string, CtrlCallback> &knownControlCallbacks()
         {"CollbakDanSravn", &CollbakDanSravn},
         {"CollbakDiffReport", &CollbakDiffReport},
         {"CollbakNextDiff", &CollbakNextDiff},
+        {"CollbakFindDelay", &CollbakFindDelay},
+        {"CollbakFailLog", &CollbakFailLog},
         {"CollbakTimingFit", &CollbakTimingFit},
         {"CollbakTimingEdge", &CollbakTimingEdge},
         {"CollbakTimingCanvas", &CollbakTimingCanvas},
@@ -651,3 +653,29 @@ TEST(KruUir, EveryTableEntryHasItsHeaderConstant)
 }
 
 } // namespace
+
+// A menu item that opens a dialog (a file dialog, a panel to fill in) says so with "...";
+// an item that acts at once does not.
+TEST(KruUir, MenuItemsThatOpenADialogEndWithDots)
+{
+    struct Case {
+        int bar, item;
+        bool dialog;
+    };
+    const Case cases[] = {
+        {MENU, MENU_FILE_OPEN, true},          {MENU, MENU_FILE_SAVE, true},
+        {MENU, MENU_FILE_SAVE_OZU, true},      {MENU, MENU_INSTR_SELECT, true},
+        {MENU, MENU_ABOUT_VERS, true},         {MENU2, MENU2_FILE_OPEN, true},
+        {MENU2, MENU2_FILE_SAVE, true},        {MENU2, MENU2_FILE_VCD_EXPORT, true},
+        {MENU2, MENU2_FILE_VCD_IMPORT, true},  {MENU2, MENU2_DAN_DAN, true},
+        {MENU2, MENU2_DAN_SRAVN2, true},       {MENU2, MENU2_DAN_TIMING, true},
+        {MENU, MENU_EXE_RESET, false},         {MENU, MENU_EXE_SELFTEST, false},
+        {MENU, MENU_FILE_EXIT, false},         {MENU2, MENU2_FILE_EXIT, false},
+        {MENU2, MENU2_KANAL_KANAL1_64, false},
+    };
+    for (const Case &c : cases) {
+        const MenuItemDef *item = findItem(c.bar, c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        EXPECT_EQ(item->label.ends_with("..."), c.dialog) << item->label;
+    }
+}

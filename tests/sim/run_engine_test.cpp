@@ -179,6 +179,37 @@ TEST_F(Runs, InSynchronousModeOneStartStartsBothAndEachPacketWaitsForTheNext)
     }
 }
 
+// Tables of different lengths in synchronous mode: the two go packet by packet together while
+// both are in their runs; the longer one then forms or registers the rest of its packets
+// without waiting for a start, whichever direction it is.
+TEST_F(Runs, InSynchronousModeTheLongerTableGoesOnAloneOnceTheOtherHasEnded)
+{
+    for (uint16_t longer : {FORM, REG}) {
+        SCOPED_TRACE(longer == FORM ? "forming longer" : "registration longer");
+        configure({5, 5}, {1, 1});
+        const uint32_t three[3] = {5, 5, 5}, ones[3] = {1, 1, 1};
+        ASSERT_EQ(krudrv_config_mode(handle, longer, 3, three, ones), 0);
+        ASSERT_EQ(krudrv_set_synhro_mode(handle, 1), 0);
+        ASSERT_EQ(krudrv_trigger(handle, BOTH), 0);
+        ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+        sim::advanceClock(100us);
+        for (uint16_t d : {REG, FORM}) {
+            EXPECT_EQ(status(d).state, 2) << d; // both wait after the first packet
+            ASSERT_EQ(krudrv_reset_status(handle, d, 0x1F, 3), 0);
+        }
+        ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+        sim::advanceClock(7us);
+        const uint16_t shorter = longer == FORM ? REG : FORM;
+        EXPECT_EQ(status(shorter).state, 1);
+        EXPECT_EQ(status(shorter).events & 0x0B, 0x0B);
+        EXPECT_EQ(status(longer).state, 4) << "the third packet runs without a start";
+        EXPECT_EQ(status(longer).events & 0x0B, 0x01);
+        sim::advanceClock(100us);
+        EXPECT_EQ(status(longer).state, 1);
+        EXPECT_EQ(status(longer).events & 0x0B, 0x0B);
+    }
+}
+
 TEST_F(Runs, TheStartCodeStartsAtThePeriodAfterItsMatch)
 {
     configure({30}, {1});

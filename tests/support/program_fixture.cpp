@@ -1,5 +1,9 @@
 #include "tests/support/program_fixture.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "app/startup.h"
@@ -16,6 +20,15 @@ char *programArgv[] = {programName, nullptr};
 
 void ProgramTest::SetUp()
 {
+    // What the program keeps for the next run goes to a folder of this test, never into the
+    // user's own configuration.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    configHome = std::filesystem::temp_directory_path() /
+                 ("kru-config-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(configHome);
+    std::filesystem::create_directories(configHome);
+    ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
     ui::testing::enableTestMode();
     ui::testing::setUnscriptedPopupHandler([](const PopupRecord &popup) {
         ADD_FAILURE() << "popup without a scripted answer: \"" << popup.title << "\" / \""
@@ -33,6 +46,8 @@ void ProgramTest::TearDown()
 {
     EXPECT_EQ(ui::testing::pendingAnswers(), 0) << "scripted answers left unused";
     ui::testing::clearAnswers();
+    std::error_code ignored;
+    std::filesystem::remove_all(configHome, ignored);
 }
 
 int ProgramTest::start(const std::string &busDescription)

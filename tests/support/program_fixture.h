@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ protected:
 
     // Folder of the build tree where screenshots go.
     static std::string screenshotDirectory();
+
+    // The configuration folder of this test ($XDG_CONFIG_HOME), where the program keeps
+    // what it keeps for its next run.
+    std::filesystem::path configHome;
 };
 
 } // namespace kru::testing

@@ -60,6 +60,40 @@ grep -q "bad.vcd: Строка 4: время идёт назад" "$work/out" ||
 [ "$(cat "$work/keep.txt")" = "keep" ] || fail "a failed import touched the output file"
 [ "$(wc -l <"$work/out")" -eq 1 ] || fail "not one line per file"
 
+# 64 channels over 10,000 periods (more than one block of periods on the way to the file
+# and more than one buffer of it): the import writes the file back as it was.
+awk 'BEGIN {
+    for (n = 1; n <= 64; ++n) printf "%sW%d", (n > 1 ? "," : ""), n; printf "\n"
+    x = 12345
+    for (e = 0; e < 10000; ++e) {
+        for (n = 1; n <= 64; ++n) {
+            x = (x * 1103515245 + 12345) % 2147483648
+            printf "%s%s", substr("10Z1", int(x / 65536) % 4 + 1, 1), (n < 64 ? "," : "\n")
+        }
+    }
+}' >"$work/wide.txt"
+"$vcd" export "$work/wide.txt" -o "$work/wide.vcd" --period 1e-6 >"$work/out" ||
+    fail "wide export: $(cat "$work/out")"
+"$vcd" import "$work/wide.vcd" -o "$work/wide_back.txt" --period 1e-6 >"$work/out" ||
+    fail "wide import: $(cat "$work/out")"
+cmp -s "$work/wide.txt" "$work/wide_back.txt" || fail "the wide round trip differs"
+# The same dump with a fault at its end: refused, and nothing of what was written on the way
+# is left in the folder.
+mkdir "$work/late"
+cp "$work/wide.vcd" "$work/late/late.vcd"
+printf '#1\n' >>"$work/late/late.vcd"
+if "$vcd" import "$work/late/late.vcd" -o "$work/late/late.txt" >"$work/out"; then
+    fail "a dump going back in time at its end was imported"
+fi
+grep -q "late.vcd: Строка .*: время идёт назад" "$work/out" || fail "late fault: $(cat "$work/out")"
+[ "$(ls "$work/late")" = "late.vcd" ] || fail "a failed import left files: $(ls "$work/late")"
+# An output file that cannot be made is told as such.
+if "$vcd" import "$work/wide.vcd" -o "$work/none/wide.txt" >"$work/out"; then
+    fail "imported into a missing folder"
+fi
+[ "$(cat "$work/out")" = "$work/none/wide.txt: Ошибка при открытии файла! (No such file or directory)" ] ||
+    fail "missing folder: $(cat "$work/out")"
+
 # Input that holds no period converts to nothing: refused with a message, no file written.
 printf 'A,B\n' >"$work/header.txt"
 for empty in header; do

@@ -859,3 +859,38 @@ TEST_F(Configuration, NewProgramOnAFreshModuleLoadsWhatAnotherProgramSaved)
 
 } // namespace
 } // namespace kru::testing
+namespace kru::testing {
+namespace {
+
+std::vector<std::string> messageLines()
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < ui::itemCount(panelMP, MP_LIST); ++i)
+        lines.push_back(ui::itemLabel(panelMP, MP_LIST, i));
+    return lines;
+}
+
+// A saved and a loaded configuration are told in the message list; the load closes the open
+// data windows and says so; a load the file refuses writes no such line.
+TEST_F(Configuration, SaveAndLoadAreToldAndTheLoadClosesTheDataWindows)
+{
+    ASSERT_EQ(start(), 0);
+    ui::clearItems(panelMP, MP_LIST);
+    save(path);
+    ui::testing::press(panelOSN[DIR_FORMING], OSN_COMMANDBUTTON); // "Данные"
+    ASSERT_TRUE(ui::isPanelVisible(panelDAN[DIR_FORMING]));
+    load(path);
+    EXPECT_FALSE(ui::isPanelVisible(panelDAN[DIR_FORMING]));
+    EXPECT_EQ(messageLines(), (std::vector<std::string>{
+                                  "       Конфигурация сохранена в файл stand.kru",
+                                  "       Окно данных ФОРМИРОВАНИЯ закрыто: загружена конфигурация",
+                                  "       Конфигурация загружена из файла stand.kru",
+                              }));
+    ui::clearItems(panelMP, MP_LIST);
+    fs::resize_file(path, 10);
+    load(path, 1);
+    EXPECT_TRUE(messageLines().empty());
+}
+
+} // namespace
+} // namespace kru::testing

@@ -4,10 +4,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "tests/universal/run_fixture.h"
+#include "universal/poll_memory.h"
 #include "universal/run_lock_lists.h"
-#include "universal/status_poll.h"
 #include "universal/universal_state.h"
 
 using ::testing::Contains;
@@ -309,6 +310,78 @@ TEST_F(RunTest, TheRunLockOfFormingLeavesRegistrationOperableButWhatBothShare)
     EXPECT_FALSE(ui::isDimmed(panelEKR[2], EKR_TABLE_1));
 }
 
+// A run keeps the commands that write the module away from it: the configuration load (both
+// directions and the module's settings) while either direction runs, a RAM write while its
+// direction runs. A fill changes only the image and stays allowed; after the run all work.
+struct ModuleWriteCase {
+    const char *name;
+    int toggleDirection; // -1: MP's toggle (synchronous mode)
+    bool locked[2];
+    friend void PrintTo(const ModuleWriteCase &c, std::ostream *os) { *os << c.name; }
+};
+
+class ModuleWritesDuringARun : public RunTest,
+                               public ::testing::WithParamInterface<ModuleWriteCase> {};
+
+TEST_P(ModuleWritesDuringARun, AreDimmedWhileTheRunHoldsTheLock)
+{
+    const ModuleWriteCase &c = GetParam();
+    ASSERT_EQ(start(), 0);
+    if (c.toggleDirection < 0) {
+        ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+    }
+    const int togglePanel = c.toggleDirection < 0 ? panelMP : osn(c.toggleDirection);
+    const int toggle = c.toggleDirection < 0 ? MP_ZAPUSK : OSN_ZAPUSK;
+    const int mainBar = ui::menuBarOfPanel(panelMP);
+    ASSERT_EQ(ui::testing::toggle(togglePanel, toggle), 0);
+    clearJournal();
+
+    EXPECT_TRUE(ui::isMenuDimmed(mainBar, MENU_FILE_OPEN));
+    EXPECT_LT(ui::testing::chooseMenuItem(mainBar, MENU_FILE_OPEN), 0);
+    EXPECT_EQ(ui::isMenuDimmed(mainBar, MENU_FILE_SAVE_OZU), c.locked[DIR_FORMING]);
+    for (int d = 0; d < 2; ++d) {
+        SCOPED_TRACE(d);
+        if (c.locked[d]) {
+            EXPECT_LT(ui::testing::toolbarPress(toolbarDAN[d], "Запись в ОЗУ"), 0);
+            // "1111...": the image only.
+            ASSERT_EQ(ui::testing::chooseMenuItem(ui::menuBarOfPanel(panelDAN[d]), MENU2_DAN_DAN_1),
+                      0);
+            EXPECT_EQ(dirData[d].data[0], 0xFFFFFFFFu);
+        } else {
+            if (d == DIR_REGISTRATION)
+                answer(POPUP_YES);
+            EXPECT_EQ(ui::testing::toolbarPress(toolbarDAN[d], "Запись в ОЗУ"), 0);
+        }
+    }
+    EXPECT_THAT(popups(), ::testing::SizeIs(c.locked[DIR_REGISTRATION] ? 0u : 1u));
+    const auto writes = [] {
+        return callsOf("krudrv_write_allData") + callsOf("krudrv_write_dataKF");
+    };
+    EXPECT_EQ(writes(), (c.locked[0] ? 0 : 1) + (c.locked[1] ? 0 : 1));
+    EXPECT_THAT(journalOf("krudrv_config_"), ::testing::IsEmpty());
+
+    // After the run every command is offered again.
+    ASSERT_EQ(ui::testing::toggle(togglePanel, toggle), 0);
+    clearJournal();
+    clearPopups();
+    EXPECT_FALSE(ui::isMenuDimmed(mainBar, MENU_FILE_SAVE_OZU));
+    answer(FILE_CANCELLED);
+    EXPECT_EQ(ui::testing::chooseMenuItem(mainBar, MENU_FILE_OPEN), 0);
+    ASSERT_EQ(popups().size(), 1u);
+    EXPECT_EQ(popups()[0].kind, ui::testing::PopupKind::FileSelect);
+    answer(POPUP_YES);
+    for (int d = 0; d < 2; ++d)
+        EXPECT_EQ(ui::testing::toolbarPress(toolbarDAN[d], "Запись в ОЗУ"), 0) << d;
+    EXPECT_EQ(writes(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ModuleWritesDuringARun,
+                         ::testing::Values(ModuleWriteCase{"synchronous", -1, {true, true}},
+                                           ModuleWriteCase{
+                                               "registration", DIR_REGISTRATION, {true, false}},
+                                           ModuleWriteCase{"forming", DIR_FORMING, {false, true}}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(RunTest, BothEndBitsAreHandledForADirectionThePollDoesNotWatch)
 {
     ASSERT_EQ(start(), 0);
@@ -369,6 +442,59 @@ TEST_F(RunTest, KolZapuckAndTheMaskSwitchTakeTheirValues)
     ASSERT_EQ(ui::testing::toggle(osn(1), OSN_BINARYSWITCH), 0);
     EXPECT_EQ(formNoMask, 1 - before);
     EXPECT_FALSE(ui::isPanelVisible(panelDAN[1]));
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+std::string lastMessage()
+{
+    const int n = ui::itemCount(panelMP, MP_LIST);
+    return n > 0 ? ui::itemLabel(panelMP, MP_LIST, n - 1) : std::string();
+}
+
+// Each of the operator's stops of a run is told; a stop whose driver call fails is reported
+// instead, and "Останов" with nothing running says nothing.
+TEST_F(RunTest, AnOperatorsStopIsToldInTheMessageList)
+{
+    ASSERT_EQ(start(), 0);
+    struct Stop {
+        const char *what;
+        std::function<void()> arm, stop;
+    };
+    const Stop stops[] = {
+        {"work panel toggle", [] { ui::testing::toggle(osn(1), OSN_ZAPUSK); },
+         [] { ui::testing::toggle(osn(1), OSN_ZAPUSK); }},
+        {"Останов", [] { ui::testing::toggle(osn(0), OSN_ZAPUSK); },
+         [] { ui::testing::press(panelMP, MP_COMMANDBUTTON_3); }},
+        {"main toggle",
+         [] {
+             ui::testing::operate(panelMP, MP_RING, 1);
+             ui::testing::toggle(panelMP, MP_ZAPUSK);
+         },
+         [] { ui::testing::toggle(panelMP, MP_ZAPUSK); }},
+    };
+    for (const Stop &s : stops) {
+        SCOPED_TRACE(s.what);
+        ui::clearItems(panelMP, MP_LIST);
+        s.arm();
+        s.stop();
+        EXPECT_EQ(lastMessage(), "       Процесс остановлен оператором");
+        ui::clearItems(panelMP, MP_LIST);
+        s.arm();
+        sim::injectFault("krudrv_stop", KRUDRV_ERROR_DIRECTION, 1);
+        answer(1);
+        s.stop();
+        EXPECT_EQ(popups().back().title, "Предупреждение");
+        EXPECT_EQ(ui::itemCount(panelMP, MP_LIST), 0);
+    }
+    ui::testing::operate(panelMP, MP_RING, 0);
+    ui::clearItems(panelMP, MP_LIST);
+    ui::testing::press(panelMP, MP_COMMANDBUTTON_3);
+    EXPECT_EQ(ui::itemCount(panelMP, MP_LIST), 0);
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "tests/universal/run_fixture.h"
+#include "universal/poll_memory.h"
 #include "universal/run_lock_lists.h"
-#include "universal/status_poll.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAreArray;
@@ -72,20 +72,6 @@ protected:
         }
     }
 
-    // Starts the program with the synchronisation mode and the event handler ("Прерывание")
-    // the case asks for, nothing shown yet.
-    void startWith(bool synchronous, bool handler)
-    {
-        ASSERT_EQ(start(), 0);
-        clearPopups();
-        if (synchronous) {
-            ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
-        }
-        if (handler) {
-            ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-        }
-    }
-
     // Arms both directions on their work panels and starts forming, then registration.
     void runBothFromTheWorkPanels()
     {
@@ -144,11 +130,7 @@ TEST_P(SynchronousRepeats, StopAtTheEndOfThePacketsOnBothPaths)
     ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
     configure(16, 2);
     writeFormingPattern(32);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, 5), 0);
-    ASSERT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), 0);
-    tick();
-    clearJournal();
-    ASSERT_EQ(ui::testing::press(panelMP, MP_ZAPUSK2), 0);
+    ASSERT_NO_FATAL_FAILURE(startFromMP(5));
     for (int packet = 0; packet < 2; ++packet)
         letTheRunEnd(handler);
     for (int i = 0; i < 3; ++i)

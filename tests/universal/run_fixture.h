@@ -22,6 +22,31 @@ class RunTest : public ProgramTest {
 protected:
     static int osn(int d) { return panelOSN[d]; }
 
+    // Starts the program with the synchronisation mode and the event handler ("Прерывание")
+    // the case asks for, nothing shown yet.
+    void startWith(bool synchronous, bool handler)
+    {
+        ASSERT_EQ(start(), 0);
+        clearPopups();
+        if (synchronous) {
+            ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
+        }
+        if (handler) {
+            ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
+        }
+    }
+
+    // Synchronous mode: KolZapuck set to starts, both directions armed from MP, the program
+    // start offered by the poll and pressed; the journal holds what follows the start.
+    static void startFromMP(int starts)
+    {
+        ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, starts), 0);
+        ASSERT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), 0);
+        tick();
+        clearJournal();
+        ASSERT_EQ(ui::testing::press(panelMP, MP_ZAPUSK2), 0);
+    }
+
     // Every channel on, a packet table of `packets` packets of `periods` periods, the given
     // exchange mode, period 1 us, on both work panels.
     static void configure(int periods, int packets = 1, int exchange = 2)

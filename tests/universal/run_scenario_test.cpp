@@ -13,6 +13,22 @@ namespace {
 
 constexpr int PERIODS = 64;
 
+// Both directions' runs over on the panels: stopped, unlocked, toggles off, nothing followed.
+void expectBothEnded()
+{
+    for (int d = 0; d < 2; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_LEDost), 1);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_LEDrab), 0);
+        EXPECT_EQ(ui::getInt(panelOSN[d], OSN_ZAPUSK), 0);
+        EXPECT_FALSE(ui::isDimmed(panelOSN[d], OSN_KANAL_1));
+        EXPECT_EQ(runState[d], 0);
+    }
+    EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
+    EXPECT_TRUE(ui::isDimmed(panelMP, MP_ZAPUSK2));
+    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
+}
+
 struct ScenarioCase {
     const char *name;
     bool synchronous;
@@ -85,17 +101,7 @@ TEST_P(Scenario, RegistrationCapturesWhatFormingSent)
         tick();
         EXPECT_EQ(callsOf("krudrv_reset_status"), 4); // bits 0 and 1 of each direction
     }
-    for (int d = 0; d < 2; ++d) {
-        SCOPED_TRACE(d);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDost), 1);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_LEDrab), 0);
-        EXPECT_EQ(ui::getInt(osn(d), OSN_ZAPUSK), 0);
-        EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1));
-        EXPECT_EQ(runState[d], 0);
-    }
-    EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
-    EXPECT_TRUE(ui::isDimmed(panelMP, MP_ZAPUSK2));
-    EXPECT_FALSE(ui::isDimmed(panelMP, MP_EVENT));
+    expectBothEnded();
 
     // "Чтение из ОЗУ": the captured words equal the formed ones on every channel.
     readRegistration();
@@ -120,18 +126,10 @@ class Repetition : public RunTest, public ::testing::WithParamInterface<bool> {}
 TEST_P(Repetition, ThreeStartsRunThePacketsOneByOne)
 {
     const bool handler = GetParam();
-    ASSERT_EQ(start(), 0);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_RING, 1), 0);
-    if (handler) {
-        ASSERT_EQ(ui::testing::operate(panelMP, MP_EVENT, 1), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
     configure(16, 3);
     writeFormingPattern(48);
-    ASSERT_EQ(ui::testing::operate(panelMP, MP_KolZapuck, 3), 0);
-    ASSERT_EQ(ui::testing::toggle(panelMP, MP_ZAPUSK), 0);
-    tick();
-    clearJournal();
-    ASSERT_EQ(ui::testing::press(panelMP, MP_ZAPUSK2), 0);
+    ASSERT_NO_FATAL_FAILURE(startFromMP(3));
     const std::vector<int> shown = {2, 1, 1};
     for (int packet = 0; packet < 3; ++packet) {
         SCOPED_TRACE(packet);
@@ -152,6 +150,59 @@ TEST_P(Repetition, ThreeStartsRunThePacketsOneByOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Followers, Repetition, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "withHandler" : "polled"; });
+
+// Synchronous mode with tables of different lengths (registration 2 packets, forming 3,
+// KolZapuck 5): each direction forms or registers all its packets, and the run ends on the
+// panels when both have ended. The handler ends the synchronous run on registration's end:
+// both directions are unlocked and MP's toggle goes off, as forming still forms its last
+// packet.
+class UnequalTables : public RunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(UnequalTables, EachDirectionRunsAllItsPackets)
+{
+    const bool handler = GetParam();
+    ASSERT_NO_FATAL_FAILURE(startWith(true, handler));
+    configure(16, 2);
+    // Forming's third packet: 4000 periods of 1 us.
+    const int forming = osn(1);
+    ASSERT_EQ(ui::testing::operate(forming, OSN_KolPaket, 3), 0);
+    ASSERT_EQ(ui::testing::operate(forming, OSN_PAKET2, 3), 0);
+    ASSERT_EQ(ui::testing::operate(forming, OSN_PAKET1, 3), 0);
+    ASSERT_EQ(ui::testing::operate(forming, OSN_KolPeriod, 4000), 0);
+    ASSERT_EQ(ui::testing::press(forming, OSN_COMMANDBUTTON_6), 0);
+    writeFormingPattern(32);
+    ASSERT_NO_FATAL_FAILURE(startFromMP(5));
+
+    const auto advance = [&] {
+        if (handler) {
+            sim::advanceClock(std::chrono::milliseconds(1));
+            deliverEvents();
+        } else {
+            tick();
+        }
+    };
+    advance(); // the first packets end: the second start
+    EXPECT_EQ(callsOf("krudrv_trigger_imm"), 2);
+    advance(); // registration ends; forming forms its third packet
+    if (handler) {
+        EXPECT_EQ(ui::getInt(osn(1), OSN_LEDrab), 1);
+        for (int d = 0; d < 2; ++d)
+            EXPECT_FALSE(ui::isDimmed(osn(d), OSN_KANAL_1)) << d;
+        EXPECT_EQ(ui::getInt(panelMP, MP_ZAPUSK), 0);
+        EXPECT_TRUE(ui::isDimmed(panelMP, MP_ZAPUSK2));
+        sim::advanceClock(std::chrono::milliseconds(5));
+        deliverEvents();
+    }
+    EXPECT_EQ(callsOf("krudrv_trigger_imm"), 2) << "forming needs no start for its last packet";
+    EXPECT_THAT(messageLines(), Contains("       Окончание формирования заданного числа пакетов"));
+    expectBothEnded();
+    readRegistration();
+    for (int w = 0; w < 2 * 32; ++w)
+        ASSERT_EQ(dirData[0].data[w], dirData[1].data[w]) << "word " << w;
+}
+
+INSTANTIATE_TEST_SUITE_P(Followers, UnequalTables, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "withHandler" : "polled"; });
 
 } // namespace

@@ -79,6 +79,25 @@ TEST_F(UniversalTest, NoCellStandsBesideChannelOneWhereTheActiveCellWaits)
     EXPECT_GE(whiteRun, 3) << "channel 1's cell reaches the right edge";
 }
 
+// The bit rows end with channel 1's cell and the digit rows with the last digit's: no
+// spacer sliver stands between them and the table's frame.
+TEST_F(UniversalTest, CodeTablesEndWithTheirLastCell)
+{
+    startUniversal();
+    const int ekr = panelEKR[0];
+    ui::displayPanel(ekr);
+    processEvents();
+    for (const int table : {EKR_TABLE_3, EKR_TABLE_4}) {
+        SCOPED_TRACE(table);
+        const int width = ui::getAttrInt(ekr, table, ui::Attr::Width);
+        const int y = ui::getAttrInt(ekr, table, ui::Attr::Height) - 12;
+        const int lastCell = ui::testing::pixelAt(ekr, table, y, width - 8);
+        EXPECT_EQ(lastCell, 0xFFFFFF);
+        for (int x = width - 7; x < width - 2; ++x)
+            EXPECT_EQ(ui::testing::pixelAt(ekr, table, y, x), lastCell) << "x " << x;
+    }
+}
+
 TEST_F(UniversalTest, BitColumnsMapToTheirBitsAndSpacersToNone)
 {
     startUniversal();

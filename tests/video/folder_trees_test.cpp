@@ -11,6 +11,7 @@
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_names.h"
@@ -321,6 +322,25 @@ TEST_F(FolderTrees, ChoosersOpenInTheLastFolderAndTakeATypedOne)
     // The reception chooser keeps a folder of its own.
     openReception();
     EXPECT_EQ(ui::treeCellText(panelPRM, PRM_TREE22, 0, 0), "c:\\");
+}
+
+// Each chooser's folder is kept for the next run, in the configuration folder (the test's
+// own); a chooser of a new run, whose field is still empty, opens in the kept folder.
+TEST_F(FolderTrees, ChoosersKeepTheirFoldersForTheNextRun)
+{
+    platform::keepValue("folders/output", "c:\\sub\\");
+    openOutputChooser();
+    processEvents();
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0002.q10"));
+    EXPECT_EQ(ui::getText(outputChooser(), CREATE2_PATH), "c:\\sub\\");
+
+    ui::testing::operate(outputChooser(), CREATE2_PATH, "c:\\");
+    EXPECT_EQ(platform::keptValue("folders/output"), "c:\\");
+    openReception();
+    ui::testing::selectTreeItem(receptionChooser(), CREATE2_TREE,
+                                itemLabelled(receptionChooser(), CREATE2_TREE, "sub"));
+    EXPECT_EQ(platform::keptValue("folders/reception"), "c:\\sub\\");
+    EXPECT_TRUE(std::filesystem::exists(configHome / "kru-panel" / "kru-panel.conf"));
 }
 
 // The drive buttons say what their roots stand for; every toolbar control names itself.

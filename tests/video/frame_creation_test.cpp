@@ -8,6 +8,7 @@
 #include "core/panels.h"
 #include "framefiles/frame_file.h"
 #include "platform/files.h"
+#include "platform/settings.h"
 #include "tests/video/video_fixture.h"
 #include "video/folder_trees.h"
 #include "video/frame_creation.h"
@@ -114,9 +115,11 @@ TEST_F(FrameCreation, AWronglyNamedSourceIsRefusedAndTheOthersGoOn)
 TEST_F(FrameCreation, NothingMarkedConvertsNothing)
 {
     openCreate();
+    // The output tree lists the chosen folder's output frames from the start.
+    ASSERT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\", "Urs0009.q10"));
     ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
     EXPECT_FALSE(std::filesystem::exists(home / "Urs0001.q10"));
-    EXPECT_EQ(ui::treeItemCount(panelCREATE, CREATE_TREE23), 0);
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\", "Urs0009.q10"));
 }
 
 TEST_F(FrameCreation, AShortSourceIsConvertedWithTheNotice)
@@ -147,6 +150,57 @@ TEST_F(FrameCreation, OpeningAFolderWhileTheOutputTreeIsActiveListsOutputFrames)
     const int subAgain = itemLabelled(panelCREATE, CREATE_TREE, "sub");
     ui::testing::expandTreeItem(panelCREATE, CREATE_TREE, subAgain, true);
     EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+}
+
+// The output chooser opens where the preparation panel last wrote its frames.
+TEST_F(FrameCreation, TheOutputChooserOpensWhereFramesWereWritten)
+{
+    file("sub/rs0005.q10", frame(8192));
+    openCreate();
+    ui::testing::selectTreeItem(panelCREATE, CREATE_TREE,
+                                itemLabelled(panelCREATE, CREATE_TREE, "sub"));
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0005.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    ASSERT_TRUE(std::filesystem::exists(home / "sub" / "Urs0005.q10"));
+    ui::testing::press(panelCREATE, CREATE_CLOSE);
+    ASSERT_EQ(ui::testing::toolbarPress(toolbar9, "Выбор папки и файлов"), 0);
+    EXPECT_THAT(treeLabels(panelWYD, WYD_TREE22), ElementsAre("c:\\sub\\", "Urs0005.q10"));
+    EXPECT_EQ(platform::keptValue("folders/output"), "c:\\sub\\");
+}
+
+// CREATE's narrow file trees show every column of a file whole, the creation date included.
+TEST_F(FrameCreation, FileTreeColumnsShowTheirTextsWhole)
+{
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0001.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    processEvents();
+    for (const int tree : {CREATE_TREE22, CREATE_TREE23})
+        for (int column = 0; column < 3; ++column)
+            EXPECT_TRUE(ui::testing::treeCellShownWhole(panelCREATE, tree, 1, column))
+                << tree << " " << column;
+}
+
+// One click on a folder opens it, and both file trees then show that folder's files only:
+// the output tree no longer shows what the last conversion wrote elsewhere.
+TEST_F(FrameCreation, OneClickOpensAFolderAndBothFileTreesFollowIt)
+{
+    file("sub/rs0005.q10");
+    file("sub/Urs0005.q10");
+    openCreate();
+    ui::testing::clickTreeMark(panelCREATE, CREATE_TREE22,
+                               itemLabelled(panelCREATE, CREATE_TREE22, "rs0001.q10"));
+    ui::testing::press(panelCREATE, CREATE_COMMANDBUTTON);
+    ASSERT_THAT(treeLabels(panelCREATE, CREATE_TREE23),
+                ElementsAre("c:\\", "Urs0001.q10", "Urs0009.q10"));
+    const int sub = itemLabelled(panelCREATE, CREATE_TREE, "sub");
+    ASSERT_TRUE(ui::isTreeItemCollapsed(panelCREATE, CREATE_TREE, sub));
+    ui::testing::selectTreeItem(panelCREATE, CREATE_TREE, sub);
+    EXPECT_FALSE(ui::isTreeItemCollapsed(panelCREATE, CREATE_TREE, sub));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE22), ElementsAre("c:\\sub\\", "rs0005.q10"));
+    EXPECT_THAT(treeLabels(panelCREATE, CREATE_TREE23), ElementsAre("c:\\sub\\", "Urs0005.q10"));
 }
 
 } // namespace

@@ -57,7 +57,7 @@ TEST_F(VideoMode, StartUpEntersOutputWithItsSettingsMenuAndTestList)
     const int bar = videoMenuBar();
     ASSERT_GT(bar, 0);
     EXPECT_THAT(menuLabels(bar, MENU_EXE),
-                ElementsAre("Создать файл", "Отключение фазовой манипуляции", "Сброс",
+                ElementsAre("Создать файл...", "Отключение фазовой манипуляции", "Сброс",
                             "Самоконтроль", "Загрузка контроллеров", "Загрузка РПЗУ",
                             "Проверка РПЗУ"));
     EXPECT_FALSE(ui::isMenuChecked(bar, modulationItem));
@@ -387,7 +387,7 @@ TEST_F(VideoMode, UniversalModeTakesTheVideoItemsAwayAndVideoOutputBringsThemBac
     EXPECT_EQ(modulationItem, 0);
     OpenVideoOutput();
     EXPECT_EQ(ui::menuItemCount(bar, MENU_EXE), 7);
-    EXPECT_EQ(ui::menuLabel(bar, ui::menuItems(bar, MENU_EXE)[0]), "Создать файл");
+    EXPECT_EQ(ui::menuLabel(bar, ui::menuItems(bar, MENU_EXE)[0]), "Создать файл...");
 }
 
 } // namespace

@@ -2,8 +2,9 @@ cmake_minimum_required(VERSION 3.25)
 
 # No circle of includes between the files of the given folders: a file and its header are one
 # unit (a.h and a.cpp), and no unit may reach itself through the quoted includes of the
-# others. The data panel's views follow the image through its notices, not by calling one
-# another, so that a new view is its own files plus one subscription.
+# others. Two files that call each other share what they need through a lower unit that both
+# include, or the lower one announces through a notice or hook that the higher one installs
+# (docs/architecture.md).
 #
 #   cmake -DSOURCE_DIR=<tree> -DFOLDERS="data;datafiles" -P include_circles_check.cmake
 
