@@ -5,17 +5,22 @@
 //   a wheel notch (zoom around the pointer) and a drag step (pan) on the full RAM, each
 //   with its redraw shown (goal: under 50 ms);
 //   the notice of a changed image on the full RAM (the block summaries read again; the data
-//   panel open beside it redraws its visible rows from the same notice).
+//   panel open beside it redraws its visible rows from the same notice);
+//   the whole view of the full RAM with the rows of a protocol decoding of dense UART on
+//   channel 5 under it, against the same view without them (goal: at most 2).
 // Each drawing is shown (the redraw pass) inside the measurement.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "app/startup.h"
 #include "bench/ratio_reporter.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "data/data_views.h"
+#include "data/protocol_decoding.h"
 #include "data/timing_diagram.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/image_notices.h"
@@ -114,6 +119,46 @@ void BM_DiagramImageChanged(benchmark::State &state)
 }
 BENCHMARK(BM_DiagramImageChanged)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
 
+// Channel 5 of the forming image as a UART line of random bytes back to back, 10 periods a
+// bit (1 Mbaud at 100 ns), always driven; decoded by kru_decode before the measurement.
+void BM_DiagramWholeFullRamDecoded(benchmark::State &state)
+{
+    openForming(MAX_PERIODS);
+    std::uint32_t x = 99;
+    for (int e = 0; e < MAX_PERIODS;) {
+        x = x * 1664525u + 1013904223u;
+        const unsigned frame = 0x200u | ((x >> 16) & 0xFFu) << 1;
+        for (int bit = 0; bit < 10; ++bit)
+            for (int p = 0; p < 10 && e < MAX_PERIODS; ++p, ++e) {
+                std::uint32_t &word = dirData[DIR_FORMING].data[2 * e];
+                word = (word & ~0x10u) | ((frame >> bit) & 1u) << 4;
+                formMask[2 * e] |= 0x10u;
+            }
+    }
+    std::string error;
+    if (!StartProtocolDecode(DIR_FORMING, {{"uart", {{"rx", "5"}, {"baudrate", "1000000"}}}},
+                             error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    while (decodedResult(DIR_FORMING).state == DecodeState::Running) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ui::processSystemEvents();
+    }
+    if (decodedResult(DIR_FORMING).state != DecodeState::Done) {
+        state.SkipWithError(decodedResult(DIR_FORMING).message.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        DrawTimingDiagram(DIR_FORMING);
+        ui::processDrawEvents();
+    }
+    state.counters["annotations"] =
+        static_cast<double>(decodedResult(DIR_FORMING).annotations.size());
+    ClearProtocolDecode(DIR_FORMING);
+}
+BENCHMARK(BM_DiagramWholeFullRamDecoded)->Unit(benchmark::kMicrosecond)->MinTime(0.5);
+
 void printMilliseconds(const RatioReporter &reporter, const char *name, const char *text)
 {
     const auto it = reporter.times.find(name);
@@ -140,6 +185,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
     reporter.printRatio("BM_DiagramWholeFullRam", "BM_DiagramWhole1024",
                         "whole view of 2,097,152 periods / of 1,024", 2.0);
+    reporter.printRatio("BM_DiagramWholeFullRamDecoded", "BM_DiagramWholeFullRam",
+                        "whole full RAM with the decoded rows / without them", 2.0);
     printMilliseconds(reporter, "BM_DiagramWheelNotch", "a wheel notch on the full RAM");
     printMilliseconds(reporter, "BM_DiagramDragStep", "a drag step on the full RAM");
     return 0;

@@ -696,3 +696,4 @@ constexpr int MENU2_DAN_SRAVN2 = 14;
 constexpr int MENU2_FILE_VCD_EXPORT = 15;
 constexpr int MENU2_FILE_VCD_IMPORT = 16;
 constexpr int MENU2_DAN_TIMING = 17; // "Временная диаграмма..."
+constexpr int MENU2_DAN_DECODE = 18; // "Декодирование протоколов..."

@@ -381,6 +381,19 @@ void RedrawDataPanel(int d)
     DrawHex(d);
 }
 
+void ShowDataEntry(int d, int entry)
+{
+    if (panelDAN[d] <= 0 || !ui::isPanelVisible(panelDAN[d]))
+        return;
+    int line = maskShown(d) ? 2 * entry : entry;
+    if (vScrollBar[d] > 0) {
+        line = std::min(line, ui::scrollMaximum(panelDAN[d], vScrollBar[d]));
+        ui::setScrollValue(panelDAN[d], vScrollBar[d], line);
+    }
+    topLine[d] = std::max(line, 0);
+    RedrawDataPanel(d);
+}
+
 void RedrawGridRow(int d, int row)
 {
     if (!panelsBuilt(d) || row < 0 || row >= drawnRows(d))

@@ -33,6 +33,9 @@ void MarkDifferences(int d, int entry, const std::vector<int> &channels);
 void ColourHexForm();
 // Listing, grid and hex view (also after the operator moved through the image).
 void RedrawDataPanel(int d);
+// The open data panel of d with the line of period entry at its top (nothing when it is not
+// shown).
+void ShowDataEntry(int d, int entry);
 // Redraws one line of the grid and its hex row (row relative to the first visible line).
 void RedrawGridRow(int d, int row);
 // Redraws one cell of the grid (slot s of a row); writes the hex row of a row.

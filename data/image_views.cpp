@@ -2,6 +2,7 @@
 
 #include "data/data_views.h"
 #include "data/difference_report_panel.h"
+#include "data/protocol_decoding.h"
 #include "data/timing_diagram.h"
 
 void SubscribeImageViews()
@@ -9,4 +10,5 @@ void SubscribeImageViews()
     SubscribeDataViews();
     SubscribeTimingDiagram();
     SubscribeComparison();
+    SubscribeProtocolDecoding();
 }

@@ -4,12 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "data/file_dialogs.h"
+#include "data/protocol_decoding.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/image_notices.h"
@@ -31,6 +33,9 @@ constexpr int CHOSEN_NAME_COLOUR = 0xFFFF00;
 constexpr int LABEL_SPACING = 90; // pixels between time labels at the least
 constexpr double DIFFERENCE_PIXELS_PER_PERIOD = 8;
 constexpr double NOT_PLACED = std::numeric_limits<double>::quiet_NaN();
+constexpr int DECODED_NAME_COLOUR = 0x9FD0FF;
+constexpr int DECODED_TEXT_COLOUR = 0xFFFFFF;
+constexpr int DECODED_CHAR_WIDTH = 6; // pixels a character of the diagram's font takes at most
 
 struct Diagram {
     TimingImage image;
@@ -141,9 +146,23 @@ void clampView(int d)
     g.view.first = std::clamp(g.view.first, 0.0, last);
 }
 
+// The rows of the protocol decoding under the channel rows (see DecodedResult::rowPlace),
+// shown while a decode runs or once it has ended.
+bool decodedRowsShown(int d)
+{
+    const DecodeState state = decodedResult(d).state;
+    return state == DecodeState::Running || state == DecodeState::Done;
+}
+
+int decodedRowCount(int d)
+{
+    return decodedRowsShown(d) ? decodedResult(d).shownRows : 0;
+}
+
 int rowHeightOf(int d)
 {
-    const int rows = std::max<int>(static_cast<int>(diagrams[d].rows.size()), 1);
+    const int rows =
+        std::max<int>(static_cast<int>(diagrams[d].rows.size()) + decodedRowCount(d), 1);
     return std::clamp((canvasHeight(d) - TIMING_AXIS_HEIGHT - 4) / rows, 8, 24);
 }
 
@@ -281,6 +300,93 @@ void drawNames(int d, int width)
     ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
 }
 
+// A box per annotation from its start to its end period, in its class's colour, with the
+// longest of its texts that fits; boxes narrower than a pixel column after the one drawn
+// there are left out, so the whole RAM draws as fast as what fits across.
+void drawDecodedRows(int d, int width)
+{
+    const Diagram &g = diagrams[d];
+    const int panel = panelTD[d];
+    const int rowHeight = rowHeightOf(d);
+    const DecodedResult &r = decodedResult(d);
+    if (!decodedRowsShown(d))
+        return;
+    const std::vector<int> &places = r.rowPlace;
+    const int channelRows = static_cast<int>(g.rows.size());
+    const int left = TIMING_NAMES_WIDTH, right = TIMING_NAMES_WIDTH + plotWidth(d);
+    std::vector<ui::Rect> separators;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        if (places[k] < 0)
+            continue;
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + places[k]) * rowHeight;
+        const DecodedRow &row = r.rows[k];
+        ui::setPenColour(panel, TD_CANVAS, DECODED_NAME_COLOUR);
+        ui::canvasDrawText(panel, TD_CANVAS, row.decoder + ": " + row.desc, TIMING_FONT,
+                           ui::Rect{top, 4, rowHeight, TIMING_NAMES_WIDTH - 8},
+                           ui::TextAlign::Left);
+        separators.push_back(ui::Rect{top + rowHeight - 1, 0, 1, width});
+    }
+    ui::canvasFillRects(panel, TD_CANVAS, separators, GRID_COLOUR);
+    std::map<int, std::vector<ui::Rect>> boxes; // by colour
+    struct Label {
+        ui::Rect at;
+        const std::string *text;
+    };
+    std::vector<Label> labels;
+    const TimingView &view = g.view;
+    const auto periodAt = [&](int column) {
+        return view.first + (column - TIMING_NAMES_WIDTH) / view.pixelsPerPeriod;
+    };
+    for (std::size_t row = 0; row < places.size() && row < r.byRow.size(); ++row) {
+        if (places[row] < 0)
+            continue;
+        const std::vector<int> &list = r.byRow[row];
+        const auto startOf = [&](int i) {
+            return static_cast<double>(r.annotations[static_cast<std::size_t>(i)].start);
+        };
+        // From the last annotation that starts before the view; after each box, on to the
+        // annotations that start in the next free column (the ones hidden under the box are
+        // skipped by a search, not one by one).
+        const auto firstAfter = [&](std::size_t from, double period) {
+            return static_cast<std::size_t>(
+                std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(),
+                                 period, [&](int i, double p) { return startOf(i) < p; }) -
+                list.begin());
+        };
+        std::size_t k = firstAfter(0, view.first);
+        k = k > 0 ? k - 1 : 0;
+        const int top = TIMING_AXIS_HEIGHT + (channelRows + places[row]) * rowHeight;
+        int last = left - 1;
+        while (k < list.size()) {
+            const DecodedAnnotation &a = r.annotations[static_cast<std::size_t>(list[k])];
+            const int x0 = std::max(timingColumnOf(d, static_cast<double>(a.start)), left);
+            if (x0 >= right)
+                break;
+            const int x1 = std::min(timingColumnOf(d, static_cast<double>(a.end)), right);
+            if (x1 >= left && (x1 > last || x0 > last)) {
+                const int from = std::max(x0, last + 1);
+                const int w = std::max(x1 - from, 1);
+                last = from + w - 1;
+                // A column between boxes that have room for it keeps neighbours apart.
+                const ui::Rect box{top + 2, from, rowHeight - 5, w > 3 ? w - 1 : w};
+                boxes[a.colour].push_back(box);
+                for (const std::string &text : a.texts)
+                    if (static_cast<int>(text.size()) * DECODED_CHAR_WIDTH + 4 <= w) {
+                        labels.push_back({box, &text});
+                        break;
+                    }
+            }
+            const std::size_t next = firstAfter(k + 1, periodAt(last + 1));
+            k = std::max(k + 1, next > 0 ? next - 1 : 0);
+        }
+    }
+    for (const auto &[colour, rects] : boxes)
+        ui::canvasFillRects(panel, TD_CANVAS, rects, colour);
+    ui::setPenColour(panel, TD_CANVAS, DECODED_TEXT_COLOUR);
+    for (const Label &l : labels)
+        ui::canvasDrawText(panel, TD_CANVAS, *l.text, TIMING_FONT, l.at, ui::TextAlign::Centre);
+}
+
 void drawCursors(int d)
 {
     const Diagram &g = diagrams[d];
@@ -373,6 +479,7 @@ void DrawTimingDiagram(int d)
         drawAxis(d, width);
         drawNames(d, width);
         drawTraces(d);
+        drawDecodedRows(d, width);
         drawCursors(d);
     }
     ui::canvasEndBatch(panel, TD_CANVAS);
@@ -388,6 +495,7 @@ void D_TimingDiagram(int, int, void *, int panel)
     if (!ui::fontExists(TIMING_FONT))
         ui::createMetaFont(TIMING_FONT, "NIAppMetaFont", 7, false);
     ui::setPanelTitle(panelTD[d], TIMING_TITLES[d]);
+    AddDecodeListener(DrawTimingDiagram);
     const bool wasShown = shown(d);
     ui::displayPanel(panelTD[d]);
     refreshImage(d);
@@ -534,6 +642,16 @@ int timingColumnOf(int d, double position)
 int timingRowTop(int d, int row)
 {
     return TIMING_AXIS_HEIGHT + row * rowHeightOf(dirOf(d));
+}
+
+int timingDecodedRow(int d, int row)
+{
+    d = dirOf(d);
+    const std::vector<int> &places = decodedResult(d).rowPlace;
+    if (!decodedRowsShown(d) || row < 0 || row >= static_cast<int>(places.size()) ||
+        places[static_cast<std::size_t>(row)] < 0)
+        return -1;
+    return static_cast<int>(diagrams[d].rows.size()) + places[static_cast<std::size_t>(row)];
 }
 
 int timingRowHeight(int d)

@@ -56,6 +56,9 @@ TimingDiagramView timingDiagramView(int d);
 int timingColumnOf(int d, double position);
 int timingRowTop(int d, int row);
 int timingRowHeight(int d);
+// The display row of decoded row `row` of the protocol decoding (below the channel rows);
+// -1 when it is not shown.
+int timingDecodedRow(int d, int row);
 
 constexpr const char *TIMING_TITLES[2] = {"РЕГИСТРАЦИЯ. Временная диаграмма",
                                           "ФОРМИРОВАНИЕ. Временная диаграмма"};

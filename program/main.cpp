@@ -43,5 +43,6 @@ int main(int argc, char **argv)
         }
     }
     ui::registerResourceFile(kruUir());
+    ui::registerResourceFile(decodingUir());
     return KruMain(argc, argv);
 }

@@ -12,6 +12,7 @@
 #include "data/data_files.h"        // data text files, raw RAM file
 #include "data/data_popups.h"       // data-and-mask popups
 #include "data/data_views.h"        // data panel and its views
+#include "data/decoding_panels.h"    // protocol decoding: chooser, annotation table
 #include "data/difference_report_panel.h" // difference report, next difference
 #include "data/fail_log_panel.h"          // fail log, delay search
 #include "data/module_ram.h"              // the module RAM toolbar

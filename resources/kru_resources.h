@@ -5,3 +5,5 @@
 
 // Register it with ui::registerResourceFile before the first panel is loaded.
 const ResourceFile &kruUir();
+// The resource file "decoding.uir": the panels of protocol decoding.
+const ResourceFile &decodingUir();

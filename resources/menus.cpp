@@ -100,6 +100,8 @@ MenuBarDef dataMenuBar()
                      withCallback(KRU_ITEM(MENU2, DAN_SRAVN2, "Сравненить..."), data),
                      withCallback(KRU_ITEM(MENU2, DAN_TIMING, "Временная диаграмма..."),
                                   UI_CALLBACK(D_TimingDiagram)),
+                     withCallback(KRU_ITEM(MENU2, DAN_DECODE, "Декодирование протоколов..."),
+                                  UI_CALLBACK(D_ProtocolDecoding)),
                  }),
     };
     return bar;

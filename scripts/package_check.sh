@@ -15,12 +15,14 @@ dpkg-query -W -f='${Status}\n' kru-panel | grep -q "install ok installed"
 
 echo "== installed files"
 for f in /usr/bin/kru_panel /usr/bin/kru_convert /usr/bin/kru_vcd /usr/bin/kru_compare \
+         /usr/bin/kru_decode \
          /usr/share/applications/kru-panel.desktop \
          /usr/share/icons/hicolor/scalable/apps/kru-panel.svg \
          /usr/share/icons/hicolor/48x48/apps/kru-panel.png \
          /usr/share/man/man1/kru_panel.1.gz /usr/share/man/man1/kru_convert.1.gz \
          /usr/share/man/man1/kru_vcd.1.gz /usr/share/man/man1/kru_compare.1.gz \
-         /usr/share/kru-panel/kru_m_1.tbl \
+         /usr/share/man/man1/kru_decode.1.gz \
+         /usr/share/kru-panel/kru_m_1.tbl /usr/share/kru-panel/kru_help/decoding.html \
          /usr/share/kru-panel/kru_help/index.html /usr/share/kru-panel/samples/rs0001.q10 \
          /usr/share/doc/kru-panel/changelog.Debian.gz; do
   test -e "$f" || { echo "missing: $f"; exit 1; }
@@ -29,6 +31,8 @@ echo "== tools on the PATH"
 kru_vcd --help | head -n 2
 kru_compare --help | head -n 2
 kru_convert --version
+# The decoders come with libsigrokdecode4, which the package depends on.
+kru_decode --list | grep -q "^uart - "
 # The installed tables convert an installed sample (written beside a copy of it).
 cp /usr/share/kru-panel/samples/rs0001.q10 "$work/"
 (cd "$work" && kru_convert rs0001.q10)
@@ -40,6 +44,7 @@ test ! -e /usr/lib/python3/dist-packages/kru/tables
 rm -f "$work/Urs0001.q10"
 (cd "$work" && /usr/bin/python3 -B -c "import kru; assert kru.files.TABLES_FOLDER == '/usr/share/kru-panel', kru.files.TABLES_FOLDER; print(kru.files.convert_frame('rs0001.q10').output)")
 test -s "$work/Urs0001.q10"
+/usr/bin/python3 -B -c "import kru; assert any(d['id'] == 'uart' for d in kru.decoders())"
 echo "== the panel's informational options"
 kru_panel --version
 kru_panel --help | head -n 1

@@ -25,6 +25,7 @@ set(layer_table
   "resources|app universal video registers data core platform"
   "program|resources app core platform"
   "tools|framefiles datafiles platform"
+  "decode|datafiles platform"
   "python|datafiles framefiles platform platform/sim"
 )
 
@@ -32,7 +33,7 @@ set(layer_table
 # interface targets of platform/ stand for the platform (the build chooses what is behind
 # kru_driver and kru_ui_qt).
 set(library_table
-  "platform|kru_platform_api kru_files kru_notices kru_driver kru_ui_qt"
+  "platform|kru_platform_api kru_files kru_notices kru_process kru_driver kru_ui_qt"
   "platform/sim|kru_sim"
   "core|kru_core"
   "datafiles|kru_datafiles"
@@ -43,6 +44,7 @@ set(library_table
   "registers|kru_registers"
   "app|kru_app"
   "resources|kru_resources"
+  "decode|kru_decode_core"
 )
 
 set(layers "")

@@ -35,6 +35,7 @@ from .universal import (BOTH, CONTINUOUS, END_LAST_STATE, END_Z_STATE, EXTERNAL,
                         START_CODE_AND_EXTERNAL, START_EXTERNAL, START_PROGRAM, RunStatus)
 from . import configuration, files, sim, universal, video
 from .compare import FailLog, compare
+from .decode import Annotation, DecodeError, decode, decoders
 
 RAM_PERIODS: int = _kru.RAM_PERIODS
 
@@ -48,3 +49,4 @@ __all__ = ["BOTH", "BusError", "CONTINUOUS", "ClockSource", "Direction", "Driver
            "REGISTRATION", "RISING", "RunStatus", "SINGLE", "START_CODE",
            "START_CODE_AND_EXTERNAL", "START_EXTERNAL", "START_PROGRAM", "StartSource",
            "SubMode", "compare", "configuration", "files", "sim", "universal", "video"]
+__all__ += ["Annotation", "DecodeError", "decode", "decoders"]

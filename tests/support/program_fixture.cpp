@@ -67,6 +67,7 @@ void ProgramTest::loadBus(const std::string &busDescription)
 int ProgramTest::launch()
 {
     ui::registerResourceFile(resources);
+    ui::registerResourceFile(decodingUir());
     return StartProgram(programArgc, programArgv);
 }
 

@@ -1,0 +1,117 @@
+#include "decode/annotation_output.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+void appendCsvField(std::string &line, const std::string &field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (const char c : field) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+    line += '"';
+}
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.12g", value);
+    return text;
+}
+
+} // namespace
+
+bool outputFormatOfName(const std::string &name, OutputFormat &format)
+{
+    if (name == "text")
+        format = OutputFormat::Text;
+    else if (name == "csv")
+        format = OutputFormat::Csv;
+    else if (name == "json")
+        format = OutputFormat::Json;
+    else
+        return false;
+    return true;
+}
+
+std::string siTime(double seconds)
+{
+    static const struct {
+        double scale;
+        const char *unit;
+    } units[] = {{1, "s"}, {1e-3, "ms"}, {1e-6, "us"}, {1e-9, "ns"}, {1e-12, "ps"}};
+    for (const auto &u : units)
+        if (std::fabs(seconds) >= u.scale || u.scale == 1e-12 || seconds == 0) {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.6g %s", seconds / u.scale, u.unit);
+            return text;
+        }
+    return "";
+}
+
+AnnotationWriter::AnnotationWriter(std::FILE *to, OutputFormat format, double period)
+    : to_(to), format_(format), period_(period > 0 ? period : 0)
+{
+}
+
+void AnnotationWriter::header()
+{
+    if (format_ == OutputFormat::Csv)
+        std::fputs("start,end,time,decoder,row,class,text\n", to_);
+}
+
+void AnnotationWriter::write(const Annotation &a)
+{
+    const DecoderInfo &d = *a.decoder;
+    const std::string &row = d.displayRows[d.rowOfClass[a.annotationClass]].id;
+    const std::string &cls = d.annotations[a.annotationClass].id;
+    const char *text = a.texts && a.texts[0] ? a.texts[0] : "";
+    const double time = static_cast<double>(a.start) * period_;
+    line_.clear();
+    switch (format_) {
+    case OutputFormat::Text:
+        line_ += std::to_string(a.start) + '-' + std::to_string(a.end) + ' ';
+        line_ += period_ > 0 ? siTime(time) : "-";
+        line_ += ' ' + d.id + ' ' + row + ": " + text + '\n';
+        break;
+    case OutputFormat::Csv:
+        line_ += std::to_string(a.start) + ',' + std::to_string(a.end) + ',';
+        if (period_ > 0)
+            line_ += number(time);
+        line_ += ',' + d.id + ',';
+        appendCsvField(line_, row);
+        line_ += ',';
+        appendCsvField(line_, cls);
+        line_ += ',';
+        appendCsvField(line_, text);
+        line_ += '\n';
+        break;
+    case OutputFormat::Json: {
+        nlohmann::json texts = nlohmann::json::array();
+        for (const char *const *t = a.texts; t && *t; ++t)
+            texts.push_back(*t);
+        const nlohmann::json line = {
+            {"start", a.start},
+            {"end", a.end},
+            {"time", period_ > 0 ? nlohmann::json(std::strtod(number(time).c_str(), nullptr))
+                                 : nlohmann::json(nullptr)},
+            {"decoder", d.id},
+            {"row", row},
+            {"class", cls},
+            {"texts", texts}};
+        // Decoders' texts are not always UTF-8 (a byte shown as a character): replaced.
+        line_ = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+        break;
+    }
+    }
+    std::fwrite(line_.data(), 1, line_.size(), to_);
+}
