@@ -12,7 +12,7 @@
 #include "data/data_files.h"        // data text files, raw RAM file
 #include "data/data_popups.h"       // data-and-mask popups
 #include "data/data_views.h"        // data panel and its views
-#include "data/decoding_panels.h"    // protocol decoding: chooser, annotation table
+#include "data/decoding_panels.h"   // protocol decoding: chooser, annotation table
 #include "data/difference_report_panel.h" // difference report, next difference
 #include "data/fail_log_panel.h"          // fail log, delay search
 #include "data/module_ram.h"              // the module RAM toolbar
@@ -26,6 +26,7 @@
 #include "universal/module_parameters.h" // synchronisation mode, "Прерывание", parameters
 #include "universal/packet_table.h"      // packet count, "Задать", table cells
 #include "universal/run_control.h"       // run buttons, "Кол. запусков", mask switch
+#include "universal/settings.h"          // the callbacks of settings written beside their rows
 #include "universal/status_poll.h"       // the 0.2 s poll of the work panels
 #include "universal/sync_codes.h" // code panels, "Код запуска" / "Код останова"
 #include "video/folder_trees.h"   // folder choosers, file trees, new folders
