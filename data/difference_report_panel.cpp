@@ -42,20 +42,6 @@ void forgetDifferences(const ImageNotice &notice)
 
 ImageSubscription comparisonSubscription;
 
-// The data panel of d with the line of period entry at its top.
-void showDataEntry(int d, int entry)
-{
-    if (panelDAN[d] <= 0 || !ui::isPanelVisible(panelDAN[d]))
-        return;
-    int line = maskShown(d) ? 2 * entry : entry;
-    if (vScrollBar[d] > 0) {
-        line = std::min(line, ui::scrollMaximum(panelDAN[d], vScrollBar[d]));
-        ui::setScrollValue(panelDAN[d], vScrollBar[d], line);
-    }
-    topLine[d] = std::max(line, 0);
-    RedrawDataPanel(d);
-}
-
 // Every channel of the panel's direction that differs in the row of m, pair by pair.
 std::vector<int> differingChannels(const Mismatch &m, const std::vector<ChannelPair> &pairs,
                                    bool registration)
@@ -140,7 +126,7 @@ int CollbakNextDiff(int panel, int, int event, void *, int, int)
     const bool registration = d == DIR_REGISTRATION;
     const int entry = registration ? next->registrationRow : next->formingEntry;
     MarkDifferences(d, entry, differingChannels(*next, pairs, registration));
-    showDataEntry(d, entry);
+    ShowDataEntry(d, entry);
     ShowTimingPeriod(d, entry, registration ? next->pair.registration : next->pair.forming);
     return 0;
 }
