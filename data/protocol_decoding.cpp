@@ -244,15 +244,15 @@ const DecodedResult &decodedResult(int d)
     return results[d != 0 ? 1 : 0];
 }
 
-std::string decoderSpec(const std::vector<DecodeStackItem> &stack)
+std::string decoderArgument(const std::vector<DecodeStackItem> &stack)
 {
-    std::string spec;
+    std::string argument;
     for (const DecodeStackItem &item : stack) {
-        spec += (spec.empty() ? "" : ",") + item.decoder;
+        argument += (argument.empty() ? "" : ",") + item.decoder;
         for (const auto &[key, value] : item.settings)
-            spec += ":" + key + "=" + value;
+            argument += ":" + key + "=" + value;
     }
-    return spec;
+    return argument;
 }
 
 bool StartProtocolDecode(int d, const std::vector<DecodeStackItem> &stack, std::string &error)
@@ -283,7 +283,7 @@ bool StartProtocolDecode(int d, const std::vector<DecodeStackItem> &stack, std::
     job->id = nextJob++;
     job->words = imageWords(d);
     decodedDigest[d] = digest(d);
-    std::vector<std::string> arguments = {"-P", decoderSpec(stack), "-O", "json", "-I", "raw"};
+    std::vector<std::string> arguments = {"-P", decoderArgument(stack), "-O", "json", "-I", "raw"};
     const double seconds = periodSeconds(d);
     if (seconds > 0) {
         char text[32];

@@ -73,7 +73,7 @@ using DecodeListener = void (*)(int d);
 void AddDecodeListener(DecodeListener listener);
 
 // The -P text of a stack ("uart:rx=5:baudrate=115200,...").
-std::string decoderSpec(const std::vector<DecodeStackItem> &stack);
+std::string decoderArgument(const std::vector<DecodeStackItem> &stack);
 
 // Text of the states.
 constexpr const char *DECODE_RUNNING = "Декодирование: %d %%";

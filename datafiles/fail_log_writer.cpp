@@ -260,7 +260,7 @@ FailLogWriteStatus WriteFailLogFile(const FailLog &log, FailLogFormat format,
     bool ok = true;
     {
         // A log of a whole RAM failing everywhere is about a gigabyte: its text is made while
-        // the part before it is being written.
+        // the text made before it is being written.
         WriteBehind behind(file.file(), 4 << 20);
         std::size_t used = 0;
         ok = WriteFailLog(log, format, [&](std::string_view piece) {

@@ -30,7 +30,7 @@ void usage(std::FILE *to)
         "(UART, SPI, I2C, parallel buses and many more) and writes their annotations.\n"
         "\n"
         "Decoders:\n"
-        "  -P, --decoder SPEC  the decoders, as sigrok-cli takes them: a decoder's id, its\n"
+        "  -P, --decoder STACK the decoders, as sigrok-cli takes them: a decoder's id, its\n"
         "                      channels (CHANNEL=N, N a channel 1..64 or a name of the\n"
         "                      input's channels) and options (OPTION=VALUE), separated by\n"
         "                      colons; a comma stacks the next decoder on the one before\n"

@@ -127,13 +127,13 @@ protected:
     std::string path(const std::string &name) const { return (dir_ / name).string(); }
 
     // The decoder's -P with each channel given as naming(channel).
-    static std::string decoderSpec(const StreamCase &c,
-                                   const std::function<std::string(int)> &naming)
+    static std::string decoderArgument(const StreamCase &c,
+                                       const std::function<std::string(int)> &naming)
     {
-        std::string spec = c.decoder;
+        std::string argument = c.decoder;
         for (const auto &[id, channel] : c.channels)
-            spec += ":" + id + "=" + naming(channel);
-        return spec + c.options;
+            argument += ":" + id + "=" + naming(channel);
+        return argument + c.options;
     }
 
     fs::path dir_;
@@ -168,7 +168,7 @@ TEST_P(DecodeLoopback, KruDecodeAndSigrokAgreeOnTheRegisteredStream)
 
     const ProgramRun sigrok =
         runProgram(KRU_SIGROK_CLI,
-                   "-I vcd -i " + path("capture.vcd") + " -P " + decoderSpec(c, wireName) +
+                   "-I vcd -i " + path("capture.vcd") + " -P " + decoderArgument(c, wireName) +
                        " --protocol-decoder-samplenum",
                    dir_.string());
     // sigrok-cli stops the library at its end, which aborts after the parallel decoder (the
@@ -180,13 +180,13 @@ TEST_P(DecodeLoopback, KruDecodeAndSigrokAgreeOnTheRegisteredStream)
     const std::vector<std::string> expected = sigrokAnnotations(sigrok.out);
 
     const ProgramRun fromVcd = runProgram(
-        KRU_DECODE, "-P " + decoderSpec(c, wireName) + " --period 1e-6 " + path("capture.vcd"),
+        KRU_DECODE, "-P " + decoderArgument(c, wireName) + " --period 1e-6 " + path("capture.vcd"),
         dir_.string());
     ASSERT_EQ(fromVcd.status, 0) << fromVcd.command << "\n" << fromVcd.err;
     EXPECT_EQ(kruAnnotations(fromVcd.out), expected) << "the VCD file";
 
     const ProgramRun fromWords =
-        runProgram(KRU_DECODE, "-P " + decoderSpec(c, number) + " --period 1e-6 -O json",
+        runProgram(KRU_DECODE, "-P " + decoderArgument(c, number) + " --period 1e-6 -O json",
                    dir_.string(), path("capture.raw"));
     ASSERT_EQ(fromWords.status, 0) << fromWords.command << "\n" << fromWords.err;
     std::vector<std::string> annotations, data;
