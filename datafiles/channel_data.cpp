@@ -28,6 +28,29 @@ int packetsOf(int d)
     return std::clamp<int>(dirData[d].packetCount, 0, MAX_PACKETS);
 }
 
+// What the index of each direction was last built from.
+struct IndexSource {
+    bool known = false;
+    int entries = 0, packets = 0;
+    std::uint32_t periods[MAX_PACKETS] = {}, cycles[MAX_PACKETS] = {};
+
+    bool operator==(const IndexSource &) const = default;
+};
+IndexSource indexSource[2];
+
+IndexSource sourceOfIndex(int d)
+{
+    const DirectionData &dir = dirData[d];
+    IndexSource source;
+    source.known = true;
+    source.entries = TransferPeriods(d);
+    source.packets = packetsOf(d);
+    std::copy_n(dir.packetPeriods, source.packets, source.periods);
+    if (d == DIR_REGISTRATION)
+        std::copy_n(dir.packetCycles, source.packets, source.cycles);
+    return source;
+}
+
 } // namespace
 
 int CountDataLines(int d)
@@ -94,4 +117,17 @@ void BuildEntryIndex(int d)
     std::fill(dir.entryPacket + e, dir.entryPacket + entries, std::uint16_t{0});
     std::fill(dir.entryPeriod + e, dir.entryPeriod + entries, 0u);
     std::fill(dir.entryCycle + e, dir.entryCycle + entries, 0u);
+    indexSource[d] = sourceOfIndex(d);
+}
+
+void UpdateEntryIndex(int d)
+{
+    if (!(indexSource[d] == sourceOfIndex(d)))
+        BuildEntryIndex(d);
+}
+
+void ForgetEntryIndex()
+{
+    for (IndexSource &source : indexSource)
+        source.known = false;
 }
