@@ -252,22 +252,18 @@ void DrawHex(int d)
 namespace {
 
 // The characters of the grid's rows first .. end - 1, and the line above each period's data
-// row with the mask shown (in the two pixels at the foot of the row above it). A full
-// redraw clears both canvases whole; rows a resize exposes clear only themselves.
-void drawGridRows(int d, int first, int end, bool wholeCanvas)
+// row with the mask shown (in the two pixels at the foot of the row above it). Only those
+// rows are cleared: the rows below the panel's foot are drawn when a taller panel exposes
+// them.
+void drawGridRows(int d, int first, int end)
 {
     const int rows = std::min(end, drawnRows(d));
     CanvasBatch characters(panelM[d], M_CANVAS);
     CanvasBatch separators(panelM[d], M_CANVAS2);
-    if (wholeCanvas) {
-        ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{});
-        ui::canvasClear(panelM[d], M_CANVAS2, ui::Rect{});
-    } else {
-        const int height = ROW_HEIGHT * (end - first);
-        ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{ROW_HEIGHT * first, 0, height, GRID_WIDTH});
-        const int top = std::max(ROW_HEIGHT * first - 2, 0);
-        ui::canvasClear(panelM[d], M_CANVAS2, ui::Rect{top, 0, ROW_HEIGHT * end - top, GRID_WIDTH});
-    }
+    const int height = ROW_HEIGHT * (end - first);
+    ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{ROW_HEIGHT * first, 0, height, GRID_WIDTH});
+    const int top = std::max(ROW_HEIGHT * first - 2, 0);
+    ui::canvasClear(panelM[d], M_CANVAS2, ui::Rect{top, 0, ROW_HEIGHT * end - top, GRID_WIDTH});
     ui::setPenColour(panelM[d], M_CANVAS, COLOUR_BLACK);
     ui::setFillColour(panelM[d], M_CANVAS2, COLOUR_BLACK);
     for (int i = first; i < rows; ++i) {
@@ -290,7 +286,7 @@ void DrawGrid(int d)
 {
     if (!panelsBuilt(d))
         return;
-    drawGridRows(d, 0, drawnRows(d), true);
+    drawGridRows(d, 0, std::max(visRows[d], drawnRows(d)));
     ColourGrid(d);
 }
 
@@ -298,7 +294,7 @@ void DrawExposedRows(int d, int first, int end)
 {
     if (!panelsBuilt(d) || first >= end)
         return;
-    drawGridRows(d, first, end, false);
+    drawGridRows(d, first, end);
     ColourGrid(d);
     const int rows = std::min(end, drawnRows(d));
     for (int i = first; i < rows; ++i)
@@ -336,6 +332,8 @@ void paintDifferenceMarks(int d)
 
 void MarkDifferences(int d, int entry, const std::vector<int> &channels)
 {
+    if (entry < 0 && differenceMarks[d].entry < 0)
+        return; // nothing marked before or now: the colours stand
     differenceMarks[d] = {entry, channels};
     ColourGrid(d);
 }

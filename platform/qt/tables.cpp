@@ -60,8 +60,8 @@ private:
 
 void setColours(QTableWidgetItem *item, int textRgb, int backRgb)
 {
-    if (auto *cell = dynamic_cast<Cell *>(item)) {
-        cell->setColours(textRgb, backRgb);
+    if (item->type() == Cell::Type) {
+        static_cast<Cell *>(item)->setColours(textRgb, backRgb);
         return;
     }
     item->setForeground(toQColor(textRgb));
@@ -564,8 +564,8 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
     if (!(at.item->flags() & Qt::ItemIsEnabled))
         return UIE_BAD_ARGUMENT;
     // Validate on a scratch cell first, so that a rejected entry changes nothing.
-    QTableWidgetItem probe(*at.item);
-    if (!parseInto(&probe, text, hexCells(at.widget)))
+    const std::unique_ptr<QTableWidgetItem> probe(at.item->clone());
+    if (!parseInto(probe.get(), text, hexCells(at.widget)))
         return UIE_BAD_ARGUMENT;
     // The callbacks may change or discard the table; the cell is looked up again after them.
     if (at.widget->currentRow() != row - 1 || at.widget->currentColumn() != column - 1) {
