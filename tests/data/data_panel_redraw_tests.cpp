@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/configuration_file.h"
 #include "datafiles/image_notices.h"
 #include "tests/data/data_panel_fixture.h"
 
@@ -147,6 +148,34 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Step::Menu, MENU2_KANAL_KANAL1_64}, {Step::Rows, 16}},
                    16}),
     [](const ::testing::TestParamInfo<RedrawCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace data_test
+
+namespace data_test {
+namespace {
+
+class DataPanelIndex : public DataPanelFolderTest {
+protected:
+    DataPanelIndex() : DataPanelFolderTest("kru_data_index_") {}
+};
+
+// A configuration file brings its own labels; the data panel opened after it labels the
+// periods from the packet table again, though the table is the one the index was built for.
+TEST_F(DataPanelIndex, OpeningAfterAConfigurationLoadLabelsThePeriodsFromTheTable)
+{
+    formNoMask = 1;
+    setPackets(DIR_REGISTRATION, {{100, 1}});
+    openDataPanel(DIR_REGISTRATION);
+    EXPECT_EQ(listing(0, WW_TEXTBOX, 0), "   1 : 1");
+    dirData[0].entryPeriod[0] = 77; // the file's labels differ
+    ASSERT_EQ(WriteConfigurationFile(native("stale.cfg"), nullptr), ConfigurationFileStatus::Done);
+    dirData[0].entryPeriod[0] = 1;
+    ASSERT_EQ(ReadConfigurationFile(native("stale.cfg")), ConfigurationFileStatus::Done);
+    ASSERT_EQ(dirData[0].entryPeriod[0], 77u);
+    openDataPanel(DIR_REGISTRATION);
+    EXPECT_EQ(listing(0, WW_TEXTBOX, 0), "   1 : 1");
+}
 
 } // namespace
 } // namespace data_test
