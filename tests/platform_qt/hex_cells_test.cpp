@@ -10,10 +10,11 @@ namespace {
 
 using HexCellsTest = Toolkit;
 
-TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
+// A panel (id 1) of resource file `name` with one hex table (id 2) of the given size.
+int loadHexTable(const char *name, int rows, int columns, int height = 20, int width = 60)
 {
     ResourceFile file;
-    file.name = "hex.uir";
+    file.name = name;
     PanelDef panel;
     panel.id = 1;
     panel.name = "HEX";
@@ -21,15 +22,22 @@ TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
     table.id = 2;
     table.kind = CtrlKind::Table;
     table.name = "TABLE";
-    table.rows = 2;
-    table.columns = 2;
+    table.rows = rows;
+    table.columns = columns;
+    table.width = width;
+    table.height = height;
     table.cellType = static_cast<int>(ui::CellType::Integer);
     table.hexFormat = true;
     table.callback = {&recordEvent, "recordEvent"};
     panel.controls.push_back(table);
     file.panels.push_back(panel);
     ui::registerResourceFile(file);
-    const int p = ui::loadPanel(0, "hex.uir", 1);
+    return ui::loadPanel(0, name, 1);
+}
+
+TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
+{
+    const int p = loadHexTable("hex.uir", 2, 2);
     ui::displayPanel(p);
 
     EXPECT_EQ(ui::testing::editCell(p, 2, 1, 1, "F000"), 0);
@@ -91,27 +99,9 @@ namespace kru_test {
 namespace {
 
 // A hex table of 2 x 3 cells, shown.
-int loadHexTable()
+int loadShownHexTable()
 {
-    ResourceFile file;
-    file.name = "hex3.uir";
-    PanelDef panel;
-    panel.id = 1;
-    panel.name = "HEX";
-    ControlDef table;
-    table.id = 2;
-    table.kind = CtrlKind::Table;
-    table.name = "TABLE";
-    table.rows = 3;
-    table.columns = 2;
-    table.width = 200;
-    table.height = 120;
-    table.cellType = static_cast<int>(ui::CellType::Integer);
-    table.hexFormat = true;
-    panel.controls.push_back(table);
-    file.panels.push_back(panel);
-    ui::registerResourceFile(file);
-    const int p = ui::loadPanel(0, "hex3.uir", 1);
+    const int p = loadHexTable("hex3.uir", 3, 2, 120, 200);
     ui::setColumnWidth(p, 2, 1, 60);
     ui::setColumnWidth(p, 2, 2, 60);
     ui::displayPanel(p);
@@ -132,7 +122,7 @@ QImage cellPicture(int panel, int column, int row)
 // whatever another cell or its own former word drew, and one look draws alike anywhere.
 TEST_F(HexCellsTest, EachCellShowsItsOwnWordAndColours)
 {
-    const int p = loadHexTable();
+    const int p = loadShownHexTable();
     ui::setActiveCell(p, 2, 2, 3); // away from the cells compared
     ui::setCellInt(p, 2, 1, 1, 0xABCD);
     ui::setCellInt(p, 2, 1, 2, 0xABCD);
