@@ -117,8 +117,8 @@ private:
             return tie(*this) < tie(o);
         }
     };
-    // A few screens of cells of a few kilobytes each.
-    static constexpr std::size_t DRAWN_CELLS_MAX = 1024;
+    // Two full screens of cells (50 rows of 4), of a few kilobytes each.
+    static constexpr std::size_t DRAWN_CELLS_MAX = 512;
 
     int digits_; // shown at least, with leading zeros: a word reads as a word ("0000")
     mutable std::map<CellLook, QImage> drawnCells_;
