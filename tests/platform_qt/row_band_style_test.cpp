@@ -8,9 +8,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include <dirent.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "platform/qt/row_band_style.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -37,15 +40,22 @@ QImage drawn(QStyle &style, Qt::Orientation orientation, QSize size, int value, 
     return image;
 }
 
-int threadCount()
+// The waits other threads than this one have ended so far (their voluntary context switches):
+// a pool's worker that takes a piece of a fill adds to them, whether it is new or not.
+long otherThreadsWakeUps()
 {
-    int count = 0;
-    if (DIR *tasks = opendir("/proc/self/task")) {
-        while (const dirent *entry = readdir(tasks))
-            count += entry->d_name[0] != '.';
-        closedir(tasks);
+    long total = 0;
+    const std::string self = std::to_string(gettid());
+    for (const auto &task : std::filesystem::directory_iterator("/proc/self/task")) {
+        if (task.path().filename() == self)
+            continue;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
     }
-    return count;
+    return total;
 }
 
 TEST_F(RowBandStyleTest, TheApplicationsStyleDrawsScrollBarsAsTheStyleItWraps)
@@ -78,15 +88,15 @@ TEST_F(RowBandStyleTest, TheApplicationsStyleDrawsScrollBarsAsTheStyleItWraps)
 TEST_F(RowBandStyleTest, ATallScrollBarIsFilledOnThePaintingThread)
 {
     std::unique_ptr<QStyle> banded(ui::qt::rowBandStyle(QStyleFactory::create("Fusion")));
-    const int before = threadCount();
+    const long before = otherThreadsWakeUps();
     for (int value : {0, 300, 900})
         drawn(*banded, Qt::Vertical, {16, 800}, value, 1);
-    EXPECT_EQ(threadCount(), before);
+    EXPECT_EQ(otherThreadsWakeUps(), before);
     // The style it wraps, drawn the same way, shares the fills out to Qt's pool.
     std::unique_ptr<QStyle> base(QStyleFactory::create("Fusion"));
     for (int value : {0, 300, 900})
         drawn(*base, Qt::Vertical, {16, 800}, value, 1);
-    if (threadCount() == before)
+    if (otherThreadsWakeUps() == before)
         GTEST_SKIP() << "this Qt fills tall areas on the painting thread by itself";
 }
 
