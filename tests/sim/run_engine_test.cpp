@@ -528,6 +528,8 @@ TEST_F(Runs, OnTheRealClockWithoutAHandlerTheThreadSleepsAndACallFindsThePacketE
     configure({100}, {1}, 4, 1e-4); // 10 ms packets, without end
     ASSERT_EQ(krudrv_trigger(handle, FORM), 0);
     ASSERT_EQ(krudrv_trigger_imm(handle, FORM), 0);
+    // A pass planned for a run before this one (in the same process) may still come.
+    std::this_thread::sleep_for(150ms);
     const int woken = sim::tickerWakeUps();
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(sim::tickerWakeUps(), woken);
@@ -553,8 +555,10 @@ TEST_F(RunsWithHandler, OnTheRealClockAHandlerInstalledDuringARunHearsOfItsEnd)
         configure({1000}, {2}, 2, 1e-4); // 200 ms
         ASSERT_EQ(krudrv_trigger(handle, REG), 0);
         ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
-        if (installFails)
+        if (installFails) {
             sim::injectFault("krudrv_config_handler", KRUDRV_ERROR_DIRECTION, 1);
+            std::this_thread::sleep_for(150ms); // a pass planned before may still come
+        }
         const int woken = sim::tickerWakeUps();
         EXPECT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3),
                   installFails ? KRUDRV_ERROR_DIRECTION : 0);
