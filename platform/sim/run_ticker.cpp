@@ -88,7 +88,7 @@ private:
             std::unique_lock lock(mutex_);
             const auto woken = [this] { return stop_ || kicked_; };
             bool timedOut = false;
-            if (plannedPs_ == NEVER) {
+            if (plannedPs_ > NEVER - 1000) { // never, or past the clock's range
                 wake_.wait(lock, woken);
             } else {
                 // The simulator's clock counts from realStart in nanoseconds; the moment is
