@@ -204,9 +204,10 @@ public:
     }
 };
 
-// The application's style, except that a plain cell's row background is not asked for: the
-// style works out its outline colours for every primitive before it finds that such a cell
-// has no row background to draw, and a bit grid has thousands of cells.
+// The platform's style for the tables themselves (their scroll bars keep the application's),
+// except that a plain cell's row background is not asked for: the style works out its
+// outline colours for every primitive before it finds that such a cell has no row
+// background to draw, and a bit grid has thousands of cells.
 class TableStyle : public QProxyStyle {
 public:
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
@@ -226,7 +227,7 @@ QStyle *tableStyle()
 {
     static QPointer<TableStyle> style;
     if (!style) {
-        style = new TableStyle; // over QApplication::style(), which it does not own
+        style = new TableStyle; // over a style of the platform's kind, its own
         style->setParent(qApp);
     }
     return style;
