@@ -92,7 +92,7 @@ void showNotFoundPopup()
                      "Инструмент не найден.\nУправляющая панель запускается в демо-режиме");
 }
 
-// Rows 1 to 17 of the load table, in order: every load is checked.
+// The load table's rows but the register panel's, in order: every load is checked.
 struct TopLoad {
     int *handle;
     int resourceId;
@@ -105,7 +105,6 @@ bool loadPanels()
         {&panelMP, MP, nullptr},
         {&panelSI, SI, nullptr},
         {&panelABOUT, ABOUT, nullptr},
-        {&panelPR, PR, nullptr},
         {&panelHINT, HINT, nullptr},
         {&panelMS, MS, nullptr},
         {&panelFF, FF, nullptr},
@@ -148,6 +147,24 @@ bool loadDirectionPanels(int d)
     return true;
 }
 
+// Start-up waits at most this long for the window system to show its first screen.
+constexpr int FIRST_PAINT_LIMIT_MS = 2000;
+
+// What start-up leaves until its first screen is painted; the loop takes no input before it
+// is done, so that every panel handle is valid for the first callback.
+int buildPanelsOpenedLater()
+{
+    if ((panelPR = ui::loadPanel(0, UIR, PR)) < 0)
+        return -1;
+    for (int d = 0; d < 2; ++d)
+        if (!loadDirectionPanels(d))
+            return -1;
+    RemoveRegistrationVcdImport();
+    // As the mode's entry, its result does not stop the start: what failed was reported.
+    FinishUniversalPanels();
+    return 0;
+}
+
 // What the platform layers post while the program runs (a journal that can no longer be
 // written), shown on the user-interface thread.
 void showPostedNotices(void *)
@@ -177,7 +194,7 @@ void InstallLayerSeams()
     InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 }
 
-int StartProgram(int argc, char **argv)
+int StartProgram(int argc, char **argv, const std::function<void()> &firstScreenPainted)
 {
     if (!ui::initRuntime(argc, argv))
         return -1;
@@ -208,10 +225,6 @@ int StartProgram(int argc, char **argv)
     ui::setPanelPos(panelPRM, 114, 0);
     ui::setPanelPos(panelWYD, 114, 0);
     panelIMAGES = ui::loadPanel(0, UIR, IMAGES);
-    for (int d = 0; d < 2; ++d)
-        if (!loadDirectionPanels(d))
-            return -1;
-    RemoveRegistrationVcdImport();
 
     std::snprintf(projectDir, sizeof projectDir, "%s", files::programDirectory().c_str());
     instrumentHandle = 0;
@@ -219,6 +232,8 @@ int StartProgram(int argc, char **argv)
     msgVisibleLines = ui::getAttrInt(panelMP, MP_LIST, ui::Attr::VisibleLines);
     buildToolbars();
 
+    // The first screen is painted before the panels the operator opens later are built.
+    DeferUniversalSidePanels();
     const int modules = ListModules();
     if (modules == 1) {
         OpenSelectedModule();
@@ -244,7 +259,10 @@ int StartProgram(int argc, char **argv)
             OpenVideoOutput();
         }
     }
-    return 0;
+    ui::paintDisplayedPanels(FIRST_PAINT_LIMIT_MS);
+    if (firstScreenPainted)
+        firstScreenPainted();
+    return buildPanelsOpenedLater();
 }
 
 void RunEventLoopPass()

@@ -16,8 +16,10 @@ extern char projectDir[261];
 void InstallLayerSeams();
 
 // Start-up steps up to the event loop: 0, or -1 when the user interface cannot start or a
-// checked panel cannot be loaded. The panel resources must be registered first.
-int StartProgram(int argc, char **argv);
+// checked panel cannot be loaded. The panel resources must be registered first. The first
+// screen is painted (firstScreenPainted, when given, is called then) before the panels the
+// operator opens later are built; no input is handled before they are.
+int StartProgram(int argc, char **argv, const std::function<void()> &firstScreenPainted = {});
 // One pass of the event loop: everything pending is handled and shown, then, unless the
 // quit flag is set, it waits without a limit for input, a timer tick or a deferred call.
 void RunEventLoopPass();
