@@ -1,8 +1,11 @@
 // The yardstick of the program's start: a bare Qt window, started, shown and painted once,
-// then the process ends. kru_bench_startup times it beside the panel's own start.
+// then the process ends. kru_bench_startup times it beside the panel's own start, to the
+// moment its first screen is painted (printed on standard output).
 #include <QApplication>
 #include <QWidget>
 #include <QWindow>
+
+#include "bench/first_paint_stamp.h"
 
 int main(int argc, char **argv)
 {
@@ -14,5 +17,6 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+    printFirstPaintStamp();
     return 0;
 }
