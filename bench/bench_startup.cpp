@@ -37,10 +37,10 @@ long long nowNs()
 }
 
 // Seconds from the program's start to its first painted screen; negative when it failed.
-double secondsToFirstPaint(const char *program)
+double secondsToFirstPaint(const char *program, const char *argument = nullptr)
 {
     const std::string path = (folder / program).string();
-    char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+    char *argv[] = {const_cast<char *>(path.c_str()), const_cast<char *>(argument), nullptr};
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
         return -1;
@@ -109,24 +109,31 @@ Spread spreadOf(std::vector<double> values)
 // Rounds of the bare window and the panel one after the other; false when one failed.
 bool printInterleavedRounds()
 {
-    std::vector<double> bare, panel, ratio;
+    std::vector<double> bare, labelled, panel, ratio, labelRatio;
     for (int round = 0; round < ROUNDS; ++round) {
         const double b = secondsToFirstPaint("kru_bench_bare_window");
+        const double l = secondsToFirstPaint("kru_bench_bare_window", "--label");
         const double p = secondsToFirstPaint("kru_bench_startup_program");
-        if (b <= 0 || p <= 0)
+        if (b <= 0 || l <= 0 || p <= 0)
             return false;
         bare.push_back(b * 1e3);
+        labelled.push_back(l * 1e3);
         panel.push_back(p * 1e3);
         ratio.push_back(p / b);
+        labelRatio.push_back(l / b);
     }
-    const Spread b = spreadOf(bare), p = spreadOf(panel), r = spreadOf(ratio);
+    const Spread b = spreadOf(bare), l = spreadOf(labelled), p = spreadOf(panel);
+    const Spread r = spreadOf(ratio), lr = spreadOf(labelRatio);
     std::printf("first paint, %d interleaved rounds, min / median / max:\n"
-                "  bare Qt window %.1f / %.1f / %.1f ms\n"
-                "  panel          %.1f / %.1f / %.1f ms\n"
+                "  bare Qt window               %.1f / %.1f / %.1f ms\n"
+                "  bare Qt window with a label  %.1f / %.1f / %.1f ms (%.2f / %.2f / %.2f of "
+                "the bare window's: the fonts' set-up)\n"
+                "  panel                        %.1f / %.1f / %.1f ms\n"
                 "panel's first paint / a bare Qt window's: %.2f / %.2f / %.2f (median at most "
                 "%.2f)%s\n",
-                ROUNDS, b.min, b.median, b.max, p.min, p.median, p.max, r.min, r.median, r.max,
-                LIMIT, r.median <= LIMIT ? "" : "  ** above the goal **");
+                ROUNDS, b.min, b.median, b.max, l.min, l.median, l.max, lr.min, lr.median, lr.max,
+                p.min, p.median, p.max, r.min, r.median, r.max, LIMIT,
+                r.median <= LIMIT ? "" : "  ** above the goal **");
     return true;
 }
 
