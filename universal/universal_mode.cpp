@@ -229,19 +229,6 @@ bool loadSyncPanels()
     return true;
 }
 
-// Code zero with every mask bit to each slot, as the module is entered.
-void sendInitialSyncCodes()
-{
-    for (int s = 0; s < SYNC_SLOTS; ++s) {
-        for (int k = 0; k < SYNC_BITS; ++k) {
-            syncCode[s][k] = 0;
-            syncMask[s][k] = 1;
-        }
-        ApplySyncCode(s, SYNC_PART_CODE);
-        ApplySyncCode(s, SYNC_PART_MASK);
-    }
-}
-
 bool buildDataPanelParts(int d)
 {
     if (panelDAN[d] <= 0)
@@ -289,7 +276,7 @@ void queryModuleWideSettings()
 // loaded), both directions and the module-wide settings read back.
 void buildFirstScreen()
 {
-    sendInitialSyncCodes();
+    ApplyZeroSyncCodes(1); // every bit compared
     for (int d = 0; d < 2; ++d)
         readBackDirection(d);
     queryModuleWideSettings();
@@ -356,7 +343,7 @@ int OpenUniversalMode()
 
 int BuildUniversalPanels()
 {
-    sendInitialSyncCodes();
+    ApplyZeroSyncCodes(1); // every bit compared
     for (int d = 0; d < 2; ++d) {
         if (!buildDataPanelParts(d))
             return -1;
