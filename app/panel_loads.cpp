@@ -88,12 +88,9 @@ bool loadFirstScreen()
     return loadRows({
         {&panelMP, MP, nullptr},
         {&panelSI, SI, nullptr},
-        {&panelABOUT, ABOUT, nullptr},
         {&panelHINT, HINT, nullptr},
         {&panelMS, MS, nullptr},
-        {&panelFF, FF, nullptr},
         {&panelVR, VR, nullptr},
-        {&panelNF, NF, nullptr},
     });
 }
 
@@ -152,7 +149,12 @@ int LoadVideoPanels()
 
 bool LoadPanelsOpenedLater()
 {
-    if ((panelPR = ui::loadPanel(0, UIR, PR)) < 0)
+    if (!loadRows({
+            {&panelABOUT, ABOUT, nullptr},
+            {&panelPR, PR, nullptr},
+            {&panelFF, FF, nullptr},
+            {&panelNF, NF, nullptr},
+        }))
         return false;
     for (int d = 0; d < 2; ++d)
         if (!loadDirectionPanels(d))

@@ -9,13 +9,14 @@
 // (toolbar5), and PRM's frame numbers (toolbar55).
 extern int toolbar3, toolbar7, toolbar9, toolbar5, toolbar55;
 
-// MP, SI, ABOUT, HINT, MS, FF, VR and NF, in that order: false when one cannot be loaded.
+// MP, SI, HINT, MS and VR, in that order: false when one cannot be loaded.
 bool LoadFirstScreenPanels();
 // The video mode's panels (the folder choosers, the output and reception panels inside VR),
 // IMAGES with the toolbars and their control copies: loaded once, by the first screen of
 // video mode or after the first screen of the other. 0, or -1 when a panel cannot be loaded.
 int LoadVideoPanels();
 
-// The register panel, then each direction's data panel with its listing, hex view and fill
-// popup, its editing, comparison and timing-diagram panels: false when one cannot be loaded.
+// ABOUT, the register panel, the progress and new-folder popups, then each direction's data
+// panel with its listing, hex view and fill popup, its editing, comparison and
+// timing-diagram panels: false when one cannot be loaded.
 bool LoadPanelsOpenedLater();
