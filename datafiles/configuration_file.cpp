@@ -347,6 +347,7 @@ ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
         return ConfigurationFileStatus::BadValues;
     keepThisRunsStrips(spare.image());
     spare.putInPlace();
+    ForgetEntryIndex(); // the file's own index now stands in the arrays
     return ConfigurationFileStatus::Done;
 }
 
