@@ -93,7 +93,7 @@ void AnnotationWriter::header()
         std::fputs("start,end,time,decoder,row,class,text\n", to_);
 }
 
-void AnnotationWriter::write(const Annotation &a)
+bool AnnotationWriter::write(const Annotation &a)
 {
     const DecoderInfo &d = *a.decoder;
     const std::string &row = d.displayRows[d.rowOfClass[a.annotationClass]].id;
@@ -147,5 +147,5 @@ void AnnotationWriter::write(const Annotation &a)
         break;
     }
     }
-    std::fwrite(line_.data(), 1, line_.size(), to_);
+    return std::fwrite(line_.data(), 1, line_.size(), to_) == line_.size();
 }

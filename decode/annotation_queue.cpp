@@ -85,6 +85,8 @@ void AnnotationQueue::run()
 void AnnotationQueue::writeBatch(const Batch &batch)
 {
     for (const Record &r : batch.records) {
+        if (failed_)
+            return;
         textPointers_.clear();
         for (std::size_t i = 0, at = r.texts; i < r.count; ++i) {
             textPointers_.push_back(batch.texts.data() + at);
@@ -97,6 +99,7 @@ void AnnotationQueue::writeBatch(const Batch &batch)
         a.decoder = r.decoder;
         a.annotationClass = r.annotationClass;
         a.texts = textPointers_.data();
-        write_(a);
+        if (!write_(a))
+            failed_ = true;
     }
 }

@@ -3,9 +3,11 @@
 // everything it does there is time the decode waits for: it only copies the annotation (its
 // texts are the library's until the callback returns) into a batch, and the writing thread
 // formats and writes the lines while the decoder goes on. The order is the order they were
-// put in; a full queue holds the decoders back instead of growing without end.
+// put in; a full queue holds the decoders back instead of growing without end. Once a line
+// cannot be written, the rest is dropped and failed() tells it.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,8 +22,9 @@
 
 class AnnotationQueue {
 public:
-    using Write = std::function<void(const Annotation &)>;
-    // Starts the writing thread; write is called on it, one annotation at a time, in order.
+    using Write = std::function<bool(const Annotation &)>;
+    // Starts the writing thread; write is called on it, one annotation at a time, in order,
+    // until it returns false.
     explicit AnnotationQueue(Write write);
     // Writes what is left (finish).
     ~AnnotationQueue();
@@ -34,6 +37,8 @@ public:
     void flush();
     // Returns once every annotation pushed has been written, and ends the writing thread.
     void finish();
+    // A line could not be written.
+    bool failed() const { return failed_; }
 
 private:
     struct Record {
@@ -59,6 +64,7 @@ private:
     std::deque<Batch> full_;   // for the writing thread, oldest first
     std::vector<Batch> spare_; // written batches kept for their capacity
     bool done_ = false;
+    std::atomic<bool> failed_ = false;
     std::thread thread_;
     std::vector<const char *> textPointers_; // the writing thread's
 };

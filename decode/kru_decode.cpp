@@ -16,6 +16,7 @@
 #include "decode/decoder_request.h"
 #include "decode/request_check.h"
 #include "decode/word_input.h"
+#include "platform/file_messages.h"
 
 namespace {
 
@@ -215,7 +216,8 @@ int decode(DecoderLibrary &library, const Arguments &a)
     // The lines are formatted and written on a thread of their own: the decoders' threads,
     // which hold the interpreter lock while they put an annotation, only copy it.
     AnnotationWriter writer(stdout, a.format, input->period);
-    AnnotationQueue output([&writer](const Annotation &annotation) { writer.write(annotation); });
+    AnnotationQueue output(
+        [&writer](const Annotation &annotation) { return writer.write(annotation); });
     DecodeSession session([&output](const Annotation &annotation) { output.push(annotation); });
     // What was decoded before a failure is written before the failure is told.
     const auto failed = [&output](const std::string &message) {
@@ -239,12 +241,17 @@ int decode(DecoderLibrary &library, const Arguments &a)
             return failed("period " + std::to_string(first) + ".." +
                           std::to_string(first + count - 1) + ": " + error);
         output.flush();
+        if (output.failed())
+            break; // nothing more can be written: no use decoding on
         first += count;
     }
-    if (!session.finish(error))
-        return failed(error);
+    const bool decoded = session.finish(error);
     output.finish();
-    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    if (output.failed() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kru_decode: standard output: %s\n", ERROR_WRITE);
+        return 1;
+    }
+    return decoded ? 0 : failed(error);
 }
 
 } // namespace
