@@ -5,6 +5,7 @@
 // bytes that were sent.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,30 @@ struct StreamCase {
 
 const int BUS[8] = {8, 9, 10, 11, 40, 41, 42, 43}; // across both words of a period
 
+// A message of a thousand bytes: its annotations fill several of the batches that kru_decode
+// hands from the decoder's thread to the thread that writes them.
+const std::vector<int> &longMessage()
+{
+    static const std::vector<int> bytes = [] {
+        std::vector<int> b;
+        for (int i = 0; i < 1000; ++i)
+            b.push_back((i * 37 + 11) & 0xFF);
+        return b;
+    }();
+    return bytes;
+}
+
+std::vector<std::string> hexTexts(const std::vector<int> &bytes)
+{
+    std::vector<std::string> texts;
+    for (const int b : bytes) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02X", b);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 const std::vector<StreamCase> &streamCases()
 {
     static const std::vector<StreamCase> cases = {
@@ -57,6 +82,13 @@ const std::vector<StreamCase> &streamCases()
          ":baudrate=19200:parity=even",
          "rx-data",
          {"31", "07", "A5"}},
+        {"uart_long_message",
+         [](Waveform &w) { uart(w, 17, 1e6 / 115200, Parity::None, longMessage()); },
+         "uart",
+         {{"rx", 18}},
+         ":baudrate=115200",
+         "rx-data",
+         hexTexts(longMessage())},
         {"spi_mode0",
          [](Waveform &w) {
              spi(w, {0, 1, 33, 63}, 0, {{0x9F, 0x00}, {0x00, 0xEF}, {0x3C, 0x5A}});
