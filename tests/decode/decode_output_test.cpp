@@ -155,7 +155,10 @@ TEST_F(DecodeOutput, AnOutputThatCannotBeWrittenIsAFailure)
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status)) << command;
         EXPECT_EQ(WEXITSTATUS(status), 1) << format;
-        EXPECT_EQ(fileText(err), "kru_decode: standard output: Ошибка записи в файл!\n") << format;
+        // The message first (the sanitizer build may say more after it).
+        EXPECT_EQ(fileText(err).rfind("kru_decode: standard output: Ошибка записи в файл!\n", 0),
+                  0u)
+            << format << ": " << fileText(err);
     }
 }
 
