@@ -5,7 +5,6 @@
 // bytes that were sent.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -41,24 +40,8 @@ const int BUS[8] = {8, 9, 10, 11, 40, 41, 42, 43}; // across both words of a per
 // hands from the decoder's thread to the thread that writes them.
 const std::vector<int> &longMessage()
 {
-    static const std::vector<int> bytes = [] {
-        std::vector<int> b;
-        for (int i = 0; i < 1000; ++i)
-            b.push_back((i * 37 + 11) & 0xFF);
-        return b;
-    }();
+    static const std::vector<int> bytes = bytesFrom(11, 1000);
     return bytes;
-}
-
-std::vector<std::string> hexTexts(const std::vector<int> &bytes)
-{
-    std::vector<std::string> texts;
-    for (const int b : bytes) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02X", b);
-        texts.push_back(text);
-    }
-    return texts;
 }
 
 const std::vector<StreamCase> &streamCases()

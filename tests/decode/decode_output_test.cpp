@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "tests/decode/decode_runs.h"
@@ -17,25 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace decode_test;
-
-std::vector<int> bytesFrom(int seed, int count)
-{
-    std::vector<int> bytes;
-    for (int i = 0; i < count; ++i)
-        bytes.push_back((i * 97 + seed) & 0xFF);
-    return bytes;
-}
-
-std::vector<std::string> hexTexts(const std::vector<int> &bytes)
-{
-    std::vector<std::string> texts;
-    for (const int b : bytes) {
-        char text[4];
-        std::snprintf(text, sizeof text, "%02X", b);
-        texts.push_back(text);
-    }
-    return texts;
-}
 
 // The texts of one class's annotations in kru_decode's CSV lines, in order.
 std::vector<std::string> classTexts(const std::string &csv, const std::string &annotationClass)
