@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/decode/decode_runs.h"
@@ -40,8 +41,9 @@ class DecodeOutput : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The process in the name: other checkouts on the machine run the same tests.
         dir_ = (fs::temp_directory_path() /
-                ("kru_decode_output_" +
+                ("kru_decode_output_" + std::to_string(::getpid()) + "_" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())))
                    .string();
         fs::remove_all(dir_);
