@@ -4,6 +4,7 @@
 // for kru_decode. The annotations agree exactly, period numbers and texts, and carry the
 // bytes that were sent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -130,7 +131,9 @@ protected:
     void SetUp() override
     {
         LoopbackStreamTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("kru_decode_loopback_" + std::string(GetParam().name));
+        // One folder a process: other runs of the suite may share the machine's temp folder.
+        dir_ = fs::temp_directory_path() / ("kru_decode_loopback_" + std::to_string(::getpid()) +
+                                            "_" + std::string(GetParam().name));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
