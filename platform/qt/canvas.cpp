@@ -24,24 +24,6 @@ namespace {
 
 constexpr const char *applicationFontName = "NIAppMetaFont";
 
-class CanvasWidget : public QWidget {
-public:
-    CanvasWidget(int panel, int id, QWidget *parent) : QWidget(parent), panel_(panel), id_(id) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        Control *c = findControl(panel_, id_);
-        if (!c)
-            return;
-        QPainter painter(this);
-        painter.drawImage(0, 0, canvasShown(*c));
-    }
-
-private:
-    int panel_, id_;
-};
-
 // A canvas with the transparent background shows the controls under it where nothing is
 // drawn (a character grid over a table of cell colours).
 bool transparentCanvas(const Control &c)
@@ -61,9 +43,34 @@ QImage::Format canvasFormat(const Control &c)
     return transparentCanvas(c) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
 }
 
+class CanvasWidget : public QWidget {
+public:
+    CanvasWidget(int panel, int id, QWidget *parent) : QWidget(parent), panel_(panel), id_(id) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        Control *c = findControl(panel_, id_);
+        if (!c)
+            return;
+        QPainter painter(this);
+        const QImage &shown = canvasShown(*c);
+        if (shown.isNull()) // never drawn on: the background
+            painter.fillRect(rect(), canvasBack(*c));
+        else
+            painter.drawImage(0, 0, shown);
+    }
+
+private:
+    int panel_, id_;
+};
+
 int canvasOf(int panel, int control, Control **out)
 {
-    return lookUpControl(panel, control, CtrlKind::Canvas, out);
+    if (int rc = lookUpControl(panel, control, CtrlKind::Canvas, out))
+        return rc;
+    ensureCanvasImage(**out);
+    return 0;
 }
 
 // Shows the drawing of the area (null: the whole canvas) now, or at the end of an open
@@ -186,18 +193,8 @@ void blendGlyph(QImage &target, QPoint at, const QImage &glyph)
     }
 }
 
-} // namespace
-
-QWidget *buildCanvas(Control &c, QWidget *parent)
-{
-    auto *canvas = new CanvasWidget(c.panel, c.id, parent);
-    canvas->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
-    c.image = QImage();
-    resizeCanvasImage(c);
-    return canvas;
-}
-
-void resizeCanvasImage(Control &c)
+// Makes the canvas's picture of its size and look, keeping what was drawn on it.
+void fitCanvasImage(Control &c)
 {
     const QSize size(std::max(1, c.width), std::max(1, c.height));
     if (c.image.size() == size && c.image.format() == canvasFormat(c))
@@ -212,6 +209,28 @@ void resizeCanvasImage(Control &c)
         painter.drawImage(0, 0, c.image);
     }
     c.image = image;
+}
+
+} // namespace
+
+QWidget *buildCanvas(Control &c, QWidget *parent)
+{
+    auto *canvas = new CanvasWidget(c.panel, c.id, parent);
+    canvas->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
+    c.image = QImage(); // allocated at the first drawing
+    return canvas;
+}
+
+void ensureCanvasImage(Control &c)
+{
+    if (c.image.isNull())
+        fitCanvasImage(c);
+}
+
+void resizeCanvasImage(Control &c)
+{
+    if (!c.image.isNull()) // else it is made at the size and look of its first drawing
+        fitCanvasImage(c);
 }
 
 const QFont *findFont(const std::string &name)
@@ -471,9 +490,10 @@ int getCtrlBitmap(int panel, int control)
     if (int rc = lookUpControl(panel, control, &c))
         return rc;
     QPixmap pixmap;
-    if (c->kind == CtrlKind::Canvas)
+    if (c->kind == CtrlKind::Canvas) {
+        ensureCanvasImage(*c);
         pixmap = QPixmap::fromImage(drawTarget(*c));
-    else
+    } else
         pixmap = c->pixmap;
     if (pixmap.isNull())
         return UIE_BAD_ARGUMENT; // the control has no picture
@@ -492,6 +512,7 @@ int setCtrlBitmap(int panel, int control, int bitmap)
     case CtrlKind::Canvas: {
         if (!pixmap)
             return canvasClear(panel, control, Rect{});
+        ensureCanvasImage(*c);
         QPainter painter(&drawTarget(*c));
         painter.drawPixmap(0, 0, *pixmap);
         painter.end();

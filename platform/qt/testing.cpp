@@ -329,9 +329,10 @@ int pixelAt(int panel, int control, int y, int x)
         return rc;
     applyPendingScrolls();
     QImage image;
-    if (c->kind == CtrlKind::Canvas)
+    if (c->kind == CtrlKind::Canvas) {
+        ensureCanvasImage(*c);
         image = canvasShown(*c);
-    else if (c->widget)
+    } else if (c->widget)
         image = c->widget->grab().toImage();
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return UIE_BAD_ARGUMENT;
