@@ -48,6 +48,31 @@ TEST_F(CanvasTest, ABatchShowsAtItsEndOnly)
     EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 5, 5), COLOUR_RED);
 }
 
+// A canvas holds no picture until it is drawn on or read; until then its view shows the
+// background, and the picture made later has the canvas's size and look of that moment.
+TEST_F(CanvasTest, ACanvasNeverDrawnOnHoldsNoPicture)
+{
+    const int p = loadMain();
+    ui::displayPanel(p);
+    ui::processSystemEvents();
+    const ui::qt::Control *c = ui::qt::findControl(p, MAIN_CANVAS);
+    EXPECT_TRUE(c->image.isNull());
+    ui::setAttr(p, MAIN_CANVAS, ui::Attr::BackColour, COLOUR_GREEN);
+    EXPECT_EQ(c->widget->grab().toImage().pixel(5, 5) & 0xFFFFFF, unsigned(COLOUR_GREEN));
+    ui::setAttr(p, MAIN_CANVAS, ui::Attr::Width, 30);
+    EXPECT_TRUE(c->image.isNull()); // a resize makes no picture either
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_BLUE);
+    ASSERT_EQ(ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 4, 4}, ui::DrawMode::Fill), 0);
+    EXPECT_EQ(c->image.width(), 30);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 2, 2), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 8, 8), COLOUR_GREEN);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 8, 30), UIE_BAD_ARGUMENT);
+    // Read before any drawing: the background, at the canvas's size.
+    const int other = loadMain();
+    EXPECT_EQ(ui::testing::pixelAt(other, MAIN_CANVAS, 0, 0), COLOUR_WHITE);
+    EXPECT_FALSE(ui::qt::findControl(other, MAIN_CANVAS)->image.isNull());
+}
+
 TEST_F(CanvasTest, RectanglesAndLinesLandInTheImage)
 {
     const int p = loadMain();
