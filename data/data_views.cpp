@@ -307,6 +307,10 @@ void paintDifferenceMarks(int d)
 
 void MarkDifferences(int d, int entry, const std::vector<int> &channels)
 {
+    // Clearing where nothing is marked: the grid already shows the colours of no marks (every
+    // image notice clears the marks of both directions, and a load sends several).
+    if (entry < 0 && differenceMarks[d].entry < 0)
+        return;
     differenceMarks[d] = {entry, channels};
     ColourGrid(d);
 }
