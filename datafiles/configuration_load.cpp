@@ -57,6 +57,51 @@ bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
     return true;
 }
 
+// An anonymous mapping of the image's size at the same offset inside a huge page as the
+// image: moving it to the image, or the image to it, then moves whole huge pages instead of
+// splitting each into 512 small ones. MAP_FAILED when the system has no room.
+void *mapLikeImage(int protection, int flags)
+{
+    constexpr std::size_t HUGE_PAGE = std::size_t{2} << 20;
+    constexpr std::size_t SIZE = sizeof(ChannelImage);
+    void *const room = ::mmap(nullptr, SIZE + HUGE_PAGE, protection, flags, -1, 0);
+    if (room == MAP_FAILED)
+        return MAP_FAILED;
+    const auto base = reinterpret_cast<std::uintptr_t>(room);
+    const auto offset = reinterpret_cast<std::uintptr_t>(&channelImage) % HUGE_PAGE;
+    const std::size_t head = (offset + HUGE_PAGE - base % HUGE_PAGE) % HUGE_PAGE;
+    char *const start = static_cast<char *>(room) + head;
+    if (head > 0)
+        ::munmap(room, head);
+    if (HUGE_PAGE - head > 0)
+        ::munmap(start + SIZE, HUGE_PAGE - head);
+    return start;
+}
+
+// The pages at image moved to an address of their own (none when they could not be).
+void *movedAway(void *image)
+{
+    void *const place = mapLikeImage(PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE);
+    if (place == MAP_FAILED)
+        return nullptr;
+    if (::mremap(image, sizeof(ChannelImage), sizeof(ChannelImage), MREMAP_MAYMOVE | MREMAP_FIXED,
+                 place) == MAP_FAILED) {
+        ::munmap(place, sizeof(ChannelImage));
+        return nullptr;
+    }
+    return place;
+}
+
+// Gives pages moved away back to the system, on a thread of its own where there is one.
+void handBack(void *pages)
+{
+    try {
+        std::thread([pages] { ::munmap(pages, sizeof(ChannelImage)); }).detach();
+    } catch (const std::system_error &) {
+        ::munmap(pages, sizeof(ChannelImage));
+    }
+}
+
 // A second image of whole pages that a load reads a file into, in huge pages where the
 // system gives them (64 faults instead of 32,768). Once the file has proved good its pages
 // take the place of the image's own, which go back to the system: nothing is copied, and
@@ -65,8 +110,7 @@ class SpareImage {
 public:
     SpareImage()
     {
-        void *pages =
-            ::mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void *pages = mapLikeImage(PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS);
         if (pages == MAP_FAILED)
             return;
         bytes_ = static_cast<char *>(pages);
@@ -91,18 +135,30 @@ public:
         return *reinterpret_cast<ChannelImage *>(bytes_);
     }
 
-    // Puts these pages in place of the image's. Should the system refuse to move them (it
-    // may have taken the image's pages away by then), the image gets fresh pages and a copy.
+    // Puts these pages in place of the image's. The image's own pages move out of the way
+    // first and go back to the system on a thread of their own: the system clears the pages
+    // it takes back, which would hold up the panel for milliseconds. Should the system refuse
+    // to move the pages, the image gets fresh pages and a copy.
     void putInPlace()
     {
         void *const target = &channelImage;
+        void *away = movedAway(target);
         if (::mremap(bytes_, SIZE, SIZE, MREMAP_MAYMOVE | MREMAP_FIXED, target) != MAP_FAILED) {
             bytes_ = nullptr;
+            if (away)
+                handBack(away);
             return;
         }
-        if (::mmap(target, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
-                   -1, 0) == MAP_FAILED)
-            std::abort(); // the image has no memory left under it
+        // The image takes a copy into its own pages, moved back, or into fresh ones.
+        const bool back =
+            away && ::mremap(away, SIZE, SIZE, MREMAP_MAYMOVE | MREMAP_FIXED, target) != MAP_FAILED;
+        if (!back) {
+            if (away)
+                ::munmap(away, SIZE);
+            if (::mmap(target, SIZE, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+                std::abort(); // the image has no memory left under it
+        }
         std::memcpy(target, bytes_, SIZE);
     }
 

@@ -1017,6 +1017,10 @@ struct OtherFile {
     std::uint32_t formingPeriods;      // one packet
 };
 const OtherFile OTHER_FILES[] = {{"more periods", 300, 400}, {"fewer periods", 40, 20}};
+void PrintTo(const OtherFile &other, std::ostream *os)
+{
+    *os << other.name;
+}
 
 void configureOther(const OtherFile &other)
 {
@@ -1064,6 +1068,7 @@ protected:
     // journals of a good load of each.
     void prepare(const OtherFile &other)
     {
+        other_ = (folder / "other.kru").string();
         ASSERT_EQ(start(), 0);
         configureOther(other);
         save(other_);
@@ -1110,7 +1115,7 @@ protected:
         return calls;
     }
 
-    std::string other_ = (folder / "other.kru").string();
+    std::string other_;
     std::vector<std::string> otherLoad, ownLoad;
     std::uint32_t registrationPeriods = 0, formingPeriods = 0;
 };
@@ -1162,6 +1167,10 @@ enum class RefusalPart { OwnCalls, PuttingBack };
 
 class RefusedLoadFailures : public RefusedLoad,
                             public ::testing::WithParamInterface<RefusalPart> {};
+void PrintTo(RefusalPart part, std::ostream *os)
+{
+    *os << (part == RefusalPart::OwnCalls ? "its own calls" : "putting the module back");
+}
 
 // Each call of a load refused at its last bytes fails in turn: the failure is reported with
 // the driver's text, the rest of its step is skipped and the next step follows, the refusal
