@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -541,6 +542,50 @@ std::vector<std::pair<std::size_t, std::size_t>> stepsOf(const std::vector<std::
 
 constexpr std::int32_t FAILURE = KRUDRV_ERROR_FLAG;
 
+std::string functionOf(const std::string &call)
+{
+    return call.substr(0, call.find('('));
+}
+
+// Which use of its function call i of calls is, counted from 1.
+int useOf(const std::vector<std::string> &calls, std::size_t i)
+{
+    const std::string function = functionOf(calls[i]) + "(";
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.begin() + i + 1,
+                      [&](const std::string &call) { return call.starts_with(function); }));
+}
+
+// Makes each call of calls in [from, to) fail in turn, the first time it comes, and runs
+// check(i, end of its step) to load and see what followed.
+void forEachCallFailing(const std::vector<std::string> &calls, std::size_t from, std::size_t to,
+                        const std::function<void(std::size_t, std::size_t)> &check)
+{
+    for (const auto &[first, last] : stepsOf(calls)) {
+        for (std::size_t i = first; i < last; ++i) {
+            if (i < from || i >= to)
+                continue;
+            SCOPED_TRACE(calls[i] + ", use " + std::to_string(useOf(calls, i)));
+            sim::clearJournal();
+            ui::testing::clearPopups();
+            sim::injectFault(functionOf(calls[i]), FAILURE, useOf(calls, i));
+            check(i, last);
+        }
+    }
+}
+
+// The functions called when call i fails and the rest of its step, up to last, is skipped.
+std::vector<std::string> callsAfterFailure(const std::vector<std::string> &calls, std::size_t i,
+                                           std::size_t last)
+{
+    std::vector<std::string> functions;
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        if (k <= i || k >= last)
+            functions.push_back(functionOf(calls[k]));
+    }
+    return functions;
+}
+
 // The load's phases, as index ranges of its calls: the codes, the settings, the two
 // readbacks, the module-wide queries with the data.
 enum class Phase { Codes, Settings, Readbacks, QueriesAndData };
@@ -580,34 +625,18 @@ TEST_P(LoadFailures, EachCallFailingIsReportedAndTheNextStepFollows)
     const std::vector<std::string> reference = expectedLoad("<handler>");
     const auto [from, to] = rangeOf(reference, GetParam());
     ASSERT_LT(from, to);
-    for (const auto &[first, last] : stepsOf(reference)) {
-        for (std::size_t i = first; i < last; ++i) {
-            if (i < from || i >= to)
-                continue;
-            const std::string function = reference[i].substr(0, reference[i].find('('));
-            const auto use = std::count_if(
-                reference.begin(), reference.begin() + i + 1,
-                [&](const std::string &call) { return call.starts_with(function + "("); });
-            SCOPED_TRACE(reference[i] + ", use " + std::to_string(use));
-            clearJournal();
-            clearPopups();
-            sim::injectFault(function, FAILURE, static_cast<int>(use));
-            load(path, 1); // the driver's text
-            sim::clearFaults();
+    forEachCallFailing(reference, from, to, [&](std::size_t i, std::size_t last) {
+        load(path, 1); // the driver's text
+        sim::clearFaults();
 
-            std::vector<std::string> expected;
-            for (std::size_t k = 0; k < reference.size(); ++k) {
-                if (k <= i || k >= last)
-                    expected.push_back(reference[k].substr(0, reference[k].find('(')));
-            }
-            EXPECT_THAT(functionsOf(sim::journal()), ElementsAreArray(expected));
-            ASSERT_EQ(popups().size(), 2u);
-            EXPECT_EQ(popups()[1].title, "Предупреждение");
-            EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
-            EXPECT_FALSE(ui::isPanelVisible(panelFF));
-            EXPECT_FALSE(ui::waitCursor());
-        }
-    }
+        EXPECT_THAT(functionsOf(sim::journal()),
+                    ElementsAreArray(callsAfterFailure(reference, i, last)));
+        ASSERT_EQ(popups().size(), 2u);
+        EXPECT_EQ(popups()[1].title, "Предупреждение");
+        EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
+        EXPECT_FALSE(ui::isPanelVisible(panelFF));
+        EXPECT_FALSE(ui::waitCursor());
+    });
 }
 
 const char *const PHASE_NAMES[] = {"Codes", "Settings", "Readbacks", "QueriesAndData"};
@@ -1186,45 +1215,29 @@ TEST_P(RefusedLoadFailures, EachCallFailingIsReportedAndTheNextStepFollows)
     const bool own = GetParam() == RefusalPart::OwnCalls;
     const std::size_t from = own ? 0 : puttingBack, to = own ? puttingBack : reference.size();
     const Snapshot before = snapshot();
-    for (const auto &[first, last] : stepsOf(reference)) {
-        for (std::size_t i = first; i < last; ++i) {
-            if (i < from || i >= to)
-                continue;
-            const std::string function = reference[i].substr(0, reference[i].find('('));
-            const auto use = std::count_if(
-                reference.begin(), reference.begin() + i + 1,
-                [&](const std::string &call) { return call.starts_with(function + "("); });
-            SCOPED_TRACE(reference[i] + ", use " + std::to_string(use));
-            clearJournal();
-            clearPopups();
-            sim::injectFault(function, FAILURE, static_cast<int>(use));
-            {
-                const FailingReads failing(other_, stage.offset, 4);
-                load(other_, 2); // the driver's text, the refusal
-            }
-            sim::clearFaults();
-
-            std::vector<std::string> expected;
-            for (std::size_t k = 0; k < reference.size(); ++k) {
-                if (k <= i || k >= last)
-                    expected.push_back(reference[k].substr(0, reference[k].find('(')));
-            }
-            EXPECT_THAT(functionsOf(sim::journal()), ElementsAreArray(expected));
-            ASSERT_EQ(popups().size(), 3u);
-            EXPECT_EQ(popups()[1].title, "Предупреждение");
-            EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
-            EXPECT_EQ(popupSummaries()[2], READ_ERROR);
-            expectUnchanged(before, own);
-            EXPECT_FALSE(ui::isPanelVisible(panelFF));
-            EXPECT_FALSE(ui::waitCursor());
-            if (!own) { // the next refused load finds the module as it was again
-                clearPopups();
-                const FailingReads failing(other_, stage.offset, 4);
-                load(other_, 1);
-                expectUnchanged(before);
-            }
+    forEachCallFailing(reference, from, to, [&](std::size_t i, std::size_t last) {
+        {
+            const FailingReads failing(other_, stage.offset, 4);
+            load(other_, 2); // the driver's text, the refusal
         }
-    }
+        sim::clearFaults();
+
+        EXPECT_THAT(functionsOf(sim::journal()),
+                    ElementsAreArray(callsAfterFailure(reference, i, last)));
+        ASSERT_EQ(popups().size(), 3u);
+        EXPECT_EQ(popups()[1].title, "Предупреждение");
+        EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
+        EXPECT_EQ(popupSummaries()[2], READ_ERROR);
+        expectUnchanged(before, own);
+        EXPECT_FALSE(ui::isPanelVisible(panelFF));
+        EXPECT_FALSE(ui::waitCursor());
+        if (!own) { // the next refused load finds the module as it was again
+            clearPopups();
+            const FailingReads failing(other_, stage.offset, 4);
+            load(other_, 1);
+            expectUnchanged(before);
+        }
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, RefusedLoadFailures,
