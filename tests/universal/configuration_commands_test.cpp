@@ -30,6 +30,7 @@
 #include "core/panels.h"
 #include "data/channel_strips.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui_testing.h"
@@ -1271,6 +1272,34 @@ TEST_F(RefusedLoad, ABusErrorWhileTheModuleIsPutBackStopsIt)
               "Ошибка шины данных.\nУправляющая панель далее будет работать в демо-режиме");
     EXPECT_EQ(popupSummaries().back(), READ_ERROR);
     EXPECT_EQ(imageHash(), before.image);
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+// Without a module the views still hear of the loaded words and channels, once each.
+TEST_F(Configuration, WithNoModuleTheViewsHearOfTheLoad)
+{
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
+                    "instrument VXI0::24::INSTR slot=4\n"
+                    "instrument VXI0::40::INSTR slot=6\n"),
+              0);
+    ASSERT_EQ(instrumentHandle, 0);
+    saveConfigured();
+    std::vector<std::string> heard;
+    const ImageSubscription view([&heard](const ImageNotice &n) {
+        heard.push_back((n.change == ImageChange::Periods      ? "periods "
+                         : n.change == ImageChange::ChannelSet ? "set "
+                                                               : "order ") +
+                        std::to_string(n.direction) + (n.allPeriods() ? " all" : ""));
+    });
+    load(path);
+    EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+    EXPECT_THAT(heard,
+                ::testing::IsSupersetOf({"periods 0 all", "periods 1 all", "set 0", "set 1"}));
 }
 
 } // namespace
