@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QFontDatabase>
 #include <QLocale>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <atomic>
@@ -27,6 +29,7 @@
 #endif
 
 #include "platform/qt/file_dialogs.h"
+#include "platform/qt/row_band_style.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -306,6 +309,9 @@ bool initRuntime(int argc, char **argv)
         return false;
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setFont(applicationFont());
+    // The style the platform or the operator chose, its tall scroll bars drawn in bands.
+    if (!dynamic_cast<QProxyStyle *>(QApplication::style()))
+        QApplication::setStyle(rowBandStyle(QStyleFactory::create(QApplication::style()->name())));
     loadQtTranslations(); // without them the standard dialogs speak English
     dispatcher = QAbstractEventDispatcher::instance();
     rt().initialised = true;

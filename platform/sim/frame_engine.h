@@ -19,6 +19,8 @@ struct Module;
 
 // Brings both sides of a video module up to the present time (under the simulator's lock).
 void advanceFrames(Simulator &simulator, Module &module, int64_t nowPs);
+// The next frame boundary of a side whose handler is installed; INT64_MAX when there is none.
+int64_t nextFrameEventPs(const Module &module);
 // Sets event bits of a side (0 reception, 1 output) and hands the enabled ones to its handler.
 void raiseVideoEvents(Simulator &simulator, Module &module, int side, uint16_t bits);
 
