@@ -1288,6 +1288,9 @@ TEST_F(Configuration, WithNoModuleTheViewsHearOfTheLoad)
                     "instrument VXI0::40::INSTR slot=6\n"),
               0);
     ASSERT_EQ(instrumentHandle, 0);
+    // No mode is built yet: the display order is the one a built mode starts with.
+    SetSlotOrder(DIR_REGISTRATION, SlotOrder::Descending);
+    SetSlotOrder(DIR_FORMING, SlotOrder::Descending);
     saveConfigured();
     std::vector<std::string> heard;
     const ImageSubscription view([&heard](const ImageNotice &n) {
