@@ -482,6 +482,7 @@ ConfigurationFileStatus ConfigurationLoad::finish()
     copyPartsInto(reading_->spare.image());
     reading_->spare.putInPlace();
     reading_->taken = true;
+    ForgetEntryIndex(); // the file's own index now stands in the arrays
     return ConfigurationFileStatus::Done;
 }
 
