@@ -20,6 +20,13 @@ const QImage &canvasShown(const Control &c)
     return c.batchDepth > 0 ? c.shownImage : c.image;
 }
 
+QColor canvasBackground(const Control &c)
+{
+    if (c.backColour == COLOUR_TRANSPARENT)
+        return Qt::transparent;
+    return toQColor(c.backColour >= 0 ? c.backColour : COLOUR_WHITE);
+}
+
 namespace {
 
 constexpr const char *applicationFontName = "NIAppMetaFont";
@@ -29,13 +36,6 @@ constexpr const char *applicationFontName = "NIAppMetaFont";
 bool transparentCanvas(const Control &c)
 {
     return c.backColour == COLOUR_TRANSPARENT;
-}
-
-QColor canvasBack(const Control &c)
-{
-    if (transparentCanvas(c))
-        return Qt::transparent;
-    return toQColor(c.backColour >= 0 ? c.backColour : COLOUR_WHITE);
 }
 
 QImage::Format canvasFormat(const Control &c)
@@ -54,11 +54,12 @@ protected:
         if (!c)
             return;
         QPainter painter(this);
+        // Where the picture does not reach (never drawn on, or below a panel's foot), the
+        // background.
         const QImage &shown = canvasShown(*c);
-        if (shown.isNull()) // never drawn on: the background
-            painter.fillRect(rect(), canvasBack(*c));
-        else
-            painter.drawImage(0, 0, shown);
+        painter.drawImage(0, 0, shown);
+        if (!transparentCanvas(*c))
+            painter.fillRect(QRect(0, shown.height(), width(), height()), canvasBackground(*c));
     }
 
 private:
@@ -193,17 +194,31 @@ void blendGlyph(QImage &target, QPoint at, const QImage &glyph)
     }
 }
 
+// The size of a canvas's picture: the canvas's, but no taller than the part of it above its
+// panel's foot (a grid's canvas holds every row a full-height panel shows; a shorter panel
+// shows fewer). It grows with the panel at the next drawing, keeping what was drawn, and
+// never shrinks but with the canvas: the owner draws the rows a taller panel exposes.
+QSize pictureSize(const Control &c)
+{
+    const QSize whole(std::max(1, c.width), std::max(1, c.height));
+    int height = whole.height();
+    if (c.widget && c.widget->parentWidget())
+        height = std::max(1, c.widget->parentWidget()->height() - c.top);
+    return QSize(whole.width(),
+                 std::clamp(height, std::min(c.image.height(), whole.height()), whole.height()));
+}
+
 // Makes the canvas's picture of its size and look, keeping what was drawn on it.
 void fitCanvasImage(Control &c)
 {
-    const QSize size(std::max(1, c.width), std::max(1, c.height));
+    const QSize size = pictureSize(c);
     if (c.image.size() == size && c.image.format() == canvasFormat(c))
         return;
     drawTarget(c); // the picture an open batch draws on
     if (c.widget)
         c.widget->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
     QImage image(size, canvasFormat(c));
-    image.fill(canvasBack(c));
+    image.fill(canvasBackground(c));
     if (!c.image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, c.image);
@@ -223,8 +238,7 @@ QWidget *buildCanvas(Control &c, QWidget *parent)
 
 void ensureCanvasImage(Control &c)
 {
-    if (c.image.isNull())
-        fitCanvasImage(c);
+    fitCanvasImage(c);
 }
 
 void resizeCanvasImage(Control &c)
@@ -330,7 +344,7 @@ int canvasClear(int panel, int control, Rect area)
     const QRect r = area.width <= 0 ? c->image.rect() : toQRect(area);
     // The background's pixel straight into the lines: a painter's fill takes many times as
     // long for the same bytes, and a grid's redraw clears its whole canvas.
-    fillPixels(drawTarget(*c, r), r, qPremultiply(canvasBack(*c).rgba()));
+    fillPixels(drawTarget(*c, r), r, qPremultiply(canvasBackground(*c).rgba()));
     drawn(*c, r);
     return 0;
 }

@@ -252,9 +252,12 @@ QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);
 void resizeCanvasImage(Control &control);
-// Gives a canvas that was never drawn on its picture (the background, at its size), so that
-// the canvases of panels never shown hold no memory.
+// Gives a canvas its picture before a drawing or a reading: a canvas holds none until then
+// (the canvases of panels never shown hold no memory), and one taller than what its panel
+// shows holds the part the panel shows (grown when the panel grows).
 void ensureCanvasImage(Control &control);
+// The colour of a canvas where nothing was drawn (transparent for a transparent canvas).
+QColor canvasBackground(const Control &control);
 // The picture a canvas shows now: the one from before an open batch, else its drawing.
 const QImage &canvasShown(const Control &control);
 int listVisibleLines(const Control &control);
