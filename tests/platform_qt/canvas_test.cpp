@@ -73,6 +73,34 @@ TEST_F(CanvasTest, ACanvasNeverDrawnOnHoldsNoPicture)
     EXPECT_FALSE(ui::qt::findControl(other, MAIN_CANVAS)->image.isNull());
 }
 
+// A canvas reaching below its panel's foot holds the part the panel shows; a taller panel
+// lets the next drawing reach further, and what was drawn stays.
+TEST_F(CanvasTest, ACanvasHoldsThePartItsPanelShows)
+{
+    const int p = loadMain(); // the canvas: 100 high at 390
+    const int width = ui::panelWidth(p);
+    ASSERT_EQ(ui::setPanelSize(p, 440, width), 0);
+    const ui::qt::Control *c = ui::qt::findControl(p, MAIN_CANVAS);
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_BLUE);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 90, 10}, ui::DrawMode::Fill);
+    EXPECT_EQ(c->image.size(), QSize(200, 50));
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 40, 5), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 70, 5), COLOUR_WHITE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 100, 5), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(c->widget->grab().toImage().pixel(5, 70) & 0xFFFFFF, unsigned(COLOUR_WHITE));
+
+    ASSERT_EQ(ui::setPanelSize(p, 600, width), 0);
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_RED);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {80, 0, 10, 10}, ui::DrawMode::Fill);
+    EXPECT_EQ(c->image.size(), QSize(200, 100));
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 40, 5), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 60, 5), COLOUR_WHITE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 85, 5), COLOUR_RED);
+    ASSERT_EQ(ui::setPanelSize(p, 440, width), 0);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {0, 20, 5, 5}, ui::DrawMode::Fill);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 85, 5), COLOUR_RED); // kept when shorter
+}
+
 TEST_F(CanvasTest, RectanglesAndLinesLandInTheImage)
 {
     const int p = loadMain();
