@@ -347,9 +347,9 @@ TEST_F(ConfigurationFileTest, AReadFailingAnywhereChangesNothing)
     EXPECT_NE(imageHashes(), before);
 }
 
-// A load reads the whole file before it checks a value: a read failing at its very end, or a
-// value out of range found after everything was read, still leaves the image, the settings
-// and the codes as they were; the next good load takes the file.
+// A read failing at the file's very end or half-way, or a value out of range in its last
+// bytes (the codes, which a load checks before it reads the words), leaves the image, the
+// settings and the codes as they were; the next good load takes the file.
 TEST_F(ConfigurationFileTest, ARefusalAfterTheWholeReadLeavesTheImageAndSettings)
 {
     fillImage(1);
