@@ -20,9 +20,28 @@ const QImage &canvasShown(const Control &c)
     return c.batchDepth > 0 ? c.shownImage : c.image;
 }
 
+QColor canvasBackground(const Control &c)
+{
+    if (c.backColour == COLOUR_TRANSPARENT)
+        return Qt::transparent;
+    return toQColor(c.backColour >= 0 ? c.backColour : COLOUR_WHITE);
+}
+
 namespace {
 
 constexpr const char *applicationFontName = "NIAppMetaFont";
+
+// A canvas with the transparent background shows the controls under it where nothing is
+// drawn (a character grid over a table of cell colours).
+bool transparentCanvas(const Control &c)
+{
+    return c.backColour == COLOUR_TRANSPARENT;
+}
+
+QImage::Format canvasFormat(const Control &c)
+{
+    return transparentCanvas(c) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+}
 
 class CanvasWidget : public QWidget {
 public:
@@ -35,35 +54,24 @@ protected:
         if (!c)
             return;
         QPainter painter(this);
-        painter.drawImage(0, 0, canvasShown(*c));
+        // Where the picture does not reach (never drawn on, or below a panel's foot), the
+        // background.
+        const QImage &shown = canvasShown(*c);
+        painter.drawImage(0, 0, shown);
+        if (!transparentCanvas(*c))
+            painter.fillRect(QRect(0, shown.height(), width(), height()), canvasBackground(*c));
     }
 
 private:
     int panel_, id_;
 };
 
-// A canvas with the transparent background shows the controls under it where nothing is
-// drawn (a character grid over a table of cell colours).
-bool transparentCanvas(const Control &c)
-{
-    return c.backColour == COLOUR_TRANSPARENT;
-}
-
-QColor canvasBack(const Control &c)
-{
-    if (transparentCanvas(c))
-        return Qt::transparent;
-    return toQColor(c.backColour >= 0 ? c.backColour : COLOUR_WHITE);
-}
-
-QImage::Format canvasFormat(const Control &c)
-{
-    return transparentCanvas(c) ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-}
-
 int canvasOf(int panel, int control, Control **out)
 {
-    return lookUpControl(panel, control, CtrlKind::Canvas, out);
+    if (int rc = lookUpControl(panel, control, CtrlKind::Canvas, out))
+        return rc;
+    ensureCanvasImage(**out);
+    return 0;
 }
 
 // Shows the drawing of the area (null: the whole canvas) now, or at the end of an open
@@ -186,32 +194,57 @@ void blendGlyph(QImage &target, QPoint at, const QImage &glyph)
     }
 }
 
-} // namespace
-
-QWidget *buildCanvas(Control &c, QWidget *parent)
+// The size of a canvas's picture: the canvas's, but no taller than the part of it above its
+// panel's foot (a grid's canvas holds every row a full-height panel shows; a shorter panel
+// shows fewer). It grows with the panel at the next drawing, keeping what was drawn, and
+// never shrinks but with the canvas: the owner draws the rows a taller panel exposes.
+QSize pictureSize(const Control &c)
 {
-    auto *canvas = new CanvasWidget(c.panel, c.id, parent);
-    canvas->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
-    c.image = QImage();
-    resizeCanvasImage(c);
-    return canvas;
+    const QSize whole(std::max(1, c.width), std::max(1, c.height));
+    int height = whole.height();
+    if (c.widget && c.widget->parentWidget())
+        height = std::max(1, c.widget->parentWidget()->height() - c.top);
+    return QSize(whole.width(),
+                 std::clamp(height, std::min(c.image.height(), whole.height()), whole.height()));
 }
 
-void resizeCanvasImage(Control &c)
+// Makes the canvas's picture of its size and look, keeping what was drawn on it.
+void fitCanvasImage(Control &c)
 {
-    const QSize size(std::max(1, c.width), std::max(1, c.height));
+    const QSize size = pictureSize(c);
     if (c.image.size() == size && c.image.format() == canvasFormat(c))
         return;
     drawTarget(c); // the picture an open batch draws on
     if (c.widget)
         c.widget->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
     QImage image(size, canvasFormat(c));
-    image.fill(canvasBack(c));
+    image.fill(canvasBackground(c));
     if (!c.image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, c.image);
     }
     c.image = image;
+}
+
+} // namespace
+
+QWidget *buildCanvas(Control &c, QWidget *parent)
+{
+    auto *canvas = new CanvasWidget(c.panel, c.id, parent);
+    canvas->setAttribute(Qt::WA_OpaquePaintEvent, !transparentCanvas(c));
+    c.image = QImage(); // allocated at the first drawing
+    return canvas;
+}
+
+void ensureCanvasImage(Control &c)
+{
+    fitCanvasImage(c);
+}
+
+void resizeCanvasImage(Control &c)
+{
+    if (!c.image.isNull()) // else it is made at the size and look of its first drawing
+        fitCanvasImage(c);
 }
 
 const QFont *findFont(const std::string &name)
@@ -311,7 +344,7 @@ int canvasClear(int panel, int control, Rect area)
     const QRect r = area.width <= 0 ? c->image.rect() : toQRect(area);
     // The background's pixel straight into the lines: a painter's fill takes many times as
     // long for the same bytes, and a grid's redraw clears its whole canvas.
-    fillPixels(drawTarget(*c, r), r, qPremultiply(canvasBack(*c).rgba()));
+    fillPixels(drawTarget(*c, r), r, qPremultiply(canvasBackground(*c).rgba()));
     drawn(*c, r);
     return 0;
 }
@@ -471,9 +504,10 @@ int getCtrlBitmap(int panel, int control)
     if (int rc = lookUpControl(panel, control, &c))
         return rc;
     QPixmap pixmap;
-    if (c->kind == CtrlKind::Canvas)
+    if (c->kind == CtrlKind::Canvas) {
+        ensureCanvasImage(*c);
         pixmap = QPixmap::fromImage(drawTarget(*c));
-    else
+    } else
         pixmap = c->pixmap;
     if (pixmap.isNull())
         return UIE_BAD_ARGUMENT; // the control has no picture
@@ -492,6 +526,7 @@ int setCtrlBitmap(int panel, int control, int bitmap)
     case CtrlKind::Canvas: {
         if (!pixmap)
             return canvasClear(panel, control, Rect{});
+        ensureCanvasImage(*c);
         QPainter painter(&drawTarget(*c));
         painter.drawPixmap(0, 0, *pixmap);
         painter.end();

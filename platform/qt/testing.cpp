@@ -329,11 +329,17 @@ int pixelAt(int panel, int control, int y, int x)
         return rc;
     applyPendingScrolls();
     QImage image;
-    if (c->kind == CtrlKind::Canvas)
+    if (c->kind == CtrlKind::Canvas) {
+        ensureCanvasImage(*c);
         image = canvasShown(*c);
-    else if (c->widget)
+    } else if (c->widget)
         image = c->widget->grab().toImage();
-    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+    if (x < 0 || y < 0)
+        return UIE_BAD_ARGUMENT;
+    // A canvas's picture may end above the canvas's foot (below its panel's): the background.
+    if (c->kind == CtrlKind::Canvas && x < image.width() && y >= image.height() && y < c->height)
+        return static_cast<int>(canvasBackground(*c).rgb() & 0xFFFFFF);
+    if (x >= image.width() || y >= image.height())
         return UIE_BAD_ARGUMENT;
     return static_cast<int>(image.pixel(x, y) & 0xFFFFFF);
 }

@@ -85,7 +85,7 @@ struct Control {
     bool enabled = true;
 
     // canvas
-    QImage image;
+    QImage image;      // null until the canvas is first drawn on or read
     QImage shownImage; // while a batch is open: the picture from before it, which the view shows
     QImage spareImage; // the buffer the next batch draws into, kept so a batch allocates nothing
     QRect spareBehind; // where the spare buffer differs from the picture
@@ -115,10 +115,10 @@ struct Panel {
     int parent = 0;
     std::string resourceFile;
     bool closeable = true;
-    int closeControl = 0;     // committed by the close box; 0: EVENT_CLOSE to the panel
+    int closeControl = 0;      // committed by the close box; 0: EVENT_CLOSE to the panel
     bool escapeCloses = false; // Esc on the window acts as the close box
-    QPointer<QWidget> window; // the panel widget (top-level window or child widget)
-    QPointer<QWidget> client; // where controls and child panels live
+    QPointer<QWidget> window;  // the panel widget (top-level window or child widget)
+    QPointer<QWidget> client;  // where controls and child panels live
     PanelCallback callback = nullptr;
     void *callbackData = nullptr;
     std::string title;
@@ -252,6 +252,12 @@ QWidget *buildTree(Control &control, QWidget *parent);
 QWidget *buildTable(Control &control, QWidget *parent);
 QWidget *buildCanvas(Control &control, QWidget *parent);
 void resizeCanvasImage(Control &control);
+// Gives a canvas its picture before a drawing or a reading: a canvas holds none until then
+// (the canvases of panels never shown hold no memory), and one taller than what its panel
+// shows holds the part the panel shows (grown when the panel grows).
+void ensureCanvasImage(Control &control);
+// The colour of a canvas where nothing was drawn (transparent for a transparent canvas).
+QColor canvasBackground(const Control &control);
 // The picture a canvas shows now: the one from before an open batch, else its drawing.
 const QImage &canvasShown(const Control &control);
 int listVisibleLines(const Control &control);

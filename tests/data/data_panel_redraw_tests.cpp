@@ -11,6 +11,7 @@
 
 #include "datafiles/configuration_file.h"
 #include "datafiles/image_notices.h"
+#include "platform/qt/toolkit_state.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {
@@ -148,6 +149,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {{Step::Menu, MENU2_KANAL_KANAL1_64}, {Step::Rows, 16}},
                    16}),
     [](const ::testing::TestParamInfo<RedrawCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace data_test
+
+namespace data_test {
+namespace {
+
+// The grid's canvases hold the rows the panel shows, not all the rows a full-height panel
+// could: dragged taller, the panel's canvases reach its new foot with the exposed rows drawn.
+TEST_F(DataPanelTest, TheGridCanvasesHoldTheRowsInView)
+{
+    formNoMask = 1;
+    setPackets(DIR_REGISTRATION, {{300, 1}});
+    std::fill(std::begin(dirData[0].data), std::end(dirData[0].data), ~0u); // "1" everywhere
+    openDataPanel(DIR_REGISTRATION);
+    const auto picture = [](int canvas) -> const QImage & {
+        return ui::qt::findControl(panelM[0], canvas)->image;
+    };
+    ASSERT_EQ(visRows[0], INITIAL_ROWS);
+    EXPECT_EQ(picture(M_CANVAS).height(), ROW_HEIGHT * INITIAL_ROWS);
+    EXPECT_EQ(picture(M_CANVAS2).height(), ROW_HEIGHT * INITIAL_ROWS);
+    ui::testing::resizePanel(panelDAN[0], ROW_HEIGHT * 20 + 141, ui::panelWidth(panelDAN[0]));
+    processEvents();
+    ASSERT_EQ(visRows[0], 20);
+    EXPECT_EQ(picture(M_CANVAS).height(), ROW_HEIGHT * 20);
+    EXPECT_EQ(picture(M_CANVAS2).height(), ROW_HEIGHT * 20);
+    // The last row's characters are drawn: its pixels are not all the transparent background.
+    const QImage &characters = picture(M_CANVAS);
+    int inked = 0;
+    for (int y = ROW_HEIGHT * 19; y < ROW_HEIGHT * 20; ++y)
+        for (int x = 0; x < characters.width(); ++x)
+            inked += qAlpha(characters.pixel(x, y)) != 0;
+    EXPECT_GT(inked, CHANNELS);
+}
 
 } // namespace
 } // namespace data_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/timing_diagram.h"
+#include "platform/qt/toolkit_state.h"
 #include "tests/data/data_panel_fixture.h"
 
 namespace data_test {
@@ -105,6 +106,30 @@ TEST_F(TimingDiagram, FollowsTheImageAndTheDisplayOrder)
     menu(DIR_REGISTRATION, MENU2_DAN_DAN_0);
     EXPECT_EQ(pixel(0, highY(0, 0), columnOf(0, 30)), TIMING_BACKGROUND);
     EXPECT_EQ(pixel(0, lowY(0, 0), columnOf(0, 30)), GROUP_COLOURS[0]);
+}
+
+// A diagram never opened holds no picture, whatever the data does; one hidden while the data
+// changes shows the new data when it is opened again.
+TEST_F(TimingDiagram, AHiddenDiagramDrawsNothingAndShowsTheNewDataWhenOpened)
+{
+    setPackets(DIR_REGISTRATION, {{100, 1}});
+    enableChannels(DIR_REGISTRATION, {1, 2});
+    openDataPanel(DIR_REGISTRATION);
+    menu(DIR_REGISTRATION, MENU2_DAN_DAN_1);
+    const auto picture = [](int d) -> const QImage & {
+        return ui::qt::findControl(panelTD[d], TD_CANVAS)->image;
+    };
+    EXPECT_TRUE(picture(0).isNull());
+    EXPECT_TRUE(picture(1).isNull());
+    open(DIR_REGISTRATION);
+    EXPECT_EQ(pixel(0, highY(0, 1), columnOf(0, 30)), CHANNEL_1_COLOUR);
+    ui::hidePanel(panelTD[0]);
+    menu(DIR_REGISTRATION, MENU2_DAN_DAN_0);
+    EXPECT_EQ(pixel(0, highY(0, 1), columnOf(0, 30)), CHANNEL_1_COLOUR); // not redrawn hidden
+    menu(DIR_REGISTRATION, MENU2_DAN_TIMING);
+    EXPECT_EQ(pixel(0, highY(0, 1), columnOf(0, 30)), TIMING_BACKGROUND);
+    EXPECT_EQ(pixel(0, lowY(0, 1), columnOf(0, 30)), CHANNEL_1_COLOUR);
+    EXPECT_TRUE(picture(1).isNull());
 }
 
 TEST_F(TimingDiagram, TheWheelZoomsAroundThePointerDragPansAndTheWholeRangeComesBack)

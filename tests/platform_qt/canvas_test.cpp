@@ -48,6 +48,59 @@ TEST_F(CanvasTest, ABatchShowsAtItsEndOnly)
     EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 5, 5), COLOUR_RED);
 }
 
+// A canvas holds no picture until it is drawn on or read; until then its view shows the
+// background, and the picture made later has the canvas's size and look of that moment.
+TEST_F(CanvasTest, ACanvasNeverDrawnOnHoldsNoPicture)
+{
+    const int p = loadMain();
+    ui::displayPanel(p);
+    ui::processSystemEvents();
+    const ui::qt::Control *c = ui::qt::findControl(p, MAIN_CANVAS);
+    EXPECT_TRUE(c->image.isNull());
+    ui::setAttr(p, MAIN_CANVAS, ui::Attr::BackColour, COLOUR_GREEN);
+    EXPECT_EQ(c->widget->grab().toImage().pixel(5, 5) & 0xFFFFFF, unsigned(COLOUR_GREEN));
+    ui::setAttr(p, MAIN_CANVAS, ui::Attr::Width, 30);
+    EXPECT_TRUE(c->image.isNull()); // a resize makes no picture either
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_BLUE);
+    ASSERT_EQ(ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 4, 4}, ui::DrawMode::Fill), 0);
+    EXPECT_EQ(c->image.width(), 30);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 2, 2), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 8, 8), COLOUR_GREEN);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 8, 30), UIE_BAD_ARGUMENT);
+    // Read before any drawing: the background, at the canvas's size.
+    const int other = loadMain();
+    EXPECT_EQ(ui::testing::pixelAt(other, MAIN_CANVAS, 0, 0), COLOUR_WHITE);
+    EXPECT_FALSE(ui::qt::findControl(other, MAIN_CANVAS)->image.isNull());
+}
+
+// A canvas reaching below its panel's foot holds the part the panel shows; a taller panel
+// lets the next drawing reach further, and what was drawn stays.
+TEST_F(CanvasTest, ACanvasHoldsThePartItsPanelShows)
+{
+    const int p = loadMain(); // the canvas: 100 high at 390
+    const int width = ui::panelWidth(p);
+    ASSERT_EQ(ui::setPanelSize(p, 440, width), 0);
+    const ui::qt::Control *c = ui::qt::findControl(p, MAIN_CANVAS);
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_BLUE);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 90, 10}, ui::DrawMode::Fill);
+    EXPECT_EQ(c->image.size(), QSize(200, 50));
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 40, 5), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 70, 5), COLOUR_WHITE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 100, 5), UIE_BAD_ARGUMENT);
+    EXPECT_EQ(c->widget->grab().toImage().pixel(5, 70) & 0xFFFFFF, unsigned(COLOUR_WHITE));
+
+    ASSERT_EQ(ui::setPanelSize(p, 600, width), 0);
+    ui::setFillColour(p, MAIN_CANVAS, COLOUR_RED);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {80, 0, 10, 10}, ui::DrawMode::Fill);
+    EXPECT_EQ(c->image.size(), QSize(200, 100));
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 40, 5), COLOUR_BLUE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 60, 5), COLOUR_WHITE);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 85, 5), COLOUR_RED);
+    ASSERT_EQ(ui::setPanelSize(p, 440, width), 0);
+    ui::canvasDrawRect(p, MAIN_CANVAS, {0, 20, 5, 5}, ui::DrawMode::Fill);
+    EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 85, 5), COLOUR_RED); // kept when shorter
+}
+
 TEST_F(CanvasTest, RectanglesAndLinesLandInTheImage)
 {
     const int p = loadMain();
