@@ -3,6 +3,7 @@
 # packages named as arguments (what packaging needs besides).
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev
+          lld # the linker the build prefers (CMakeLists.txt)
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
           libsigrokdecode-dev nlohmann-json3-dev pkg-config # kru_decode
           pybind11-dev python3-dev python3-numpy python3-pytest
