@@ -20,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "app/startup.h"
 #include "core/app_state.h"
 #include "core/panels.h"
@@ -56,8 +58,8 @@ double processCpuSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// The voluntary context switches so far of every thread the process had when the span
-// began (the span's own clock thread is left out): each is a wait that something ended.
+// The voluntary context switches so far of every thread of the process: each is a wait that
+// something ended.
 std::map<std::string, long> threadWakeUps()
 {
     std::map<std::string, long> wakes;
@@ -71,18 +73,24 @@ std::map<std::string, long> threadWakeUps()
     return wakes;
 }
 
-long wakeUpsSince(const std::map<std::string, long> &before)
+// The wake-ups since before of every thread but the span's own clock: a thread that began
+// within the span (a pool's worker) counts from nothing.
+long wakeUpsSince(const std::map<std::string, long> &before, const std::string &clockThread)
 {
     long total = 0;
-    for (const auto &[thread, wakes] : threadWakeUps())
-        if (const auto at = before.find(thread); at != before.end())
-            total += wakes - at->second;
+    for (const auto &[thread, wakes] : threadWakeUps()) {
+        if (thread == clockThread)
+            continue;
+        const auto at = before.find(thread);
+        total += wakes - (at != before.end() ? at->second : 0);
+    }
     return total;
 }
 
 bool spanOver = false;
 std::map<std::string, long> wakesAtStart;
 long spanWakes = 0;
+std::string clockThread; // written before the span's end is posted, read by that call
 
 // The main loop for the span, as the program runs it. The loop waits without a limit: the
 // span's end arrives as a deferred call from another thread, as an event of the driver would;
@@ -94,10 +102,11 @@ double runLoopForSpan(Clock::duration span = SPAN)
     wakesAtStart = threadWakeUps();
     const auto t0 = Clock::now();
     std::thread clock([span] {
+        clockThread = std::to_string(gettid());
         std::this_thread::sleep_for(span);
         ui::postDeferred(
             [](void *) {
-                spanWakes = std::max(0L, wakeUpsSince(wakesAtStart) - 1);
+                spanWakes = std::max(0L, wakeUpsSince(wakesAtStart, clockThread) - 1);
                 spanOver = true;
             },
             nullptr);

@@ -151,6 +151,9 @@ FailLog BuildFailLog(const FailLogOptions &options, FailLogHeader header)
     const std::uint32_t *regData = dirData[DIR_REGISTRATION].data;
     const std::int64_t tableRows = RegistrationTableRows();
     const std::int64_t delay = options.delay;
+    // A row gives at most one record: room for all from the start, so that a log of a RAM
+    // failing everywhere is not copied as it grows (untouched room costs no memory).
+    log.records.reserve(static_cast<std::size_t>(std::clamp(options.count, 0, MAX_PERIODS)));
     RecordKeeper keeper(log);
     const PairGather gather(pairs);
     std::int64_t j = 0; // rows walked
@@ -201,5 +204,7 @@ FailLog BuildFailLog(const FailLogOptions &options, FailLogHeader header)
         j += span.length - end;
         return true;
     });
+    if (log.records.size() < log.records.capacity() / 2)
+        log.records.shrink_to_fit();
     return log;
 }

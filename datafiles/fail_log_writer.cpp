@@ -76,24 +76,71 @@ Json headerAndSummary(const FailLog &log)
     };
 }
 
-// Collects the text in a large buffer and hands it on in pieces.
+// Where the text goes: a buffer to fill and, once it is full or the text ends, the bytes put
+// into it handed on; buffer() is then the next one to fill (after a refusal, one whose bytes
+// go nowhere).
+class TextTarget {
+public:
+    virtual ~TextTarget() = default;
+    virtual char *buffer() = 0;
+    virtual std::size_t size() const = 0;
+    virtual bool handOver(std::size_t used) = 0;
+};
+
+// The text handed to a sink in pieces of a buffer of its own.
+class SinkTarget : public TextTarget {
+public:
+    explicit SinkTarget(const std::function<bool(std::string_view)> &sink)
+        : sink_(sink), buffer_(std::make_unique<char[]>(CHUNK))
+    {
+    }
+    char *buffer() override { return buffer_.get(); }
+    std::size_t size() const override { return CHUNK; }
+    bool handOver(std::size_t used) override { return sink_({buffer_.get(), used}); }
+
+private:
+    static constexpr std::size_t CHUNK = 1 << 20;
+    const std::function<bool(std::string_view)> &sink_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+// The text written to a file by the write-behind thread, straight from its buffers.
+class FileTarget : public TextTarget {
+public:
+    explicit FileTarget(WriteBehind &behind) : behind_(behind) {}
+    char *buffer() override { return behind_.buffer(); }
+    std::size_t size() const override { return behind_.size(); }
+    bool handOver(std::size_t used) override { return behind_.handOver(used); }
+
+private:
+    WriteBehind &behind_;
+};
+
+// Puts the text straight into the target's buffers.
 class Output {
 public:
-    explicit Output(const std::function<bool(std::string_view)> &sink) : sink_(sink)
+    explicit Output(TextTarget &target)
+        : target_(target), at_(target.buffer()), end_(at_ + target.size())
     {
-        buffer_.reserve(CHUNK + 1024);
     }
     Output &operator<<(std::string_view text)
     {
-        buffer_.append(text);
-        return spill();
+        while (text.size() > static_cast<std::size_t>(end_ - at_)) {
+            const std::size_t part = static_cast<std::size_t>(end_ - at_);
+            std::memcpy(at_, text.data(), part);
+            at_ = end_;
+            text.remove_prefix(part);
+            spill();
+        }
+        std::memcpy(at_, text.data(), text.size());
+        at_ += text.size();
+        return *this;
     }
     Output &operator<<(std::int64_t n)
     {
-        char digits[24];
-        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-        buffer_.append(digits, static_cast<std::size_t>(end - digits));
-        return spill();
+        room(24);
+        at_ = std::to_chars(at_, end_, n).ptr;
+        return *this;
     }
     // The first `count` bits of `bits` as "0" and "1", bit 0 first.
     Output &bits(std::uint64_t bits, std::size_t count)
@@ -105,32 +152,35 @@ public:
                     t[v][b] = static_cast<char>('0' + (v >> b & 1));
             return t;
         }();
-        const std::size_t at = buffer_.size();
-        buffer_.resize(at + (count + 7) / 8 * 8);
+        room((count + 7) / 8 * 8);
         for (std::size_t k = 0; k < count; k += 8)
-            std::memcpy(&buffer_[at + k], table[bits >> k & 0xFF].data(), 8);
-        buffer_.resize(at + count);
-        return spill();
+            std::memcpy(at_ + k, table[bits >> k & 0xFF].data(), 8);
+        at_ += count;
+        return *this;
     }
     bool finish()
     {
-        ok_ = ok_ && (buffer_.empty() || sink_(buffer_));
-        buffer_.clear();
+        const std::size_t used = static_cast<std::size_t>(at_ - target_.buffer());
+        ok_ = ok_ && (used == 0 || target_.handOver(used));
+        at_ = target_.buffer();
         return ok_;
     }
 
 private:
-    static constexpr std::size_t CHUNK = 1 << 20;
-    Output &spill()
+    // At least that many bytes free in the buffer.
+    void room(std::size_t bytes)
     {
-        if (buffer_.size() >= CHUNK) {
-            ok_ = ok_ && sink_(buffer_);
-            buffer_.clear();
-        }
-        return *this;
+        if (static_cast<std::size_t>(end_ - at_) < bytes)
+            spill();
     }
-    const std::function<bool(std::string_view)> &sink_;
-    std::string buffer_;
+    void spill()
+    {
+        ok_ = ok_ && target_.handOver(static_cast<std::size_t>(at_ - target_.buffer()));
+        at_ = target_.buffer();
+        end_ = at_ + target_.size();
+    }
+    TextTarget &target_;
+    char *at_, *end_;
     bool ok_ = true;
 };
 
@@ -234,11 +284,21 @@ FailLogFormat FailLogFormatOf(const std::string &path)
     return tail == ".csv" ? FailLogFormat::Csv : FailLogFormat::Json;
 }
 
+namespace {
+
+bool writeLog(const FailLog &log, FailLogFormat format, TextTarget &target)
+{
+    Output out(target);
+    return format == FailLogFormat::Csv ? writeCsv(log, out) : writeJson(log, out);
+}
+
+} // namespace
+
 bool WriteFailLog(const FailLog &log, FailLogFormat format,
                   const std::function<bool(std::string_view)> &sink)
 {
-    Output out(sink);
-    return format == FailLogFormat::Csv ? writeCsv(log, out) : writeJson(log, out);
+    SinkTarget target(sink);
+    return writeLog(log, format, target);
 }
 
 std::string FailLogText(const FailLog &log, FailLogFormat format)
@@ -262,22 +322,8 @@ FailLogWriteStatus WriteFailLogFile(const FailLog &log, FailLogFormat format,
         // A log of a whole RAM failing everywhere is about a gigabyte: its text is made while
         // the text made before it is being written.
         WriteBehind behind(file.file(), 4 << 20);
-        std::size_t used = 0;
-        ok = WriteFailLog(log, format, [&](std::string_view piece) {
-            while (!piece.empty()) {
-                const std::size_t part = std::min(piece.size(), behind.size() - used);
-                std::memcpy(behind.buffer() + used, piece.data(), part);
-                used += part;
-                piece.remove_prefix(part);
-                if (used == behind.size()) {
-                    if (!behind.handOver(used))
-                        return false;
-                    used = 0;
-                }
-            }
-            return true;
-        });
-        ok = ok && (used == 0 || behind.handOver(used));
+        FileTarget target(behind);
+        ok = writeLog(log, format, target);
         ok = behind.finish() && ok;
     }
     ok = file.close() && ok;

@@ -274,13 +274,19 @@ public:
         tokens_.onBlock(progress);
         if (!definitions() || !choosePeriod())
             return result_;
-        if (sink_)
+        if (sink_) {
             sink_->wires(result_);
+        } else {
+            // Room for a full image at once (untouched until used): no copy as it grows.
+            sampleData_.reserve(MAX_PERIODS);
+            sampleMask_.reserve(MAX_PERIODS);
+        }
         if (!values())
             return result_;
         if (tokens_.failed())
             return fail(VcdReadStatus::ReadFailed, 0, {});
-        commit();
+        if (!sink_)
+            commit();
         return result_;
     }
 
@@ -784,7 +790,9 @@ private:
         return true;
     }
 
-    // The periods taken since the last delivery to the sink, as the image takes them.
+    // The periods taken since the last delivery to the sink, as the image takes them. The
+    // sink takes them instead of the image: once given, they are let go, and the same
+    // memory holds the next ones.
     static constexpr std::size_t DELIVERY = 4096;
     void deliver()
     {
@@ -800,6 +808,9 @@ private:
             sink_->periods(data, driven, count);
             delivered_ += count;
         }
+        sampleData_.clear();
+        sampleMask_.clear();
+        delivered_ = 0;
     }
 
     void commit()

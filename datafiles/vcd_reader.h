@@ -63,7 +63,7 @@ public:
 // Reads the file into periods 0..periods-1 of the forming image (data and mask words of the
 // channels that got a wire). periodSeconds of 0 or less samples one period per time unit of
 // the file. progress(fraction of the file read) now and then; sink, when given, gets the
-// periods as they are read.
+// periods as they are read instead of the image, which then stays as it was.
 VcdImportResult ImportVcd(const std::string &nativePath, const std::vector<int> &channels,
                           double periodSeconds,
                           const std::function<void(double)> &progress = nullptr,

@@ -15,6 +15,7 @@
 #include "datafiles/vcd_writer.h"
 #include "platform/file_messages.h"
 #include "tools/data_text_input.h"
+#include "tools/imported_text.h"
 
 namespace {
 
@@ -88,57 +89,6 @@ int exportFile(const std::string &input, const std::string &output, double perio
                 d == DIR_FORMING ? "forming" : "registration", outcome.lines, columns);
     return 0;
 }
-
-// The forming data text file of an import, written while the VCD file is still being read:
-// the header once the wires have their channels, the lines as the periods come. It takes the
-// place of the old file only when the whole VCD file has proved good (commit).
-class ImportedText : public VcdPeriodSink {
-public:
-    explicit ImportedText(const std::string &output) : output_(output) {}
-
-    void wires(const VcdImportResult &assigned) override
-    {
-        DirectionData &forming = dirData[DIR_FORMING];
-        for (auto &on : forming.channelOn)
-            on = 0;
-        for (std::size_t w = 0; w < assigned.wires.size(); ++w) {
-            const int n = assigned.wireChannel[w];
-            if (n < 0)
-                continue;
-            ++wires_;
-            forming.channelOn[n] = 1;
-            std::snprintf(forming.channelName[n], CHANNEL_NAME_SIZE, "%s",
-                          assigned.wires[w].c_str());
-        }
-        opened_ = writer_.open(output_);
-        written_ = opened_ && writer_.writeHeader(DIR_FORMING);
-    }
-    void periods(const std::uint64_t *data, const std::uint64_t *driven, std::size_t count) override
-    {
-        written_ = written_ && writer_.writeWords(DIR_FORMING, data, driven, count);
-    }
-
-    int wireCount() const { return wires_; }
-    // The file in place: 0, or the status of a failure after telling it.
-    int commit()
-    {
-        if (!opened_) {
-            refuse(output_, fileStatusText(FileStatus::OpenFailed), writer_.error());
-            return 1;
-        }
-        if (!written_ || !writer_.commit()) {
-            refuse(output_, fileStatusText(FileStatus::WriteFailed), writer_.error());
-            return 1;
-        }
-        return 0;
-    }
-
-private:
-    std::string output_;
-    DataTextWriter writer_;
-    int wires_ = 0;
-    bool opened_ = false, written_ = false;
-};
 
 int importFile(const std::string &input, const std::string &output, double period)
 {

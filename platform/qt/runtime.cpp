@@ -6,6 +6,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLocale>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTimer>
 
 #include <atomic>
@@ -31,6 +33,7 @@
 #endif
 
 #include "platform/qt/file_dialogs.h"
+#include "platform/qt/row_band_style.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -331,6 +334,9 @@ bool initRuntime(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     readFontDatabase();
     QApplication::setFont(applicationFont());
+    // The style the platform or the operator chose, its tall scroll bars drawn in bands.
+    if (!dynamic_cast<QProxyStyle *>(QApplication::style()))
+        QApplication::setStyle(rowBandStyle(QStyleFactory::create(QApplication::style()->name())));
     loadQtTranslations(); // without them the standard dialogs speak English
     dispatcher = QAbstractEventDispatcher::instance();
     rt().initialised = true;

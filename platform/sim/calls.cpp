@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/sim/run_engine.h"
+#include "platform/sim/run_ticker.h"
 #include "platform/sim/simulator.h"
 
 namespace sim {
@@ -42,6 +43,9 @@ int32_t Simulator::call(const char *function, std::string arguments,
     if (fault > 0 && status >= 0)
         status = fault;
     journal[entry].status = status;
+    // What the call changed may bring the next event a handler hears of nearer.
+    if (callDepth == 0)
+        keepRunsTicking(*this);
     if (journalFile) {
         // One line a call, flushed at once, so that whoever follows the file sees it now.
         // Errors as their 32-bit pattern, as the driver's documentation lists them.

@@ -4,7 +4,6 @@
 #include "platform/driver.h"
 #include "platform/sim/driver_calls.h"
 #include "platform/sim/frame_engine.h"
-#include "platform/sim/run_engine.h"
 #include "platform/sim/simulator.h"
 
 using namespace sim::fmt;
@@ -46,14 +45,11 @@ extern "C" {
 
 int32_t krudrv_mStart(int32_t handle, uint16_t group)
 {
-    return sim::onVideoSide(
-        __func__, args(handle, group), handle, group, [&](Simulator &s, Module &m) -> int32_t {
-            const int32_t status =
-                group == 2 ? startOutput(s, m, sim::nowPs(s)) : startReception(s, m, sim::nowPs(s));
-            if (status == KRUDRV_SUCCESS)
-                sim::keepRunsTicking(s);
-            return status;
-        });
+    return sim::onVideoSide(__func__, args(handle, group), handle, group,
+                            [&](Simulator &s, Module &m) -> int32_t {
+                                return group == 2 ? startOutput(s, m, sim::nowPs(s))
+                                                  : startReception(s, m, sim::nowPs(s));
+                            });
 }
 
 int32_t krudrv_mStop(int32_t handle, uint16_t group)

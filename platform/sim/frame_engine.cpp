@@ -1,6 +1,8 @@
 // The frame engine's shared part: the event delivery to the video handlers.
 #include "platform/sim/frame_engine.h"
 
+#include <algorithm>
+
 #include "platform/driver.h"
 #include "platform/sim/simulator.h"
 
@@ -49,6 +51,16 @@ void advanceFrames(Simulator &s, Module &m, int64_t now)
         advanceOutput(s, m, now);
     if (m.frames.reception.running)
         advanceReception(s, m, now);
+}
+
+int64_t nextFrameEventPs(const Module &m)
+{
+    int64_t next = INT64_MAX;
+    if (m.outputHandler && m.outputHandlerMask && m.frames.output.running)
+        next = std::min(next, m.frames.output.nextPs);
+    if (m.receptionHandler && m.receptionHandlerMask && m.frames.reception.running)
+        next = std::min(next, m.frames.reception.nextPs);
+    return next;
 }
 
 void raiseVideoEvents(Simulator &s, Module &m, int side, uint16_t bits)

@@ -23,6 +23,8 @@ void advanceFrames(Simulator &simulator, Module &module, int64_t nowPs);
 constexpr int RECEPTION_SIDE = 0;
 constexpr int OUTPUT_SIDE = 1;
 
+// The next frame boundary of a side whose handler is installed; INT64_MAX when there is none.
+int64_t nextFrameEventPs(const Module &module);
 // Sets event bits of a side (RECEPTION_SIDE, OUTPUT_SIDE) and hands the enabled ones to its
 // handler.
 void raiseVideoEvents(Simulator &simulator, Module &module, int side, uint16_t bits);

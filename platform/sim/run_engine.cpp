@@ -1,12 +1,8 @@
 #include "platform/sim/run_engine.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "platform/driver.h"
 #include "platform/sim/frame_engine.h"
@@ -564,100 +560,20 @@ void advanceModule(Simulator &s, Module &m, int64_t now)
     }
 }
 
+// t plus that many periods, or INT64_MAX past the clock's range.
+int64_t afterPeriods(int64_t t, uint64_t periods, int64_t periodPs)
+{
+    if (periods > static_cast<uint64_t>((INT64_MAX - t) / periodPs))
+        return INT64_MAX;
+    return t + static_cast<int64_t>(periods) * periodPs;
+}
+
 bool active(const Module &m)
 {
     for (const DirectionRun &r : m.run.direction)
         if (r.phase != RunPhase::Idle)
             return true;
     return false;
-}
-
-// Whether any module on the bus has a run or a frame side that time moves on.
-bool anyRunMoving(const Simulator &s)
-{
-    for (const Instrument &instrument : s.instruments) {
-        const Module &m = *instrument.module;
-        if (m.personality == Personality::Universal && active(m))
-            return true;
-        if (m.personality == Personality::Video &&
-            (m.frames.output.running || m.frames.reception.running))
-            return true;
-    }
-    return false;
-}
-
-// On the real clock the runs go on while the program makes no call. The thread brings them
-// up to time once per step while one moves, and sleeps until woken while none does.
-class Ticker {
-public:
-    static constexpr std::chrono::milliseconds STEP{25};
-
-    ~Ticker()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
-    }
-    // Called under the simulator's lock when a run starts.
-    void ensureRunning(Simulator &s)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            kicked_ = true;
-        }
-        wake_.notify_all();
-        if (!thread_.joinable())
-            thread_ = std::thread([this, &s] { run(s); });
-    }
-    int wakeUps() const { return wakeUps_; }
-
-private:
-    void run(Simulator &s)
-    {
-        auto deadline = std::chrono::steady_clock::now();
-        for (;;) {
-            bool moving = false;
-            {
-                std::lock_guard lock(s.mutex);
-                if (!s.virtualClock) {
-                    advanceRuns(s);
-                    moving = anyRunMoving(s);
-                }
-            }
-            std::unique_lock lock(mutex_);
-            const auto woken = [this] { return stop_ || kicked_; };
-            if (moving) {
-                deadline += STEP;
-                if (deadline < std::chrono::steady_clock::now())
-                    deadline = std::chrono::steady_clock::now() + STEP;
-                wake_.wait_until(lock, deadline, woken);
-            } else {
-                wake_.wait(lock, woken);
-                deadline = std::chrono::steady_clock::now();
-            }
-            if (stop_)
-                return;
-            kicked_ = false;
-            ++wakeUps_;
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stop_ = false;
-    bool kicked_ = false;
-    std::atomic<int> wakeUps_{0};
-    std::thread thread_;
-};
-
-Ticker &ticker()
-{
-    static Ticker instance;
-    return instance;
 }
 
 template <class Fn> void forGroup(uint16_t group, Fn fn)
@@ -682,15 +598,33 @@ void advanceRuns(Simulator &s)
     }
 }
 
-int tickerWakeUps()
+int64_t nextRunEventPs(const Module &m, int64_t now)
 {
-    return ticker().wakeUps();
-}
-
-void keepRunsTicking(Simulator &s)
-{
-    if (!s.virtualClock)
-        ticker().ensureRunning(s);
+    const HandlerConfig &handler = m.handler;
+    if (!handler.handler || !(handler.regMask | handler.formMask | handler.faultMask))
+        return INT64_MAX;
+    int64_t next = INT64_MAX;
+    for (int d = 0; d < 2; ++d) {
+        const DirectionRun &r = m.run.direction[static_cast<std::size_t>(d)];
+        const DirectionSettings &settings = m.universal.direction[static_cast<std::size_t>(d)];
+        // A code can match in any period: the channels are looked at as time goes.
+        if ((waitsForStart(r) && startsByCode(m, d)) ||
+            (r.phase == RunPhase::Running && settings.stopByCode == 1))
+            next = std::min(next, now);
+        if (r.phase != RunPhase::Running)
+            continue;
+        uint64_t periods = r.table->packetEnd(r.runPeriod) - r.runPeriod;
+        if (r.stepRun)
+            periods = std::min(periods, r.stepBudget);
+        next = std::min(next, afterPeriods(r.clockPs, periods, r.periodPs));
+        if (d == REGISTRATION && !r.overflow)
+            next =
+                std::min(next, afterPeriods(r.clockPs,
+                                            KRUDRV_RAM_PERIODS -
+                                                std::min<uint64_t>(r.ramWrite, KRUDRV_RAM_PERIODS),
+                                            r.periodPs));
+    }
+    return next;
 }
 
 void raiseModuleEvents(Simulator &s, Module &m, uint16_t regEvents, uint16_t formEvents,
@@ -740,8 +674,6 @@ int32_t armDirections(Simulator &s, Module &m, uint16_t group)
         settings.events = 0;
         withdrawHandlerEvents(m, d, 0x1F);
     });
-    if (!s.virtualClock)
-        ticker().ensureRunning(s);
     return KRUDRV_SUCCESS;
 }
 

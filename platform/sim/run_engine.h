@@ -4,8 +4,8 @@
 // the end and overflow events, and the delivery of events to the installed handler.
 //
 // The engine is lazy: every driver call, every advance of the virtual clock and, on the
-// real clock, a ticker thread bring the runs up to the simulator's present time, in time
-// order, period by period. platform/sim/README.md describes the behaviour.
+// real clock, a ticker thread (run_ticker.h) bring the runs up to the simulator's present time, in
+// time order, period by period. platform/sim/README.md describes the behaviour.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +36,9 @@ int32_t armDirections(Simulator &simulator, Module &module, uint16_t group);
 int32_t programStart(Simulator &simulator, Module &module, uint16_t direction);
 int32_t externalStart(Simulator &simulator, Module &module);
 int32_t stopDirections(Simulator &simulator, Module &module, uint16_t group);
-// On the real clock, keeps a thread bringing the runs up to time while no call is made.
-void keepRunsTicking(Simulator &simulator);
+// The next moment at which the runs of a module could hand its handler an event: the end of
+// a running direction's packet or step, registration's overflow; `now` while a code is
+// looked for; INT64_MAX while no handler is installed or nothing runs.
+int64_t nextRunEventPs(const Module &module, int64_t now);
 
 } // namespace sim

@@ -2,12 +2,18 @@
 // late by a known delay with known flipped bits must give back exactly that delay and exactly
 // those fails; bits forming does not drive never fail; folding, context and the limit.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <set>
+#include <sstream>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "data_test_support.h"
 #include "datafiles/channel_data.h"
@@ -246,6 +252,47 @@ TEST_F(FailLogImage, ARecordGivesEachPairsBitsAndTheFileFormatsCarryThem)
     EXPECT_NE(csv.find("\nfail,5,5,1,5,1,1,1100,0110,1101,1000\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\nverdict,не годен\n"), std::string::npos);
     EXPECT_NE(csv.find("\nheader.written,1 of 1 written\n"), std::string::npos);
+}
+
+// A log of many buffers' worth: the file holds exactly the text, in both formats, a line a
+// record.
+TEST_F(FailLogImage, ALargeLogFileHoldsExactlyItsText)
+{
+    constexpr std::int64_t ROWS = 30000;
+    loopback(ROWS, 0);
+    for (std::int64_t r = 0; r < ROWS; ++r)
+        flip(r, static_cast<int>(r % 63)); // channel 64 is not always driven
+    FailLogOptions options;
+    options.pairs = identityPairs();
+    const FailLog log = BuildFailLog(options);
+    ASSERT_EQ(log.failingPeriods, ROWS);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kru_fail_log_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    for (const FailLogFormat format : {FailLogFormat::Json, FailLogFormat::Csv}) {
+        const std::string path = (folder / "fails.log").string();
+        ASSERT_EQ(WriteFailLogFile(log, format, path), FailLogWriteStatus::Written);
+        std::ifstream in(path, std::ios::binary);
+        const std::string written{std::istreambuf_iterator<char>(in), {}};
+        const std::string text = FailLogText(log, format);
+        EXPECT_GT(text.size(), std::size_t{1} << 22); // more than one of the writer's buffers
+        EXPECT_TRUE(written == text);
+        // Every record whole, on a line of its own: none cut where a buffer ended.
+        const bool json = format == FailLogFormat::Json;
+        const std::string start = json ? "    {\"kind\": \"fail\", \"row\": " : "fail,";
+        std::int64_t records = 0;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind(start, 0) != 0)
+                continue;
+            ++records;
+            const bool whole = json ? line.ends_with("\"}") || line.ends_with("\"},")
+                                    : std::count(line.begin(), line.end(), ',') == 10;
+            ASSERT_TRUE(whole) << line;
+        }
+        EXPECT_EQ(records, ROWS);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

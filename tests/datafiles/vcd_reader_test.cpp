@@ -280,6 +280,41 @@ TEST_F(VcdRead, TheWholeRamIsTakenAndOnePeriodMoreIsNot)
     EXPECT_EQ(r.status, VcdReadStatus::TooManyPeriods);
 }
 
+// A sink takes the periods instead of the image, in runs as they are read: over more runs
+// than one, each period as the image takes it without a sink, the image left as it was.
+TEST_F(VcdRead, ASinkTakesThePeriodsInsteadOfTheImage)
+{
+    struct Periods : VcdPeriodSink {
+        void wires(const VcdImportResult &) override {}
+        void periods(const std::uint64_t *d, const std::uint64_t *m, std::size_t count) override
+        {
+            data.insert(data.end(), d, d + count);
+            driven.insert(driven.end(), m, m + count);
+        }
+        std::vector<std::uint64_t> data, driven;
+    } sink;
+    constexpr int PERIODS = 10000;
+    std::string text = TWO_WIRES;
+    for (int e = 0; e < PERIODS; ++e)
+        text += "#" + std::to_string(e) + "\n" + (e % 3 ? "1!" : "0!") + "\n" +
+                (e % 7 == 0   ? "x\"\n"
+                 : e % 5 == 0 ? "0\"\n"
+                              : "");
+    write("in.vcd", text);
+    const VcdImportResult r = ImportVcd(path("in.vcd"), {0, 1}, 0, nullptr, &sink);
+    ASSERT_EQ(r.status, VcdReadStatus::Ok);
+    EXPECT_EQ(r.periods, PERIODS);
+    EXPECT_TRUE(imageUntouched());
+    ASSERT_EQ(import(text, 0, {0, 1}).status, VcdReadStatus::Ok);
+    ASSERT_EQ(sink.data.size(), static_cast<std::size_t>(PERIODS));
+    ASSERT_EQ(sink.driven.size(), static_cast<std::size_t>(PERIODS));
+    for (int e = 0; e < PERIODS; ++e) {
+        SCOPED_TRACE(e);
+        EXPECT_EQ(sink.driven[e], word64(formMask, e) & 3);
+        EXPECT_EQ(sink.data[e], word64(dirData[1].data, e) & 3);
+    }
+}
+
 TEST_F(VcdRead, FilesThatCannotBeReadSayWhy)
 {
     VcdImportResult r = ImportVcd(path("missing.vcd"), {0}, 0);

@@ -495,6 +495,84 @@ TEST_F(RunsWithHandler, OnTheRealClockNothingWakesOnceTheRunHasEnded)
     EXPECT_EQ(sim::tickerWakeUps(), woken);
 }
 
+// On the real clock the thread wakes for the packet ends a handler hears of, not every step of
+// its own: a continuous run of 100 ms packets wakes it about ten times a second.
+TEST_F(RunsWithHandler, OnTheRealClockTheThreadWakesForThePacketEnds)
+{
+    sim::resetSimulator();
+    sim::useDefaultBus();
+    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0);
+    configure({1000}, {1}, 4, 1e-4);
+    ASSERT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3), 0);
+    ASSERT_EQ(krudrv_trigger(handle, FORM), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, FORM), 0);
+    const int woken = sim::tickerWakeUps();
+    std::this_thread::sleep_for(1s);
+    const int wakes = sim::tickerWakeUps() - woken;
+    ASSERT_EQ(krudrv_stop(handle, FORM), 0);
+    EXPECT_LE(wakes, 15); // one a packet, a few more on a busy machine; 40 at a 25 ms step
+    std::lock_guard lock(record.mutex);
+    int cycleEnds = 0;
+    for (const auto &call : record.calls)
+        cycleEnds += (call[1] & 0x01) != 0;
+    EXPECT_GE(cycleEnds, 3);
+}
+
+// Without a handler nothing of a run is seen but through a call, which brings the run up to
+// its moment: the thread sleeps through the run.
+TEST_F(Runs, OnTheRealClockWithoutAHandlerTheThreadSleepsAndACallFindsThePacketEnd)
+{
+    sim::resetSimulator();
+    sim::useDefaultBus();
+    ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0);
+    configure({100}, {1}, 4, 1e-4); // 10 ms packets, without end
+    ASSERT_EQ(krudrv_trigger(handle, FORM), 0);
+    ASSERT_EQ(krudrv_trigger_imm(handle, FORM), 0);
+    // A pass planned for a run before this one (in the same process) may still come.
+    std::this_thread::sleep_for(150ms);
+    const int woken = sim::tickerWakeUps();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(sim::tickerWakeUps(), woken);
+    const Words seen = status(FORM);
+    EXPECT_EQ(seen.state, 4);
+    EXPECT_EQ(seen.events & 0x05, 0x05); // started, a packet ended
+    ASSERT_EQ(krudrv_stop(handle, FORM), 0);
+}
+
+// A handler installed while a run goes on wakes the sleeping thread: it hears of the run's
+// end. An install that fails installs nothing, and the thread sleeps on.
+TEST_F(RunsWithHandler, OnTheRealClockAHandlerInstalledDuringARunHearsOfItsEnd)
+{
+    for (const bool installFails : {false, true}) {
+        SCOPED_TRACE(installFails ? "the install fails" : "the install succeeds");
+        sim::resetSimulator();
+        sim::useDefaultBus();
+        ASSERT_EQ(krudrv_init(kModule.c_str(), 1, 1, &handle), 0);
+        {
+            std::lock_guard lock(record.mutex);
+            record.calls.clear();
+        }
+        configure({1000}, {2}, 2, 1e-4); // 200 ms
+        ASSERT_EQ(krudrv_trigger(handle, REG), 0);
+        ASSERT_EQ(krudrv_trigger_imm(handle, REG), 0);
+        if (installFails) {
+            sim::injectFault("krudrv_config_handler", KRUDRV_ERROR_DIRECTION, 1);
+            std::this_thread::sleep_for(150ms); // a pass planned before may still come
+        }
+        const int woken = sim::tickerWakeUps();
+        EXPECT_EQ(krudrv_config_handler(handle, recordEvents, 0x1F, 0x0F, 0x3),
+                  installFails ? KRUDRV_ERROR_DIRECTION : 0);
+        if (!installFails) {
+            EXPECT_TRUE(eventArrives(0x02));
+            continue;
+        }
+        std::this_thread::sleep_for(400ms);
+        EXPECT_EQ(sim::tickerWakeUps(), woken);
+        std::lock_guard lock(record.mutex);
+        EXPECT_TRUE(record.calls.empty());
+    }
+}
+
 TEST(RunDescription, TheRunKeysOfAnInstrumentAreChecked)
 {
     struct Case {
