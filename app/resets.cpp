@@ -76,18 +76,6 @@ void resetRunIndicators()
     dimProgramStart(panelMP, true);
 }
 
-void clearSyncCodes()
-{
-    for (int slot = 0; slot < SYNC_SLOTS; ++slot) {
-        for (int bit = 0; bit < SYNC_BITS; ++bit) {
-            syncCode[slot][bit] = 0;
-            syncMask[slot][bit] = 0;
-        }
-        ApplySyncCode(slot, SYNC_PART_CODE);
-        ApplySyncCode(slot, SYNC_PART_MASK);
-    }
-}
-
 // Everything of the universal reset after its first step; the fault lamp only when asked.
 void resetUniversalPanels(bool faultLamp)
 {
@@ -98,7 +86,7 @@ void resetUniversalPanels(bool faultLamp)
     ui::setInt(panelMP, MP_SELFTEST, 0);
     ui::setInt(panelMP, MP_TEST, 0);
     resetRunIndicators();
-    clearSyncCodes();
+    ApplyZeroSyncCodes(0);
     for (int d = 0; d < 2; ++d)
         ui::setDouble(panelDanFF[d], FF_NUM, 0.0);
     ShowRunLamps(DIR_REGISTRATION);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "app/panel_loads.h"
 #include "core/app_state.h"
 #include "core/kru_uir.h"
 #include "core/panels.h"
@@ -264,6 +265,7 @@ void EnterProgramMode()
     } else if (programMode == PROGRAM_VIDEO_OUTPUT) {
         ui::displayPanel(panelVR);
         ui::hidePanel(panelMP);
+        LoadVideoPanels(); // start-up's first screen; a failed load ends the start
         OpenVideoOutput();
     }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/panel_loads.h"
 #include "app/resets.h"
 #include "app/session.h"
 #include "core/app_state.h"
@@ -29,62 +30,9 @@ namespace {
 constexpr const char *UIR = "kru.uir";
 }
 
-int toolbar3 = 0, toolbar7 = 0, toolbar9 = 0, toolbar5 = 0, toolbar55 = 0;
 char projectDir[261] = "";
 
 namespace {
-
-// Loads a toolbar of kru.uir with its host into the parent; shown by showToolbar.
-int loadToolbar(int parent, int toolbarId)
-{
-    return ui::loadToolbar(parent, UIR, toolbarId, panelIMAGES);
-}
-
-void showToolbar(int toolbar)
-{
-    ui::toolbarShow(toolbar);
-    ui::displayPanel(ui::toolbarPanel(toolbar));
-}
-
-// Places a copy of an IMAGES template over a placeholder item, at top 1 and the item's left.
-PlacedControl placeTemplate(int templateCtrl, int toolbar, const char *placeholder)
-{
-    int panel = 0, control = 0;
-    ui::toolbarItemPanelCtrl(toolbar, placeholder, &panel, &control);
-    const int left = ui::getAttrInt(panel, control, ui::Attr::Left);
-    const int copy = ui::duplicateCtrl(panelIMAGES, templateCtrl, panel, "", 1, left);
-    // The copy has no caption: it names itself as the item does, by its tooltip.
-    ui::setAttr(panel, copy, ui::Attr::ToolTip, std::string(placeholder));
-    return {panel, copy};
-}
-
-// Toolbar results are not checked: a failed item is not shown.
-void buildToolbars()
-{
-    showToolbar(loadToolbar(panelCREATE2[0], TB_OUTPUT_FOLDERS));
-    toolbar3 = loadToolbar(panelCREATE2[1], TB_RECEPTION_FOLDERS);
-    showToolbar(toolbar3);
-
-    toolbar7 = loadToolbar(panelCREATE, TB_CREATE);
-    ui::setAttr(panelIMAGES, IMAGES_RING1, ui::Attr::Width, 70);
-    ui::setAttr(panelIMAGES, IMAGES_RING2, ui::Attr::Width, 70);
-    createModeRing = placeTemplate(IMAGES_RING1, toolbar7, "Режим");
-    createTypeRing = placeTemplate(IMAGES_RING2, toolbar7, "Тип");
-    ui::setVisible(createTypeRing.panel, createTypeRing.control, true);
-    showToolbar(toolbar7);
-
-    toolbar9 = loadToolbar(panelWYD, TB_WYD_FOLDER);
-    showToolbar(toolbar9);
-    toolbar5 = loadToolbar(panelPRM, TB_PRM_FOLDER);
-    showToolbar(toolbar5);
-
-    toolbar55 = loadToolbar(panelPRM, TB_PRM_FRAMES);
-    ui::setAttr(panelIMAGES, IMAGES_NumKADR, ui::Attr::Width, 52);
-    ui::setAttr(panelIMAGES, IMAGES_KolKADR, ui::Attr::Width, 52);
-    prmFirstFrame = placeTemplate(IMAGES_NumKADR, toolbar55, "Номер первого кадра");
-    prmFrameCount = placeTemplate(IMAGES_KolKADR, toolbar55, "Количество читаемых кадров");
-    showToolbar(toolbar55);
-}
 
 void showNotFoundPopup()
 {
@@ -92,60 +40,19 @@ void showNotFoundPopup()
                      "Инструмент не найден.\nУправляющая панель запускается в демо-режиме");
 }
 
-// Rows 1 to 17 of the load table, in order: every load is checked.
-struct TopLoad {
-    int *handle;
-    int resourceId;
-    int *parent; // nullptr: top level
-};
+// Start-up waits at most this long for the window system to show its first screen.
+constexpr int FIRST_PAINT_LIMIT_MS = 2000;
 
-bool loadPanels()
+// What start-up leaves until its first screen is painted; the loop takes no input before it
+// is done, so that every panel handle is valid for the first callback.
+int buildPanelsOpenedLater()
 {
-    const TopLoad rows[] = {
-        {&panelMP, MP, nullptr},
-        {&panelSI, SI, nullptr},
-        {&panelABOUT, ABOUT, nullptr},
-        {&panelPR, PR, nullptr},
-        {&panelHINT, HINT, nullptr},
-        {&panelMS, MS, nullptr},
-        {&panelFF, FF, nullptr},
-        {&panelCREATE, CREATE, nullptr},
-        {&panelCREATE2[0], CREATE2, nullptr},
-        {&panelCREATE2[1], CREATE2, nullptr},
-        {&panelVR, VR, nullptr},
-        {&soo, SOO, &panelCREATE},
-        {&panelNF, NF, nullptr},
-        {&panelPRM, PRM, &panelVR},
-        {&panelWYD, WYD, &panelVR},
-        {&panelSOO2[0], SOO2, &panelWYD},
-        {&panelSOO2[1], SOO2, &panelPRM},
-    };
-    for (const TopLoad &row : rows) {
-        *row.handle = ui::loadPanel(row.parent ? *row.parent : 0, UIR, row.resourceId);
-        if (*row.handle < 0)
-            return false;
-    }
-    return true;
-}
-
-bool loadDirectionPanels(int d)
-{
-    if ((panelDAN[d] = ui::loadPanel(0, UIR, DAN)) < 0)
-        return false;
-    if ((panelWW[d] = ui::loadPanel(panelDAN[d], UIR, WW)) < 0)
-        return false;
-    if ((panelWWW[d] = ui::loadPanel(panelDAN[d], UIR, WWW)) < 0)
-        return false;
-    if ((panelRED[d] = ui::loadPanel(0, UIR, RED)) < 0)
-        return false;
-    if ((panelSRAVN[d] = ui::loadPanel(0, UIR, SRAVN)) < 0)
-        return false;
-    if ((panelTD[d] = ui::loadPanel(0, UIR, TD)) < 0)
-        return false;
-    if ((panelDanFF[d] = ui::loadPanel(panelDAN[d], UIR, FF)) < 0)
-        return false;
-    ui::setDouble(panelDanFF[d], FF_NUM, 0.0);
-    return true;
+    if (LoadVideoPanels() != 0 || !LoadPanelsOpenedLater())
+        return -1;
+    RemoveRegistrationVcdImport();
+    // As the mode's entry, its result does not stop the start: what failed was reported.
+    FinishUniversalPanels();
+    return 0;
 }
 
 // What the platform layers post while the program runs (a journal that can no longer be
@@ -177,7 +84,7 @@ void InstallLayerSeams()
     InstallModeResets({ClearUniversalView, ResetOutput, ResetReception});
 }
 
-int StartProgram(int argc, char **argv)
+int StartProgram(int argc, char **argv, const std::function<void()> &firstScreenPainted)
 {
     if (!ui::initRuntime(argc, argv))
         return -1;
@@ -197,28 +104,19 @@ int StartProgram(int argc, char **argv)
     InstallLayerSeams();
     SubscribeImageViews();
 
-    if (!loadPanels())
+    if (!LoadFirstScreenPanels())
         return -1;
-    // The video timers tick only while a job of their side runs (startSideTimer).
-    ui::setTimerEnabled(panelWYD, WYD_TIMER, false);
-    ui::setTimerEnabled(panelPRM, PRM_TIMER, false);
     ui::createMetaFont("AAA", "NIAppMetaFont", 12, false);
     ui::createMetaFont("AA", "NIAppMetaFont", 12, true);
     ui::createMetaFont("AA1", "NIAppMetaFont", 11, true);
-    ui::setPanelPos(panelPRM, 114, 0);
-    ui::setPanelPos(panelWYD, 114, 0);
-    panelIMAGES = ui::loadPanel(0, UIR, IMAGES);
-    for (int d = 0; d < 2; ++d)
-        if (!loadDirectionPanels(d))
-            return -1;
-    RemoveRegistrationVcdImport();
 
     std::snprintf(projectDir, sizeof projectDir, "%s", files::programDirectory().c_str());
     instrumentHandle = 0;
     msgLineCount = 0;
     msgVisibleLines = ui::getAttrInt(panelMP, MP_LIST, ui::Attr::VisibleLines);
-    buildToolbars();
 
+    // The first screen is painted before the panels the operator opens later are built.
+    DeferUniversalSidePanels();
     const int modules = ListModules();
     if (modules == 1) {
         OpenSelectedModule();
@@ -241,10 +139,14 @@ int StartProgram(int argc, char **argv)
             // The module did not open: the video panel is shown without a session.
             ui::displayPanel(panelVR);
             ui::hidePanel(panelMP);
+            LoadVideoPanels();
             OpenVideoOutput();
         }
     }
-    return 0;
+    ui::paintDisplayedPanels(FIRST_PAINT_LIMIT_MS);
+    if (firstScreenPainted)
+        firstScreenPainted();
+    return buildPanelsOpenedLater();
 }
 
 void RunEventLoopPass()

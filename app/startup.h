@@ -1,14 +1,10 @@
-// Start-up, panel loading, toolbars and the main loop.
+// Start-up and the main loop.
 #pragma once
 
 #include <functional>
 
-#include "core/panels.h" // the control copies the toolbars place
+#include "app/panel_loads.h" // the toolbars and control copies start-up places
 
-// Toolbars start-up builds from their definitions (TB_* of kru.uir): the reception folder
-// chooser's (toolbar3), CREATE's (toolbar7), the folder strips of WYD (toolbar9) and PRM
-// (toolbar5), and PRM's frame numbers (toolbar55).
-extern int toolbar3, toolbar7, toolbar9, toolbar5, toolbar55;
 extern char projectDir[261];
 
 // Installs every seam (core/seams.h) with the functions of the layers above it. Start-up
@@ -16,8 +12,10 @@ extern char projectDir[261];
 void InstallLayerSeams();
 
 // Start-up steps up to the event loop: 0, or -1 when the user interface cannot start or a
-// checked panel cannot be loaded. The panel resources must be registered first.
-int StartProgram(int argc, char **argv);
+// checked panel cannot be loaded. The panel resources must be registered first. The first
+// screen is painted (firstScreenPainted, when given, is called then) before the panels the
+// operator opens later are built; no input is handled before they are.
+int StartProgram(int argc, char **argv, const std::function<void()> &firstScreenPainted = {});
 // One pass of the event loop: everything pending is handled and shown, then, unless the
 // quit flag is set, it waits without a limit for input, a timer tick or a deferred call.
 void RunEventLoopPass();

@@ -6,9 +6,14 @@
 // periods each) to the simulated module; the limit reads the same file through a buffer of
 // 1 MiB. The panel runs on the simulated module as the program does, with the file dialog
 // answered by the toolkit's test interface. The run ends with the two ratios, and the parts
-// of the load: the file layer alone and the RAM transfers alone, each beside the same read.
+// of the load: the file layer alone and the RAM transfers alone, each beside the same read;
+// then W_Open and the read once more, interleaved round by round (KRU_BENCH_ROUNDS, 9 by
+// default), with min, median and max of each and of the rounds' ratios (the goal is on the
+// median).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -140,13 +145,29 @@ void BM_WriteAndSyncSameBytes(benchmark::State &state)
 }
 BENCHMARK(BM_WriteAndSyncSameBytes)->Unit(benchmark::kMillisecond)->Iterations(6);
 
+void openConfiguration()
+{
+    ui::testing::answerNextPath(configurationPath());
+    W_Open(ui::menuBarOfPanel(panelMP), 0, nullptr, panelMP);
+}
+
+// The limit: the same file through one buffer of 1 MiB; false when the read failed.
+bool readSameFile(std::vector<char> &buffer)
+{
+    const int fd = ::open(configurationPath().c_str(), O_RDONLY);
+    std::size_t done = 0;
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        done += static_cast<std::size_t>(n);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 && done == CONFIGURATION_FILE_SIZE;
+}
+
 void BM_W_Open(benchmark::State &state)
 {
     ensureSavedFile();
-    for (auto _ : state) {
-        ui::testing::answerNextPath(configurationPath());
-        W_Open(ui::menuBarOfPanel(panelMP), 0, nullptr, panelMP);
-    }
+    for (auto _ : state)
+        openConfiguration();
     const auto forming = sim::formingData("VXI0::24::INSTR");
     if (ui::testing::popups().size() != static_cast<std::size_t>(state.iterations()) ||
         forming[2 * MAX_PERIODS - 1] != dirData[1].data[2 * MAX_PERIODS - 1])
@@ -162,17 +183,10 @@ BENCHMARK(BM_W_Open)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 void BM_ReadSameFile(benchmark::State &state)
 {
     ensureSavedFile();
-    constexpr std::size_t chunk = 1 << 20;
-    std::vector<char> buffer(chunk, 1);
+    std::vector<char> buffer(std::size_t{1} << 20, 1);
     for (auto _ : state) {
-        const int fd = ::open(configurationPath().c_str(), O_RDONLY);
-        std::size_t done = 0;
-        for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer.data(), chunk)) > 0;)
-            done += static_cast<std::size_t>(n);
-        if (fd < 0 || done != CONFIGURATION_FILE_SIZE)
+        if (!readSameFile(buffer))
             state.SkipWithError("the limit's read failed");
-        if (fd >= 0)
-            ::close(fd);
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(
@@ -230,6 +244,44 @@ void printRatio(const RatioReporter &reporter, const char *what, const char *fig
         std::printf("%s: %.2f\n", what, f->second / l->second);
 }
 
+double milliseconds(void (*work)(std::vector<char> &), std::vector<char> &buffer)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work(buffer);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+struct Figures {
+    double min, median, max;
+};
+Figures figures(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2], v.back()};
+}
+
+// W_Open and the read of the same file, one after the other in each round.
+void interleavedRounds(int rounds)
+{
+    ensureSavedFile();
+    std::vector<char> buffer(std::size_t{1} << 20, 1);
+    std::vector<double> open, read, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        open.push_back(milliseconds([](std::vector<char> &) { openConfiguration(); }, buffer));
+        read.push_back(milliseconds([](std::vector<char> &b) { readSameFile(b); }, buffer));
+        ratios.push_back(open.back() / read.back());
+    }
+    ui::testing::clearPopups();
+    const Figures o = figures(open), r = figures(read), q = figures(ratios);
+    std::printf("W_Open and the read of the same file in 1 MiB chunks (%d rounds, interleaved)\n",
+                rounds);
+    std::printf("  W_Open: min %.1f  median %.1f  max %.1f ms\n", o.min, o.median, o.max);
+    std::printf("  read:   min %.1f  median %.1f  max %.1f ms\n", r.min, r.median, r.max);
+    std::printf("  ratio:  min %.2f  median %.2f  max %.2f (median at most 1.5)%s\n", q.min,
+                q.median, q.max, q.median <= 1.5 ? "" : "  ** above the goal **");
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -243,8 +295,6 @@ int main(int argc, char **argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::error_code ignored;
-    fs::remove_all(folder, ignored);
     printRatio(reporter, "W_Save / write and sync of the same 134,245,232 bytes", "BM_W_Save",
                "BM_WriteAndSyncSameBytes", 1.3);
     printRatio(reporter, "W_Open / read of the same file in 1 MiB chunks", "BM_W_Open",
@@ -253,5 +303,9 @@ int main(int argc, char **argv)
                "BM_ReadSameFile", 0);
     printRatio(reporter, "  of it: the RAM transfers / read", "BM_RamTransfers", "BM_ReadSameFile",
                0);
+    const char *rounds = std::getenv("KRU_BENCH_ROUNDS");
+    interleavedRounds(rounds ? std::max(std::atoi(rounds), 1) : 9);
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
     return 0;
 }

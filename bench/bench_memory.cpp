@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -51,8 +52,14 @@ double bareWindowMiB(const fs::path &folder)
 {
     const std::string path = (folder / "kru_bench_bare_window").string();
     char *argv[] = {const_cast<char *>(path.c_str()), nullptr};
+    // Its standard output (the moment of its first paint) is not wanted here.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    if (posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     rusage usage{};

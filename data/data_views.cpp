@@ -249,33 +249,58 @@ void DrawHex(int d)
         ColourHexForm();
 }
 
+namespace {
+
+// The characters of the grid's rows first .. end - 1, and the line above each period's data
+// row with the mask shown (in the two pixels at the foot of the row above it). Only those
+// rows are cleared: the rows below the panel's foot are drawn when a taller panel exposes
+// them.
+void drawGridRows(int d, int first, int end)
+{
+    const int rows = std::min(end, drawnRows(d));
+    CanvasBatch characters(panelM[d], M_CANVAS);
+    CanvasBatch separators(panelM[d], M_CANVAS2);
+    const int height = ROW_HEIGHT * (end - first);
+    ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{ROW_HEIGHT * first, 0, height, GRID_WIDTH});
+    const int top = std::max(ROW_HEIGHT * first - 2, 0);
+    ui::canvasClear(panelM[d], M_CANVAS2, ui::Rect{top, 0, ROW_HEIGHT * end - top, GRID_WIDTH});
+    ui::setPenColour(panelM[d], M_CANVAS, COLOUR_BLACK);
+    ui::setFillColour(panelM[d], M_CANVAS2, COLOUR_BLACK);
+    for (int i = first; i < rows; ++i) {
+        const int line = topLine[d] + i;
+        if (line >= lineCapacity(d))
+            break;
+        const std::uint32_t *words = lineWords(d, line);
+        const bool mask = isMaskLine(d, line);
+        for (int s = 0; s < CHANNELS; ++s)
+            drawCell(d, i, s, words, mask);
+        if (maskShown(d) && !mask && i > 0)
+            ui::canvasDrawRect(panelM[d], M_CANVAS2, ui::Rect{ROW_HEIGHT * i - 2, 0, 2, GRID_WIDTH},
+                               ui::DrawMode::Fill);
+    }
+}
+
+} // namespace
+
 void DrawGrid(int d)
 {
     if (!panelsBuilt(d))
         return;
-    const int rows = drawnRows(d);
-    {
-        CanvasBatch characters(panelM[d], M_CANVAS);
-        CanvasBatch separators(panelM[d], M_CANVAS2);
-        ui::canvasClear(panelM[d], M_CANVAS, ui::Rect{});
-        ui::canvasClear(panelM[d], M_CANVAS2, ui::Rect{});
-        ui::setPenColour(panelM[d], M_CANVAS, COLOUR_BLACK);
-        ui::setFillColour(panelM[d], M_CANVAS2, COLOUR_BLACK);
-        for (int i = 0; i < rows; ++i) {
-            const int line = topLine[d] + i;
-            if (line >= lineCapacity(d))
-                break;
-            const std::uint32_t *words = lineWords(d, line);
-            const bool mask = isMaskLine(d, line);
-            for (int s = 0; s < CHANNELS; ++s)
-                drawCell(d, i, s, words, mask);
-            if (maskShown(d) && !mask && i > 0)
-                ui::canvasDrawRect(panelM[d], M_CANVAS2,
-                                   ui::Rect{ROW_HEIGHT * i - 2, 0, 2, GRID_WIDTH},
-                                   ui::DrawMode::Fill);
-        }
-    }
+    drawGridRows(d, 0, std::max(visRows[d], drawnRows(d)));
     ColourGrid(d);
+}
+
+void DrawExposedRows(int d, int first, int end)
+{
+    if (!panelsBuilt(d) || first >= end)
+        return;
+    drawGridRows(d, first, end);
+    ColourGrid(d);
+    const int rows = std::min(end, drawnRows(d));
+    for (int i = first; i < rows; ++i)
+        WriteHexRow(d, i);
+    if (d == DIR_FORMING)
+        ColourHexForm();
 }
 
 namespace {
@@ -307,6 +332,8 @@ void paintDifferenceMarks(int d)
 
 void MarkDifferences(int d, int entry, const std::vector<int> &channels)
 {
+    if (entry < 0 && differenceMarks[d].entry < 0)
+        return; // nothing marked before or now: the colours stand
     differenceMarks[d] = {entry, channels};
     ColourGrid(d);
 }
@@ -526,7 +553,7 @@ int CollbakDan(int panel, int, int event, void *, int, int)
     HideDataPopups();
     fileLines[1] = 0;
     CountDataLines(d);
-    BuildEntryIndex(d);
+    UpdateEntryIndex(d);
     visColumns = std::clamp((panelWidth[d] - FIXED_WIDTH) / COLUMN_WIDTH, 1, CHANNELS);
     panelWidth[d] = COLUMN_WIDTH * visColumns + FIXED_WIDTH;
     const int lines = d == DIR_FORMING && formNoMask == 0 ? dataLines[d] : periodTotal[d];
@@ -570,17 +597,26 @@ int CollbakPanelDan(int panel, int event, void *, int, int)
         visRows[d] = std::min(visRows[d] + 1, MAX_VIEW_ROWS);
     const int height = SCROLL_THICKNESS + ROW_HEIGHT * visRows[d] + VIEW_TOP;
     const bool heightChanged = height != panelHeight[d];
+    const int rowsBefore = (panelHeight[d] - SCROLL_THICKNESS - VIEW_TOP) / ROW_HEIGHT;
     panelWidth[d] = width;
     panelHeight[d] = height;
     ui::setPanelSize(panel, height, width);
-    if (firstColumn[d] + visColumns > CHANNELS - 1)
-        firstColumn[d] = CHANNELS - visColumns;
-    placeGrid(d);
-    sizeViews(d);
-    if (heightChanged)
-        RedrawDataPanel(d);
     firstColumn[d] = CHANNELS - visColumns;
+    sizeViews(d);
     placeGrid(d);
+    if (heightChanged) {
+        // The rows that stay in view keep their drawing, unless the listing had to move
+        // the first line up (a taller panel at the end of the image): then every row shows
+        // another line.
+        const int firstLine = topLine[d];
+        DrawListing(d);
+        if (topLine[d] != firstLine || rowsBefore <= 0) {
+            DrawGrid(d);
+            DrawHex(d);
+        } else {
+            DrawExposedRows(d, rowsBefore, visRows[d]);
+        }
+    }
     PlaceScrollBars(d);
     ActivateDataViews(d);
     return 0;

@@ -22,6 +22,9 @@ const ImageSubscription &dataViewsNotices();
 void DrawListing(int d);
 void DrawHex(int d);
 void DrawGrid(int d);
+// Rows first .. end - 1 of the grid and the hex view, as a taller panel shows them; the rows
+// above keep what they show.
+void DrawExposedRows(int d, int first, int end);
 // Cell colours of the grid: registration by channel enable, forming also by the mask.
 void ColourGrid(int d);
 void ColourGridForm();

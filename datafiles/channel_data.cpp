@@ -1,6 +1,7 @@
 #include "datafiles/channel_data.h"
 
 #include <algorithm>
+#include <cstdint>
 
 ChannelImage channelImage;
 
@@ -25,6 +26,29 @@ namespace {
 int packetsOf(int d)
 {
     return std::clamp<int>(dirData[d].packetCount, 0, MAX_PACKETS);
+}
+
+// What the index of each direction was last built from.
+struct IndexSource {
+    bool known = false;
+    int entries = 0, packets = 0;
+    std::uint32_t periods[MAX_PACKETS] = {}, cycles[MAX_PACKETS] = {};
+
+    bool operator==(const IndexSource &) const = default;
+};
+IndexSource indexSource[2];
+
+IndexSource sourceOfIndex(int d)
+{
+    const DirectionData &dir = dirData[d];
+    IndexSource source;
+    source.known = true;
+    source.entries = TransferPeriods(d);
+    source.packets = packetsOf(d);
+    std::copy_n(dir.packetPeriods, source.packets, source.periods);
+    if (d == DIR_REGISTRATION)
+        std::copy_n(dir.packetCycles, source.packets, source.cycles);
+    return source;
 }
 
 } // namespace
@@ -71,20 +95,39 @@ void BuildEntryIndex(int d)
     // Registration RAM holds every cycle of every packet. Forming RAM holds each packet
     // once, whatever its cycle count (the module repeats it while forming), so the forming
     // index labels each forming packet once, as cycle 1: the labels then match the data
-    // words they stand beside, as the counting rule counts them.
+    // words they stand beside, as the counting rule counts them. A cycle is written as runs (one
+    // packet, one cycle, periods counting up), which the compiler turns into wide stores: a full
+    // RAM has two million entries to label.
     for (int p = 0; p < packets && e < entries; ++p) {
-        if (dir.packetPeriods[p] == 0)
+        const std::uint32_t periods = dir.packetPeriods[p];
+        if (periods == 0)
             continue; // no entries, however many cycles
         const std::uint32_t cycles = d == DIR_REGISTRATION ? dir.packetCycles[p] : 1;
+        const auto packet = static_cast<std::uint16_t>(p + 1);
         for (std::uint32_t q = 0; q < cycles && e < entries; ++q) {
-            for (std::uint32_t k = 0; k < dir.packetPeriods[p] && e < entries; ++k, ++e) {
-                dir.entryPacket[e] = static_cast<std::uint16_t>(p + 1);
-                dir.entryPeriod[e] = k + 1;
-                dir.entryCycle[e] = q + 1;
-            }
+            const int n = static_cast<int>(std::min<std::int64_t>(periods, entries - e));
+            std::fill_n(dir.entryPacket + e, n, packet);
+            std::uint32_t *periodOf = dir.entryPeriod + e;
+            for (int k = 0; k < n; ++k)
+                periodOf[k] = static_cast<std::uint32_t>(k) + 1;
+            std::fill_n(dir.entryCycle + e, n, q + 1);
+            e += n;
         }
     }
     std::fill(dir.entryPacket + e, dir.entryPacket + entries, std::uint16_t{0});
     std::fill(dir.entryPeriod + e, dir.entryPeriod + entries, 0u);
     std::fill(dir.entryCycle + e, dir.entryCycle + entries, 0u);
+    indexSource[d] = sourceOfIndex(d);
+}
+
+void UpdateEntryIndex(int d)
+{
+    if (!(indexSource[d] == sourceOfIndex(d)))
+        BuildEntryIndex(d);
+}
+
+void ForgetEntryIndex()
+{
+    for (IndexSource &source : indexSource)
+        source.known = false;
 }

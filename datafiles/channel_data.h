@@ -174,6 +174,13 @@ int TransferPeriods(int d);
 // entries past the end of the packet table up to the direction's period count get 0.
 void BuildEntryIndex(int d);
 
+// BuildEntryIndex(d) unless the index already is the one it would build: opening a data
+// panel relabels a full RAM's two million entries only when the packet table or the period
+// count changed since. The index arrays are written only by BuildEntryIndex and by a
+// configuration load, which calls ForgetEntryIndex.
+void UpdateEntryIndex(int d);
+void ForgetEntryIndex();
+
 // ---- display slots --------------------------------------------------------------------------
 
 enum class SlotOrder {

@@ -1,25 +1,11 @@
 #include "datafiles/configuration_file.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
-#include <system_error>
-#include <thread>
-#include <utility>
-#include <vector>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_rules.h"
@@ -34,94 +20,6 @@ static_assert(DIRECTION_HEAD_SIZE == 13216);
 
 constexpr std::uint32_t MAX_PACKET_PERIODS = 4194304;
 constexpr std::uint32_t MAX_PACKET_CYCLES = 65536;
-
-// A file descriptor closed on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
-
-bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
-{
-    auto *p = static_cast<char *>(bytes);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, p, size, static_cast<off_t>(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) // an error, or the file ended early
-            return false;
-        p += n;
-        size -= static_cast<std::size_t>(n);
-        offset += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// A second image of whole pages that a load reads a file into, in huge pages where the
-// system gives them (64 faults instead of 32,768). Once the file has proved good its pages
-// take the place of the image's own, which go back to the system: nothing is copied, and
-// until then the image is untouched. Unmapped on every other path.
-class SpareImage {
-public:
-    SpareImage()
-    {
-        void *pages =
-            ::mmap(nullptr, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages == MAP_FAILED)
-            return;
-        bytes_ = static_cast<char *>(pages);
-#if defined(MADV_HUGEPAGE)
-        ::madvise(bytes_, SIZE, MADV_HUGEPAGE); // only advice: without it, ordinary pages
-#endif
-    }
-    ~SpareImage()
-    {
-        if (bytes_)
-            ::munmap(bytes_, SIZE);
-    }
-    SpareImage(const SpareImage &) = delete;
-    SpareImage &operator=(const SpareImage &) = delete;
-
-    char *bytes() const
-    {
-        return bytes_;
-    }
-    ChannelImage &image() const
-    {
-        return *reinterpret_cast<ChannelImage *>(bytes_);
-    }
-
-    // Puts these pages in place of the image's. Should the system refuse to move them (it
-    // may have taken the image's pages away by then), the image gets fresh pages and a copy.
-    void putInPlace()
-    {
-        void *const target = &channelImage;
-        if (::mremap(bytes_, SIZE, SIZE, MREMAP_MAYMOVE | MREMAP_FIXED, target) != MAP_FAILED) {
-            bytes_ = nullptr;
-            return;
-        }
-        if (::mmap(target, SIZE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED,
-                   -1, 0) == MAP_FAILED)
-            std::abort(); // the image has no memory left under it
-        std::memcpy(target, bytes_, SIZE);
-    }
-
-private:
-    static constexpr std::size_t SIZE = sizeof(ChannelImage);
-    char *bytes_ = nullptr;
-};
 
 struct StagedConfiguration {
     unsigned char head[2][DIRECTION_HEAD_SIZE];
@@ -231,62 +129,6 @@ std::optional<ConfigurationRefusal> configurationRefusal(const StagedConfigurati
     return std::nullopt;
 }
 
-// The loaded configuration keeps the strip panels of this run: each direction keeps its
-// chanPanel, and slotPanel follows the loaded display order.
-void keepThisRunsStrips(ChannelImage &loaded)
-{
-    for (int d = 0; d < 2; ++d) {
-        DirectionData &dir = loaded.dirData[d];
-        std::memcpy(dir.chanPanel, dirData[d].chanPanel, sizeof dir.chanPanel);
-        for (int s = 0; s < CHANNELS; ++s)
-            dir.slotPanel[s] = dir.chanPanel[dir.slotChannel[s]];
-    }
-}
-
-// The configuration parts of an image, one after the other.
-void stageParts(const ChannelImage &image, StagedConfiguration &staged)
-{
-    for (int d = 0; d < 2; ++d)
-        std::memcpy(staged.head[d], &image.dirData[d], DIRECTION_HEAD_SIZE);
-    staged.settings = image.settingsAndMaskBlock.settings;
-    staged.codes = image.syncCodesBlock;
-}
-
-// Reads the file into bytes in blocks, its four quarters at once on threads of their own
-// (each also takes the fresh pages under its quarter); false when a read fails or comes short.
-constexpr std::size_t READ_BLOCK = std::size_t{8} << 20;
-bool readRange(int fd, char *bytes, std::size_t from, std::size_t to)
-{
-    for (std::size_t done = from; done < to; done += READ_BLOCK) {
-        if (!readAllAt(fd, bytes + done, std::min(READ_BLOCK, to - done), done))
-            return false;
-    }
-    return true;
-}
-
-bool readWhole(int fd, char *bytes)
-{
-    constexpr int PARTS = 4;
-    constexpr std::size_t PART = CONFIGURATION_FILE_SIZE / PARTS / READ_BLOCK * READ_BLOCK;
-    bool read[PARTS] = {};
-    std::vector<std::thread> readers;
-    try {
-        for (int k = 1; k < PARTS; ++k)
-            readers.emplace_back([&, k] {
-                read[k] = readRange(fd, bytes, PART * k,
-                                    k + 1 < PARTS ? PART * (k + 1) : CONFIGURATION_FILE_SIZE);
-            });
-    } catch (const std::system_error &) {
-        for (std::thread &reader : readers)
-            reader.join();
-        return readRange(fd, bytes, 0, CONFIGURATION_FILE_SIZE); // no thread: one after another
-    }
-    read[0] = readRange(fd, bytes, 0, PART);
-    for (std::thread &reader : readers)
-        reader.join();
-    return std::all_of(std::begin(read), std::end(read), [](bool r) { return r; });
-}
-
 } // namespace
 
 std::optional<ConfigurationRefusal> RefusedConfigurationPart(const unsigned char *parts)
@@ -319,34 +161,6 @@ ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
     if (!file.close(ReplacingFile::Durability::Synced) || !file.putInPlace())
         return ConfigurationFileStatus::WriteFailed;
     advance(0.25);
-    return ConfigurationFileStatus::Done;
-}
-
-ConfigurationFileStatus ReadConfigurationFile(const std::string &path)
-{
-    // Not blocking: a named pipe or a device must be refused by its kind, not wait for data.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid())
-        return ConfigurationFileStatus::CannotOpen;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
-        return ConfigurationFileStatus::ReadFailed;
-    if (!S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) != CONFIGURATION_FILE_SIZE)
-        return ConfigurationFileStatus::WrongSize;
-
-    // The whole file into a second image; the image is not touched until it has passed.
-    SpareImage spare;
-    if (!spare.bytes())
-        return ConfigurationFileStatus::ReadFailed;
-    if (!readWhole(file.get(), spare.bytes()))
-        return ConfigurationFileStatus::ReadFailed;
-    const auto staged = std::make_unique<StagedConfiguration>();
-    stageParts(spare.image(), *staged);
-    if (configurationRefusal(*staged))
-        return ConfigurationFileStatus::BadValues;
-    keepThisRunsStrips(spare.image());
-    spare.putInPlace();
     return ConfigurationFileStatus::Done;
 }
 

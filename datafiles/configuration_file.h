@@ -4,9 +4,10 @@
 // A save never destroys the previous file: the blocks go to a temporary file in the same
 // folder, every write is checked, the file is synced and only then renamed over the old one.
 // A load changes nothing until the file is known to be good: its size is checked first, then
-// the whole file is read into a second image and the values of its configuration parts are
-// checked; only when every read has succeeded and every value is good does that image take
-// the place of the image, page for page at the same address (nothing is copied).
+// the values of its configuration parts, then the whole file is read into a second image;
+// only when every read has succeeded does that image take the place of the image, page for
+// page at the same address (nothing is copied). The load in its steps, for a caller that
+// sends the file to the module while it is still being read, is in configuration_load.h.
 #pragma once
 
 #include <cstddef>
@@ -32,9 +33,9 @@ using ConfigurationProgress = void (*)(double step);
 ConfigurationFileStatus WriteConfigurationFile(const std::string &path,
                                                ConfigurationProgress progress);
 
-// Reads path (native form) into the three blocks. The stored strip panel handles are read
-// but not used: each direction keeps the strips of this run (chanPanel), and slotPanel is
-// rebuilt from the stored display order. On any status but Done the configuration, the
+// Reads path (native form) into the three blocks (defined with the load in steps). The stored strip
+// panel handles are read but not used: each direction keeps the strips of this run (chanPanel), and
+// slotPanel is rebuilt from the stored display order. On any status but Done the configuration, the
 // codes, the settings, the data words, the index and the forming mask are as they were.
 // Refused as BadValues: a packet count outside 1..1024, a packet of the table outside 1..
 // 4,194,304 periods or 1..65,536 cycles, a channel name without its closing zero, a display

@@ -1,8 +1,25 @@
 #include "datafiles/fills.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "datafiles/channel_data.h"
+
+namespace {
+
+// A pattern whose four bytes are one byte (all three of the menu's) is set with memset,
+// which writes a full RAM's 16 MiB with the widest stores the machine has, bypassing the
+// cache; other words go one by one.
+void fillWords(std::uint32_t *words, std::size_t count, std::uint32_t value)
+{
+    const auto byte = static_cast<unsigned char>(value & 0xFFu);
+    if (value == byte * 0x01010101u)
+        std::memset(words, byte, count * sizeof *words);
+    else
+        std::fill(words, words + count, value);
+}
+
+} // namespace
 
 void FillPattern(int d, std::uint32_t value)
 {
@@ -11,8 +28,8 @@ void FillPattern(int d, std::uint32_t value)
     if (words == 0)
         return;
     if (d == DIR_FORMING)
-        std::fill(formMask, formMask + words, value);
-    std::fill(dirData[d].data, dirData[d].data + words, value);
+        fillWords(formMask, words, value);
+    fillWords(dirData[d].data, words, value);
 }
 
 namespace {

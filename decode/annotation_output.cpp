@@ -1,5 +1,6 @@
 #include "decode/annotation_output.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -21,11 +22,42 @@ void appendCsvField(std::string &line, const std::string &field)
     line += '"';
 }
 
+// The lines are built with to_chars: a line an annotation, and a full RAM of dense UART
+// puts a quarter of a million (the general format is printf's %g of that precision).
+void appendNumber(std::string &line, std::uint64_t value)
+{
+    char text[24];
+    line.append(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+void appendGeneral(std::string &line, double value, int precision)
+{
+    char text[48];
+    line.append(
+        text,
+        std::to_chars(text, text + sizeof text, value, std::chars_format::general, precision).ptr);
+}
+
 std::string number(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.12g", value);
+    std::string text;
+    appendGeneral(text, value, 12);
     return text;
+}
+
+void appendSiTime(std::string &line, double seconds)
+{
+    static const struct {
+        double scale;
+        const char *unit;
+    } units[] = {{1, "s"}, {1e-3, "ms"}, {1e-6, "us"}, {1e-9, "ns"}, {1e-12, "ps"}};
+    for (const auto &u : units)
+        if (std::fabs(seconds) >= u.scale || u.scale == 1e-12 || seconds == 0) {
+            appendGeneral(line, seconds / u.scale, 6);
+            line += ' ';
+            line += u.unit;
+            return;
+        }
 }
 
 } // namespace
@@ -45,17 +77,9 @@ bool outputFormatOfName(const std::string &name, OutputFormat &format)
 
 std::string siTime(double seconds)
 {
-    static const struct {
-        double scale;
-        const char *unit;
-    } units[] = {{1, "s"}, {1e-3, "ms"}, {1e-6, "us"}, {1e-9, "ns"}, {1e-12, "ps"}};
-    for (const auto &u : units)
-        if (std::fabs(seconds) >= u.scale || u.scale == 1e-12 || seconds == 0) {
-            char text[48];
-            std::snprintf(text, sizeof text, "%.6g %s", seconds / u.scale, u.unit);
-            return text;
-        }
-    return "";
+    std::string text;
+    appendSiTime(text, seconds);
+    return text;
 }
 
 AnnotationWriter::AnnotationWriter(std::FILE *to, OutputFormat format, double period)
@@ -69,7 +93,7 @@ void AnnotationWriter::header()
         std::fputs("start,end,time,decoder,row,class,text\n", to_);
 }
 
-void AnnotationWriter::write(const Annotation &a)
+bool AnnotationWriter::write(const Annotation &a)
 {
     const DecoderInfo &d = *a.decoder;
     const std::string &row = d.displayRows[d.rowOfClass[a.annotationClass]].id;
@@ -79,15 +103,25 @@ void AnnotationWriter::write(const Annotation &a)
     line_.clear();
     switch (format_) {
     case OutputFormat::Text:
-        line_ += std::to_string(a.start) + '-' + std::to_string(a.end) + ' ';
-        line_ += period_ > 0 ? siTime(time) : "-";
-        line_ += ' ' + d.id + ' ' + row + ": " + text + '\n';
+        appendNumber(line_, a.start);
+        line_ += '-';
+        appendNumber(line_, a.end);
+        line_ += ' ';
+        if (period_ > 0)
+            appendSiTime(line_, time);
+        else
+            line_ += '-';
+        line_.append(" ").append(d.id).append(" ").append(row).append(": ").append(text);
+        line_ += '\n';
         break;
     case OutputFormat::Csv:
-        line_ += std::to_string(a.start) + ',' + std::to_string(a.end) + ',';
+        appendNumber(line_, a.start);
+        line_ += ',';
+        appendNumber(line_, a.end);
+        line_ += ',';
         if (period_ > 0)
-            line_ += number(time);
-        line_ += ',' + d.id + ',';
+            appendGeneral(line_, time, 12);
+        line_.append(",").append(d.id).append(",");
         appendCsvField(line_, row);
         line_ += ',';
         appendCsvField(line_, cls);
@@ -113,5 +147,5 @@ void AnnotationWriter::write(const Annotation &a)
         break;
     }
     }
-    std::fwrite(line_.data(), 1, line_.size(), to_);
+    return std::fwrite(line_.data(), 1, line_.size(), to_) == line_.size();
 }

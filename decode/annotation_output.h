@@ -23,7 +23,8 @@ class AnnotationWriter {
 public:
     AnnotationWriter(std::FILE *to, OutputFormat format, double period);
     void header();
-    void write(const Annotation &a);
+    // False when the line could not be written (the output is full or closed).
+    bool write(const Annotation &a);
 
 private:
     std::FILE *to_;

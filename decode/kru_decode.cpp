@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "decode/annotation_output.h"
+#include "decode/annotation_queue.h"
 #include "decode/catalogue_output.h"
 #include "decode/decode_session.h"
 #include "decode/decoder_request.h"
 #include "decode/request_check.h"
 #include "decode/word_input.h"
+#include "platform/file_messages.h"
 
 namespace {
 
@@ -211,39 +213,45 @@ int decode(DecoderLibrary &library, const Arguments &a)
     if (!resolveStacks(library, a, input->channels, stacks, error))
         return commandLineError(error);
 
+    // The lines are formatted and written on a thread of their own: the decoders' threads,
+    // which hold the interpreter lock while they put an annotation, only copy it.
     AnnotationWriter writer(stdout, a.format, input->period);
-    DecodeSession session([&writer](const Annotation &annotation) { writer.write(annotation); });
-    if (!session.start(stacks, input->period, error)) {
-        std::fprintf(stderr, "kru_decode: %s\n", error.c_str());
+    AnnotationQueue output(
+        [&writer](const Annotation &annotation) { return writer.write(annotation); });
+    DecodeSession session([&output](const Annotation &annotation) { output.push(annotation); });
+    // What was decoded before a failure is written before the failure is told.
+    const auto failed = [&output](const std::string &message) {
+        output.finish();
+        std::fflush(stdout);
+        std::fprintf(stderr, "kru_decode: %s\n", message.c_str());
         return 1;
-    }
+    };
+    if (!session.start(stacks, input->period, error))
+        return failed(error);
     writer.header();
     std::vector<std::uint64_t> words(CHUNK_WORDS);
     std::uint64_t first = 0;
     while (true) {
         std::size_t count = 0;
-        if (!input->read(words.data(), words.size(), count, error)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "kru_decode: %s\n", error.c_str());
-            return 1;
-        }
+        if (!input->read(words.data(), words.size(), count, error))
+            return failed(error);
         if (count == 0)
             break;
-        if (!session.send(first, words.data(), count, error)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "kru_decode: period %llu..%llu: %s\n",
-                         static_cast<unsigned long long>(first),
-                         static_cast<unsigned long long>(first + count - 1), error.c_str());
-            return 1;
-        }
+        if (!session.send(first, words.data(), count, error))
+            return failed("period " + std::to_string(first) + ".." +
+                          std::to_string(first + count - 1) + ": " + error);
+        output.flush();
+        if (output.failed())
+            break; // nothing more can be written: no use decoding on
         first += count;
     }
-    if (!session.finish(error)) {
-        std::fflush(stdout);
-        std::fprintf(stderr, "kru_decode: %s\n", error.c_str());
+    const bool decoded = session.finish(error);
+    output.finish();
+    if (output.failed() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "kru_decode: standard output: %s\n", ERROR_WRITE);
         return 1;
     }
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return decoded ? 0 : failed(error);
 }
 
 } // namespace

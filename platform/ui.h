@@ -147,6 +147,10 @@ void processSystemEvents();
 // processSystemEvents.
 constexpr int WAIT_UNLIMITED = -1;
 void waitForEvents(int milliseconds);
+// Lets the window system show and paint the top-level panels on display, handling neither
+// input (it waits for the next processSystemEvents) nor deferred calls: returns once each of
+// them is painted, or after milliseconds.
+void paintDisplayedPanels(int milliseconds);
 // Thread-safe: queues fn(data) to run on the user-interface thread between callbacks.
 void postDeferred(DeferredCallback fn, void *data);
 // Ends the user interface: every panel is hidden, timers stop, no further events come.

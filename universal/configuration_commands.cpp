@@ -1,5 +1,6 @@
 #include "universal/configuration_commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "data/progress.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
+#include "datafiles/configuration_load.h"
 #include "datafiles/data_text_file.h"
 #include "datafiles/image_notices.h"
 #include "platform/driver.h"
@@ -96,18 +98,11 @@ void readModuleWideSettings()
     readBackInputs();
 }
 
-// Everything loaded goes to the module in the fixed order, then the module's settings come
-// back into the panels, then the data is sent. A failed call is reported and the next step
-// follows.
-void sendLoadedConfiguration()
+// The configuration the image holds goes to the module in the fixed order, then the module's
+// settings come back into the panels. A failed call is reported and the next step follows.
+// False when a bus error has dropped the module on the way.
+bool sendSettings()
 {
-    // The views hear of the loaded words and channels once, at the end of the load (wherever
-    // it stops), instead of at every channel send and readback inside it.
-    const ImageNoticeBatch views;
-    for (int d = 0; d < 2; ++d) {
-        AnnounceAllPeriods(d);
-        AnnounceChannelSet(d);
-    }
     // Each application reads back every code of its kind from the module, which would put
     // the module's old codes over the loaded ones of the slots still to come: each slot is
     // sent as it was loaded.
@@ -118,23 +113,121 @@ void sendLoadedConfiguration()
             std::memcpy(syncMask[slot], loaded.syncMask[slot], sizeof syncMask[slot]);
             ApplySyncCode(slot, part);
             if (moduleGone())
-                return;
+                return false;
         }
     }
     loadSettings(moduleGone, loadProgress);
     for (int d = 0; d < 2 && !moduleGone(); ++d)
         ReadBackSettings(d, READBACK_ALL);
     if (moduleGone())
-        return;
+        return false;
     readModuleWideSettings();
-    if (moduleGone())
+    return !moduleGone();
+}
+
+// The periods of each RAM a load has sent; none (-1) where nothing was sent.
+struct SentRam {
+    int periods[2] = {-1, -1};
+};
+
+void sendRam(int d, int periods, const ConfigurationLoad::RamWords &words)
+{
+    const auto count = static_cast<std::uint32_t>(periods);
+    if (d == DIR_REGISTRATION)
+        sendToModule(krudrv_write_allData, directionCode(DIR_REGISTRATION), count, 0u, words.data);
+    else
+        sendToModule(krudrv_write_dataKF, count, 0u, words.data, words.mask);
+}
+
+// The loaded configuration, then each RAM from the second image as soon as the file's words
+// for it have been read, while the rest of the file is still being read. A RAM whose words
+// could not be read is not sent, nor anything after it: the file will be refused.
+void sendLoadedConfiguration(ConfigurationLoad &load, SentRam &sent)
+{
+    if (!sendSettings())
         return;
-    // The counts as the readback left them.
-    sendToModule(krudrv_write_allData, directionCode(DIR_REGISTRATION),
-                 static_cast<std::uint32_t>(TransferPeriods(DIR_REGISTRATION)), 0u,
-                 dirData[DIR_REGISTRATION].data);
-    sendToModule(krudrv_write_dataKF, static_cast<std::uint32_t>(TransferPeriods(DIR_FORMING)), 0u,
-                 dirData[DIR_FORMING].data, formMask);
+    for (int d = 0; d < 2; ++d) {
+        const auto words = load.loadedWords(d);
+        if (!words)
+            return;
+        // The counts as the readback left them.
+        sent.periods[d] = TransferPeriods(d);
+        sendRam(d, sent.periods[d], *words);
+    }
+}
+
+// The counts of both directions, kept across a refused load.
+struct Counts {
+    Counts()
+    {
+        for (int d = 0; d < 2; ++d) {
+            lines[d] = dataLines[d];
+            periods[d] = periodTotal[d];
+            transferred[d] = TransferPeriods(d);
+        }
+    }
+    void restore() const
+    {
+        for (int d = 0; d < 2; ++d) {
+            dataLines[d] = lines[d];
+            periodTotal[d] = periods[d];
+        }
+    }
+    int lines[2];
+    int periods[2];
+    int transferred[2];
+};
+
+// A file refused after some of it was sent: the module gets the program's own configuration
+// back, and each RAM that was sent gets the image's words back over every period either
+// count reaches, so that nothing of the refused file stays in the module. The same steps and
+// failure rule as a load.
+void putModuleBack(const SentRam &sent, const Counts &before)
+{
+    if (moduleGone() || !sendSettings())
+        return;
+    for (int d = 0; d < 2; ++d) {
+        if (sent.periods[d] < 0)
+            continue;
+        sendRam(d, std::max(sent.periods[d], before.transferred[d]),
+                {dirData[d].data, d == DIR_FORMING ? formMask : nullptr});
+    }
+}
+
+// Reads the file and sends it while it is read; on a refusal everything is put back.
+ConfigurationFileStatus loadAndSend(const std::string &path)
+{
+    // The views hear of the loaded words and channels once, at the end of the load (wherever
+    // it stops), instead of at every channel send and readback inside it.
+    const ImageNoticeBatch views;
+    const Counts before;
+    ConfigurationLoad load;
+    ConfigurationFileStatus status = load.begin(path);
+    if (status != ConfigurationFileStatus::Done)
+        return status;
+    ust_max2(LOAD_STEP);
+    showLoadedStrips();
+    SentRam sent;
+    if (instrumentHandle != 0)
+        sendLoadedConfiguration(load, sent);
+    status = load.finish();
+    if (status == ConfigurationFileStatus::Done) {
+        // The loaded packet tables and data are not those the open windows show.
+        for (int d = 0; d < 2; ++d)
+            CloseDataPanel(d, true, CLOSED_CONFIGURATION);
+        for (int d = 0; d < 2; ++d)
+            AnnounceAllPeriods(d);
+    } else {
+        putModuleBack(sent, before);
+        // The module's readback of the settings sent back does not change the image: it is
+        // as it was, and so are the counts and strips.
+        load.putPartsBack();
+        before.restore();
+        showLoadedStrips();
+    }
+    for (int d = 0; d < 2; ++d)
+        AnnounceChannelSet(d);
+    return status;
 }
 
 } // namespace
@@ -174,16 +267,7 @@ int LoadConfiguration()
     ConfigurationFileStatus status = ConfigurationFileStatus::Done;
     {
         ConfigurationProgressPanel progress;
-        status = ReadConfigurationFile(path);
-        if (status == ConfigurationFileStatus::Done) {
-            // The loaded packet tables and data are not those the open windows show.
-            for (int d = 0; d < 2; ++d)
-                CloseDataPanel(d, true, CLOSED_CONFIGURATION);
-            ust_max2(LOAD_STEP);
-            showLoadedStrips();
-            if (instrumentHandle != 0)
-                sendLoadedConfiguration();
-        }
+        status = loadAndSend(path);
     }
     if (status != ConfigurationFileStatus::Done) {
         ui::messagePopup(ERROR_TITLE, configurationFileText(status));

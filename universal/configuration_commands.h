@@ -11,11 +11,12 @@ void W_Open(int menuBar, int menuItem, void *callbackData, int panel);
 // Save: 0 when the file was written; -1 in demo mode, with no file chosen, or when the file
 // could not be written (the operator was told; an older file of that name is intact).
 int SaveConfiguration();
-// Load: 0 when the file was taken (driver failures of the sequence that follows are
-// reported and the sequence goes on; a bus error ends it); -1 in demo mode, with no file
-// chosen, or when the file was refused (the operator was told; nothing in the program or the
-// module changed, except that a file that fails while its data words are read may have
-// replaced part of them). The file goes to the module only while a module is open.
+// Load: 0 when the file was taken (driver failures of the sequence are reported and the
+// sequence goes on; a bus error ends it); -1 in demo mode, with no file chosen, or when the
+// file was refused (the operator was told; nothing in the program changed). The file goes
+// to the module only while a module is open, each RAM while the rest of the file is still
+// being read; a file refused after some of it was sent puts the program's configuration and
+// data back into the module.
 int LoadConfiguration();
 
 constexpr const char *CONFIGURATION_PATTERN = "*.kru";

@@ -151,6 +151,18 @@ int ApplySyncCode(int slot, int part)
     return ReadBackSyncCodes(SYNC_KIND_STOP);
 }
 
+void ApplyZeroSyncCodes(std::int16_t maskBit)
+{
+    for (int slot = 0; slot < SYNC_SLOTS; ++slot) {
+        for (int bit = 0; bit < SYNC_BITS; ++bit) {
+            syncCode[slot][bit] = 0;
+            syncMask[slot][bit] = maskBit;
+        }
+        ApplySyncCode(slot, SYNC_PART_CODE);
+        ApplySyncCode(slot, SYNC_PART_MASK);
+    }
+}
+
 int ReadBackSyncCodes(int kind)
 {
     for (int d = 0; d < 2; ++d) {

@@ -1,6 +1,8 @@
 // The start and stop codes and masks of both directions on the four code panels EKR.
 #pragma once
 
+#include <cstdint>
+
 constexpr int SYNC_PART_CODE = 0;
 constexpr int SYNC_PART_MASK = 1;
 constexpr int SYNC_KIND_START = 0;
@@ -17,6 +19,9 @@ constexpr int SYNC_CELL_IGNORED = 0xAAAAAA;
 // Shows one part (code or mask) of slot s on its panel, sends the slot's code and mask and
 // reads back all codes of the same kind. Returns 0, or -1 after a reported driver failure.
 int ApplySyncCode(int slot, int part);
+// Code zero with every mask bit maskBit in each slot, applied part by part as ApplySyncCode
+// does (the code, then the mask); a failure is reported and the next part still applied.
+void ApplyZeroSyncCodes(std::int16_t maskBit);
 // Reads back the start (kind 0) or stop (kind 1) codes of both directions and shows them.
 // Returns 0, or -1 after a reported failure.
 int ReadBackSyncCodes(int kind);

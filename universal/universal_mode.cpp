@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "core/app_state.h"
@@ -206,12 +207,79 @@ bool buildBitGrid(int d)
     return true;
 }
 
-// The failure rule of the module-wide queries of the build: reported (the cursor set back
-// by keepStatus), the RAM still cleared, the build still a success.
-int finishAfterFailure()
+// Start-up's first screen leaves the code panels, the data panels' parts and the RAM clear
+// for later (DeferUniversalSidePanels); pending once an entry into the mode has left them.
+bool sidePanelsDeferred = false;
+bool sidePanelsPending = false;
+
+// The code panels not loaded yet, each prepared; false when one cannot be loaded.
+bool loadSyncPanels()
 {
-    OZU_Clear();
-    return 0;
+    for (int s = 0; s < SYNC_SLOTS; ++s) {
+        if (panelEKR[s] > 0)
+            continue;
+        if (!loadChild(panelEKR[s], 0, EKR)) {
+            panelEKR[s] = 0;
+            return false;
+        }
+        prepareSyncPanel(s);
+    }
+    for (int s = 0; s < SYNC_SLOTS; ++s)
+        ui::setPanelTitle(panelEKR[s], SYNC_TITLES[s]);
+    return true;
+}
+
+bool buildDataPanelParts(int d)
+{
+    if (panelDAN[d] <= 0)
+        return false;
+    buildOzuToolbar(d);
+    return buildBitGrid(d);
+}
+
+void readBackDirection(int d)
+{
+    dirData[d].cycleEnded = 0;
+    dirData[d].packetsEnded = 0;
+    forgetReportedEvents(d);
+    ReadBackSettings(d, READBACK_ALL);
+}
+
+// The module-wide settings the main panel shows. The failure rule: the query is reported
+// (the cursor set back by keepStatus), the rest are not asked, the build goes on.
+void queryModuleWideSettings()
+{
+    startCount = ui::getInt(panelMP, MP_KolZapuck);
+    forgetPollFailure();
+
+    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
+        return;
+    ui::setInt(panelMP, MP_RING, universalSettings.syncMode);
+    ShowSyncModeView();
+
+    std::uint32_t handler[4] = {0, 0, 0, 0};
+    if (sendToModule(krudrv_config_handler_Q, &handler[0], &handler[1], &handler[2], &handler[3]) !=
+        0)
+        return;
+    universalSettings.handlersOn = handler[0] != 0 ? 1 : 0;
+
+    std::uint32_t inputs = 0;
+    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
+        return;
+    if ((inputs & 0xFFFFu) != UNKNOWN_INPUTS) {
+        ui::setInt(panelMP, MP_Om_1, (inputs & 1u) != 0 ? 1 : 0);
+        ui::setInt(panelMP, MP_Om_2, (inputs & 2u) != 0 ? 1 : 0);
+    }
+}
+
+// The first screen's share of the build: the codes sent (shown once their panels are
+// loaded), both directions and the module-wide settings read back.
+void buildFirstScreen()
+{
+    ApplyZeroSyncCodes(1); // every bit compared
+    for (int d = 0; d < 2; ++d)
+        readBackDirection(d);
+    queryModuleWideSettings();
 }
 
 // The wait message is taken down on every way out of the mode build.
@@ -239,7 +307,11 @@ public:
 
 int OpenUniversalMode()
 {
-    WaitMessage wait;
+    // The first screen of start-up has no wait message: it would stand over the main panel
+    // before that is painted.
+    std::optional<WaitMessage> wait;
+    if (!sidePanelsDeferred)
+        wait.emplace();
     programMode = PROGRAM_UNIVERSAL;
     for (int d = 0; d < 2; ++d) {
         if (!loadChild(panelOSN[d], panelMP, OSN)) {
@@ -254,68 +326,52 @@ int OpenUniversalMode()
     universalSettings.syncMode = static_cast<std::int16_t>(ui::getInt(panelMP, MP_RING));
     activeCellCol = 0;
     activeCellRow = 0;
-    for (int s = 0; s < SYNC_SLOTS; ++s) {
-        if (panelEKR[s] > 0)
-            continue;
-        if (!loadChild(panelEKR[s], 0, EKR)) {
-            panelEKR[s] = 0;
-            return -1;
-        }
-        prepareSyncPanel(s);
-    }
-    for (int s = 0; s < SYNC_SLOTS; ++s)
-        ui::setPanelTitle(panelEKR[s], SYNC_TITLES[s]);
+    if (!sidePanelsDeferred && !loadSyncPanels())
+        return -1;
     fillTestTree();
     for (int d = 0; d < 2; ++d)
         ui::displayPanel(panelOSN[d]);
-    if (BuildUniversalPanels() < 0)
+    if (sidePanelsDeferred) {
+        buildFirstScreen();
+        sidePanelsPending = true;
+    } else if (BuildUniversalPanels() < 0) {
         return -1;
+    }
     checkUniversalInMenus();
     return 0;
 }
 
 int BuildUniversalPanels()
 {
-    for (int s = 0; s < SYNC_SLOTS; ++s) {
-        for (int k = 0; k < SYNC_BITS; ++k) {
-            syncCode[s][k] = 0;
-            syncMask[s][k] = 1;
-        }
-        ApplySyncCode(s, SYNC_PART_CODE);
-        ApplySyncCode(s, SYNC_PART_MASK);
-    }
+    ApplyZeroSyncCodes(1); // every bit compared
     for (int d = 0; d < 2; ++d) {
-        if (panelDAN[d] <= 0)
+        if (!buildDataPanelParts(d))
             return -1;
-        buildOzuToolbar(d);
-        if (!buildBitGrid(d))
+        readBackDirection(d);
+    }
+    queryModuleWideSettings();
+    OZU_Clear();
+    return 0;
+}
+
+void DeferUniversalSidePanels()
+{
+    sidePanelsDeferred = true;
+}
+
+int FinishUniversalPanels()
+{
+    sidePanelsDeferred = false;
+    if (!sidePanelsPending)
+        return 0;
+    sidePanelsPending = false;
+    if (!loadSyncPanels())
+        return -1;
+    for (int s = 0; s < SYNC_SLOTS; ++s)
+        ShowSyncCodes(s);
+    for (int d = 0; d < 2; ++d)
+        if (!buildDataPanelParts(d))
             return -1;
-        dirData[d].cycleEnded = 0;
-        dirData[d].packetsEnded = 0;
-        forgetReportedEvents(d);
-        ReadBackSettings(d, READBACK_ALL);
-    }
-    startCount = ui::getInt(panelMP, MP_KolZapuck);
-    forgetPollFailure();
-
-    if (sendToModule(krudrv_set_synhro_mode_Q, &universalSettings.syncMode) != 0)
-        return finishAfterFailure();
-    ui::setInt(panelMP, MP_RING, universalSettings.syncMode);
-    ShowSyncModeView();
-
-    std::uint32_t handler[4] = {0, 0, 0, 0};
-    if (sendToModule(krudrv_config_handler_Q, &handler[0], &handler[1], &handler[2], &handler[3]) !=
-        0)
-        return finishAfterFailure();
-    universalSettings.handlersOn = handler[0] != 0 ? 1 : 0;
-
-    std::uint32_t inputs = 0;
-    if (sendToModule(krudrv_config_inpExt_Q, &inputs) != 0)
-        return finishAfterFailure();
-    if ((inputs & 0xFFFFu) != UNKNOWN_INPUTS) {
-        ui::setInt(panelMP, MP_Om_1, (inputs & 1u) != 0 ? 1 : 0);
-        ui::setInt(panelMP, MP_Om_2, (inputs & 2u) != 0 ? 1 : 0);
-    }
     OZU_Clear();
     return 0;
 }

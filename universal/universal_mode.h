@@ -10,3 +10,11 @@ int OpenUniversalMode();
 // module-wide settings and clears the module RAM. Returns 0, or -1 when a panel cannot be
 // loaded.
 int BuildUniversalPanels();
+
+// Start-up paints its first screen before it builds what the operator opens later: after
+// DeferUniversalSidePanels, an entry into the mode builds the work panels and reads back
+// everything they and the main panel show, and leaves the code panels, the data panels'
+// toolbars and bit grids and the RAM clear to FinishUniversalPanels, which builds them (when
+// an entry left them) and ends the deferral. It returns as OpenUniversalMode does.
+void DeferUniversalSidePanels();
+int FinishUniversalPanels();

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -99,6 +100,20 @@ QImage &drawTarget(Control &c, QRect covers = QRect())
         std::memcpy(c.image.scanLine(y) + behind.left() * 4,
                     c.shownImage.constScanLine(y) + behind.left() * 4, bytes);
     return c.image;
+}
+
+// Sets every pixel of the area (clipped to the image) of a 32-bit image to one value.
+void fillPixels(QImage &image, QRect area, QRgb pixel)
+{
+    area &= image.rect();
+    if (area.isEmpty())
+        return;
+    // The first line pixel by pixel, the others as copies of it.
+    const std::size_t bytes = static_cast<std::size_t>(area.width()) * sizeof(QRgb);
+    auto *first = reinterpret_cast<QRgb *>(image.scanLine(area.top())) + area.left();
+    std::fill(first, first + area.width(), pixel);
+    for (int y = area.top() + 1; y <= area.bottom(); ++y)
+        std::memcpy(reinterpret_cast<QRgb *>(image.scanLine(y)) + area.left(), first, bytes);
 }
 
 QRect toQRect(const Rect &r)
@@ -294,10 +309,9 @@ int canvasClear(int panel, int control, Rect area)
         return rc;
     resizeCanvasImage(*c); // the background may have changed to or from transparent
     const QRect r = area.width <= 0 ? c->image.rect() : toQRect(area);
-    QPainter painter(&drawTarget(*c, r));
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(r, canvasBack(*c));
-    painter.end();
+    // The background's pixel straight into the lines: a painter's fill takes many times as
+    // long for the same bytes, and a grid's redraw clears its whole canvas.
+    fillPixels(drawTarget(*c, r), r, qPremultiply(canvasBack(*c).rgba()));
     drawn(*c, r);
     return 0;
 }
@@ -428,17 +442,12 @@ int canvasFillRects(int panel, int control, const std::vector<Rect> &rects, int 
     const QRect bounds = c->image.rect();
     QRect dirty;
     if (c->image.format() == QImage::Format_RGB32) {
-        drawTarget(*c);
         // Straight into the pixels: a plot fills thousands of one-pixel runs.
+        QImage &target = drawTarget(*c);
         const QRgb colour = qRgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
         for (const Rect &rect : rects) {
             const QRect r = toQRect(rect).intersected(bounds);
-            if (r.isEmpty())
-                continue;
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                auto *line = reinterpret_cast<QRgb *>(c->image.scanLine(y));
-                std::fill(line + r.left(), line + r.right() + 1, colour);
-            }
+            fillPixels(target, r, colour);
             dirty |= r;
         }
     } else {

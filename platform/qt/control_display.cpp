@@ -92,9 +92,13 @@ void applyColours(Control &c)
             palette.setColor(group, QPalette::Base, base);
     }
     w->setPalette(palette);
+    // Most controls keep the font they inherit: setting it again costs a pass over the
+    // widget's children and a new layout.
     QFont font = c.def.fixedPitch ? fixedPitchFont() : w->font();
-    font.setBold(c.bold);
-    w->setFont(font);
+    if (c.def.fixedPitch || font.bold() != c.bold) {
+        font.setBold(c.bold);
+        w->setFont(font);
+    }
     if (c.caption) {
         QPalette cp = c.caption->palette();
         cp.setColor(QPalette::Active, QPalette::WindowText, text);

@@ -1,9 +1,14 @@
 // Integer tables in hexadecimal format (the hex view of the data panels): cells are shown
 // and typed in hexadecimal digits; their values stay integers.
 #include <QLineEdit>
+#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+
+#include <map>
+#include <tuple>
+#include <utility>
 
 #include "platform/qt/toolkit_state.h"
 
@@ -35,6 +40,40 @@ public:
         option->textElideMode = Qt::ElideNone;
         option->displayAlignment = Qt::AlignCenter;
     }
+    // A plain cell (no selection, no focus) is drawn once per look and then copied: shaping
+    // the words' digits again on every repaint is most of what a hex view's repaint costs.
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        constexpr auto marked = QStyle::State_Selected | QStyle::State_HasFocus;
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        if (option.state & marked) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const CellLook look{displayText(index.data(Qt::DisplayRole), option.locale),
+                            option.rect.size(),
+                            qvariant_cast<QBrush>(index.data(Qt::ForegroundRole)).color().rgba(),
+                            qvariant_cast<QBrush>(index.data(Qt::BackgroundRole)).color().rgba(),
+                            static_cast<int>(option.state),
+                            option.font.key(),
+                            ratio};
+        auto it = drawnCells_.find(look);
+        if (it == drawnCells_.end()) {
+            if (drawnCells_.size() >= DRAWN_CELLS_MAX)
+                drawnCells_.clear();
+            QImage image(option.rect.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            QPainter cellPainter(&image);
+            QStyleOptionViewItem at = option;
+            at.rect.moveTopLeft(QPoint(0, 0));
+            QStyledItemDelegate::paint(&cellPainter, at, index);
+            cellPainter.end();
+            it = drawnCells_.emplace(look, std::move(image)).first;
+        }
+        painter->drawImage(option.rect.topLeft(), it->second);
+    }
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &,
                           const QModelIndex &) const override
     {
@@ -59,7 +98,30 @@ public:
     }
 
 private:
+    // What a plain cell's picture depends on.
+    struct CellLook {
+        QString text;
+        QSize size;
+        QRgb textColour, backColour;
+        int state;
+        QString font;
+        qreal ratio;
+        bool operator<(const CellLook &o) const
+        {
+            const auto tie = [](const CellLook &l) {
+                return std::tie(l.text, l.textColour, l.backColour, l.state, l.font, l.ratio);
+            };
+            if (size != o.size)
+                return std::pair(size.width(), size.height()) <
+                       std::pair(o.size.width(), o.size.height());
+            return tie(*this) < tie(o);
+        }
+    };
+    // Two full screens of cells (50 rows of 4), of a few kilobytes each.
+    static constexpr std::size_t DRAWN_CELLS_MAX = 512;
+
     int digits_; // shown at least, with leading zeros: a word reads as a word ("0000")
+    mutable std::map<CellLook, QImage> drawnCells_;
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QWindow>
 
 #include <atomic>
 #include <cerrno>
@@ -411,6 +412,34 @@ void waitForEvents(int milliseconds)
         limit.start(milliseconds);
     }
     events->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void paintDisplayedPanels(int milliseconds)
+{
+    if (!rt().initialised || rt().quit)
+        return;
+    const auto exposed = [] {
+        for (const auto &[handle, panel] : rt().panels) {
+            const QWidget *window = panel->window.data();
+            if (window && window->isWindow() && window->isVisible() &&
+                (!window->windowHandle() || !window->windowHandle()->isExposed()))
+                return false;
+        }
+        return true;
+    };
+    constexpr auto held = QEventLoop::ExcludeUserInputEvents;
+    QTimer limit;
+    limit.setSingleShot(true);
+    limit.start(milliseconds);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(held);
+    while (!exposed() && limit.isActive()) {
+        dispatcher.load()->processEvents(held | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The expose events painted the windows; what they posted is painted now.
+    QCoreApplication::processEvents(held);
+    processDrawEvents();
 }
 
 void postDeferred(DeferredCallback fn, void *data)

@@ -2,8 +2,11 @@
 // active cell. After the operator commits an edit the active cell moves one column to the
 // right (the system reads the edited cell as the one left of the active cell).
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -31,9 +34,43 @@ CellType typeOf(const QTableWidgetItem *item)
     return static_cast<CellType>(item->data(TypeRole).toInt());
 }
 
+// A cell that keeps the colours it is drawn in as plain values beside the item's brushes
+// (which it sets only through setColours): a data panel recolours thousands of cells a
+// redraw, most in the colours they have, and comparing two numbers is what that then costs.
+class Cell : public QTableWidgetItem {
+public:
+    static constexpr int Type = QTableWidgetItem::UserType + 1;
+
+    Cell() : QTableWidgetItem(Type) {}
+    QTableWidgetItem *clone() const override { return new Cell(*this); }
+
+    void setColours(int textRgb, int backRgb)
+    {
+        if (textRgb == textRgb_ && backRgb == backRgb_)
+            return;
+        textRgb_ = textRgb;
+        backRgb_ = backRgb;
+        setForeground(toQColor(textRgb));
+        setBackground(toQColor(backRgb));
+    }
+
+private:
+    int textRgb_ = -1, backRgb_ = -1; // none yet
+};
+
+void setColours(QTableWidgetItem *item, int textRgb, int backRgb)
+{
+    if (item->type() == Cell::Type) {
+        static_cast<Cell *>(item)->setColours(textRgb, backRgb);
+        return;
+    }
+    item->setForeground(toQColor(textRgb));
+    item->setBackground(toQColor(backRgb));
+}
+
 QTableWidgetItem *newCell(CellType type)
 {
-    auto *item = new QTableWidgetItem;
+    auto *item = new Cell;
     item->setData(TypeRole, static_cast<int>(type));
     switch (type) {
     case CellType::Integer:
@@ -46,8 +83,7 @@ QTableWidgetItem *newCell(CellType type)
         item->setData(Qt::EditRole, QString());
         break;
     }
-    item->setForeground(toQColor(COLOUR_BLACK));
-    item->setBackground(toQColor(COLOUR_WHITE));
+    item->setColours(COLOUR_BLACK, COLOUR_WHITE);
     return item;
 }
 
@@ -168,11 +204,41 @@ public:
     }
 };
 
+// The platform's style for the tables themselves (their scroll bars keep the application's),
+// except that a plain cell's row background is not asked for: the style works out its
+// outline colours for every primitive before it finds that such a cell has no row
+// background to draw, and a bit grid has thousands of cells.
+class TableStyle : public QProxyStyle {
+public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element == PE_PanelItemViewRow) {
+            const auto *cell = qstyleoption_cast<const QStyleOptionViewItem *>(option);
+            if (cell && !(cell->state & State_Selected) &&
+                !(cell->features & QStyleOptionViewItem::Alternate))
+                return;
+        }
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    }
+};
+
+QStyle *tableStyle()
+{
+    static QPointer<TableStyle> style;
+    if (!style) {
+        style = new TableStyle; // over a style of the platform's kind, its own
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 } // namespace
 
 QWidget *buildTable(Control &c, QWidget *parent)
 {
     auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
+    table->setStyle(tableStyle());
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
     // Columns as narrow and rows as low as the system sets them (spacer columns of a few
@@ -373,8 +439,7 @@ int setCellColours(int panel, int control, int column, int row, int textRgb, int
 {
     return changeItem(findCell(panel, control, column, row),
                       [textRgb, backRgb](QTableWidget *, QTableWidgetItem *item) {
-                          item->setForeground(toQColor(textRgb));
-                          item->setBackground(toQColor(backRgb));
+                          setColours(item, textRgb, backRgb);
                       });
 }
 
@@ -403,13 +468,9 @@ int setRangeColours(int panel, int control, int firstColumn, int firstRow, int c
         firstColumn + columns - 1 > table->columnCount() || firstRow + rows - 1 > table->rowCount())
         return UIE_BAD_ARGUMENT;
     QSignalBlocker block(table);
-    const QBrush text(toQColor(textRgb)), back(toQColor(backRgb));
     for (int r = firstRow - 1; r < firstRow - 1 + rows; ++r)
-        for (int col = firstColumn - 1; col < firstColumn - 1 + columns; ++col) {
-            QTableWidgetItem *item = table->item(r, col);
-            item->setForeground(text);
-            item->setBackground(back);
-        }
+        for (int col = firstColumn - 1; col < firstColumn - 1 + columns; ++col)
+            setColours(table->item(r, col), textRgb, backRgb);
     return 0;
 }
 
@@ -504,8 +565,8 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
     if (!(at.item->flags() & Qt::ItemIsEnabled))
         return UIE_BAD_ARGUMENT;
     // Validate on a scratch cell first, so that a rejected entry changes nothing.
-    QTableWidgetItem probe(*at.item);
-    if (!parseInto(&probe, text, hexCells(at.widget)))
+    const std::unique_ptr<QTableWidgetItem> probe(at.item->clone());
+    if (!parseInto(probe.get(), text, hexCells(at.widget)))
         return UIE_BAD_ARGUMENT;
     // The callbacks may change or discard the table; the cell is looked up again after them.
     if (at.widget->currentRow() != row - 1 || at.widget->currentColumn() != column - 1) {

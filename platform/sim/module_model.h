@@ -63,6 +63,8 @@ struct DirectionSettings {
     // Run state words of krudrv_status_Q.
     uint16_t state = 1; // stopped
     uint16_t events = 0;
+
+    friend bool operator==(const DirectionSettings &, const DirectionSettings &) = default;
 };
 
 // Module-wide settings; 0xFFFF / -1.0 = not known to the module.
@@ -74,12 +76,16 @@ struct ModuleSettings {
     std::array<double, 4> outputLevels{-1.0, -1.0, -1.0, -1.0};
     uint16_t generatorExt = 0;
     uint16_t faults = 0;
+
+    friend bool operator==(const ModuleSettings &, const ModuleSettings &) = default;
 };
 
 // The universal personality's whole settings state (index 0 registration, 1 forming).
 struct UniversalState {
     std::array<DirectionSettings, 2> direction;
     ModuleSettings module;
+
+    friend bool operator==(const UniversalState &, const UniversalState &) = default;
 };
 
 // Installed universal-mode handler and its masks.
@@ -89,6 +95,8 @@ struct HandlerConfig {
     uint16_t regMask = 0;
     uint16_t formMask = 0;
     uint16_t faultMask = 0;
+
+    friend bool operator==(const HandlerConfig &, const HandlerConfig &) = default;
 };
 
 // One RAM of 4,194,304 words, allocated at its first write (reads of an untouched RAM give 0).

@@ -246,6 +246,44 @@ TEST(BuildEntryIndex, EntriesPastTheTableUpToThePeriodCountAreZero)
     EXPECT_EQ(labels(DIR_REGISTRATION, 0, 12), expected);
 }
 
+// Opening a data panel relabels the index only when what it is built from changed: a label
+// written behind the index's back stays while nothing changed, and goes with any change.
+TEST(UpdateEntryIndex, RebuildsOnlyWhenTheTableThePeriodsOrTheImageChanged)
+{
+    struct Case {
+        const char *name;
+        void (*change)(); // after which the index must be built again
+    };
+    const Case cases[] = {
+        {"periods of a packet", [] { dirData[0].packetPeriods[1] = 3; }},
+        {"cycles of a packet", [] { dirData[0].packetCycles[0] = 3; }},
+        {"packet count", [] { dirData[0].packetCount = 1; }},
+        {"period count", [] { dataLines[0] = 5; }},
+        {"a configuration load", [] { ForgetEntryIndex(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setPacketTable(DIR_REGISTRATION, {{2, 2}, {2, 1}});
+        CountDataLines(DIR_REGISTRATION);
+        BuildEntryIndex(DIR_REGISTRATION);
+        dirData[0].entryPeriod[0] = 99;
+        UpdateEntryIndex(DIR_REGISTRATION);
+        EXPECT_EQ(dirData[0].entryPeriod[0], 99u) << "nothing changed";
+        c.change();
+        UpdateEntryIndex(DIR_REGISTRATION);
+        EXPECT_EQ(dirData[0].entryPeriod[0], 1u);
+    }
+    // Forming takes no cycles: they change nothing of its index.
+    formNoMask = 1;
+    setPacketTable(DIR_FORMING, {{4, 1}});
+    CountDataLines(DIR_FORMING);
+    BuildEntryIndex(DIR_FORMING);
+    dirData[1].entryPeriod[0] = 99;
+    dirData[1].packetCycles[0] = 5;
+    UpdateEntryIndex(DIR_FORMING);
+    EXPECT_EQ(dirData[1].entryPeriod[0], 99u);
+}
+
 TEST(BuildEntryIndex, NeverWritesPastTheRamPeriods)
 {
     DirectionData &dir = dirData[DIR_REGISTRATION];

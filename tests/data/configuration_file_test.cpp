@@ -22,18 +22,26 @@
 
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
+#include "datafiles/configuration_load.h"
 
 // The file system failing a read: this program's pread stands in front of the C library's, and
 // when armed it fails the n-th read from then on with an I/O error. A load reads on several
-// threads at once: the counts are atomic, and exactly one read is the n-th.
+// threads at once: the counts are atomic, and exactly one read is the n-th. Armed with a
+// stretch of bytes, it fails every read that reaches into the stretch.
 namespace {
 std::atomic<int> failingRead = 0;
 std::atomic<int> readsMade = 0;
+std::atomic<std::size_t> failingFrom = 0, failingTo = 0;
 } // namespace
 
 extern "C" ssize_t pread(int fd, void *bytes, size_t size, off_t offset)
 {
     ++readsMade;
+    const auto from = static_cast<std::size_t>(offset);
+    if (from < failingTo && from + size > failingFrom) {
+        errno = EIO;
+        return -1;
+    }
     int left = failingRead.load();
     while (left > 0 && !failingRead.compare_exchange_weak(left, left - 1)) {
     }
@@ -339,9 +347,9 @@ TEST_F(ConfigurationFileTest, AReadFailingAnywhereChangesNothing)
     EXPECT_NE(imageHashes(), before);
 }
 
-// A load reads the whole file before it checks a value: a read failing at its very end, or a
-// value out of range found after everything was read, still leaves the image, the settings
-// and the codes as they were; the next good load takes the file.
+// A read failing at the file's very end or half-way, or a value out of range in its last
+// bytes (the codes, which a load checks before it reads the words), leaves the image, the
+// settings and the codes as they were; the next good load takes the file.
 TEST_F(ConfigurationFileTest, ARefusalAfterTheWholeReadLeavesTheImageAndSettings)
 {
     fillImage(1);
@@ -372,6 +380,120 @@ TEST_F(ConfigurationFileTest, ARefusalAfterTheWholeReadLeavesTheImageAndSettings
     patchFile(path, FILE_SIZE - 2, good);
     ASSERT_EQ(ReadConfigurationFile(path), ConfigurationFileStatus::Done);
     EXPECT_EQ(imageHashes(), loaded);
+}
+
+// Fails every read of the file's bytes at offset while it lives.
+class FailingStretch {
+public:
+    explicit FailingStretch(std::size_t offset)
+    {
+        failingFrom = offset;
+        failingTo = offset + 1;
+    }
+    ~FailingStretch() { failingFrom = failingTo = 0; }
+    FailingStretch(const FailingStretch &) = delete;
+    FailingStretch &operator=(const FailingStretch &) = delete;
+};
+
+std::uint64_t wordsHash(const std::uint32_t *words)
+{
+    return hashOf(words, sizeof(std::uint32_t) * DATA_WORDS);
+}
+
+// The load in steps: after begin() the file's configuration parts stand in the image while
+// its words are untouched; each RAM's words are handed out of the second image; finish()
+// takes the whole file, and then nothing puts the old parts back.
+TEST_F(ConfigurationFileTest, ALoadInStepsHandsOutTheLoadedWordsBeforeItTakesTheFile)
+{
+    fillImage(1);
+    const std::uint64_t index = hashOf(dirData[1].entryCycle, sizeof dirData[1].entryCycle);
+    const std::uint64_t words[3] = {wordsHash(dirData[0].data), wordsHash(dirData[1].data),
+                                    wordsHash(formMask)};
+    ASSERT_EQ(WriteConfigurationFile(path, nullptr), ConfigurationFileStatus::Done);
+    fillImage(2);
+    const std::uint64_t oldWords = wordsHash(dirData[0].data);
+    std::uint16_t strips[2][CHANNELS];
+    for (int d = 0; d < 2; ++d)
+        std::memcpy(strips[d], dirData[d].chanPanel, sizeof strips[d]);
+    {
+        ConfigurationLoad load;
+        ASSERT_EQ(load.begin(path), ConfigurationFileStatus::Done);
+        EXPECT_EQ(dirData[0].packetCount, 5) << "variant 1's configuration";
+        EXPECT_EQ(universalSettings.syncMode, 1);
+        EXPECT_EQ(dirData[1].slotChannel[0], 5);
+        EXPECT_EQ(dirData[1].slotPanel[0], strips[1][5]) << "this run's strip of channel 6";
+        EXPECT_EQ(wordsHash(dirData[0].data), oldWords) << "the image's words wait for the file";
+        const auto registration = load.loadedWords(DIR_REGISTRATION);
+        const auto forming = load.loadedWords(DIR_FORMING);
+        ASSERT_TRUE(registration && forming);
+        EXPECT_EQ(wordsHash(registration->data), words[0]);
+        EXPECT_EQ(wordsHash(forming->data), words[1]);
+        EXPECT_EQ(wordsHash(forming->mask), words[2]);
+        dirData[0].exchangeMode = 2; // as a readback may change it before the file is taken
+        ASSERT_EQ(load.finish(), ConfigurationFileStatus::Done);
+        load.putPartsBack();
+    }
+    EXPECT_EQ(dirData[0].exchangeMode, 2) << "the parts as the image held them";
+    EXPECT_EQ(wordsHash(dirData[0].data), words[0]);
+    EXPECT_EQ(wordsHash(formMask), words[2]);
+    for (int d = 0; d < 2; ++d) {
+        for (int c = 0; c < CHANNELS; ++c)
+            ASSERT_EQ(dirData[d].chanPanel[c], strips[d][c]);
+    }
+    EXPECT_EQ(hashOf(dirData[1].entryCycle, sizeof dirData[1].entryCycle), index)
+        << "the index as the file holds it";
+}
+
+struct FailingRegion {
+    const char *name;
+    std::size_t offset;
+    int wordsRead; // RAMs whose words were handed out: registration, then forming
+};
+
+// A read failing in each region of the file: the RAMs read before it are handed out, the one
+// it falls in and those after it are not, and the image is as it was, even after the parts
+// in place were changed since; an abandoned load puts them back too.
+TEST_F(ConfigurationFileTest, AReadFailingInEachRegionLeavesTheImageAsItWas)
+{
+    const FailingRegion regions[] = {
+        {"registration words", 13216 + 4 * 100, 0},
+        {"forming words", RECORD + 13216 + 4 * 4194303, 1},
+        {"forming mask", MASK, 1},
+        {"registration index", 16790432 + 2 * 9, 2},
+        {"forming index", RECORD + 41956256, 2},
+    };
+    fillImage(1);
+    ASSERT_EQ(WriteConfigurationFile(path, nullptr), ConfigurationFileStatus::Done);
+    fillImage(2);
+    const auto before = imageHashes();
+    for (const FailingRegion &r : regions) {
+        SCOPED_TRACE(r.name);
+        const FailingStretch failing(r.offset);
+        ConfigurationLoad load;
+        ASSERT_EQ(load.begin(path), ConfigurationFileStatus::Done);
+        EXPECT_EQ(load.loadedWords(DIR_REGISTRATION).has_value(), r.wordsRead > 0);
+        EXPECT_EQ(load.loadedWords(DIR_FORMING).has_value(), r.wordsRead > 1);
+        universalSettings.syncMode = 7; // as the readback of what was sent may change it
+        EXPECT_EQ(load.finish(), ConfigurationFileStatus::ReadFailed);
+        EXPECT_EQ(imageHashes(), before);
+        universalSettings.syncMode = 7;
+        load.putPartsBack();
+        EXPECT_EQ(imageHashes(), before);
+    }
+    {
+        ConfigurationLoad abandoned;
+        ASSERT_EQ(abandoned.begin(path), ConfigurationFileStatus::Done);
+        ASSERT_NE(imageHashes(), before);
+    }
+    EXPECT_EQ(imageHashes(), before);
+    {
+        const FailingStretch failing(RECORD + 16); // a setting of forming
+        ConfigurationLoad load;
+        EXPECT_EQ(load.begin(path), ConfigurationFileStatus::ReadFailed);
+        EXPECT_FALSE(load.loadedWords(DIR_REGISTRATION));
+        EXPECT_EQ(load.finish(), ConfigurationFileStatus::ReadFailed);
+    }
+    EXPECT_EQ(imageHashes(), before);
 }
 
 struct BadValueCase {

@@ -1,6 +1,7 @@
 // A registration capture of the loopback run, exported from the registration data panel,
 // opens in sigrok-cli with the bits that forming drove.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -35,7 +36,8 @@ TEST_F(VcdCapture, LoopbackCaptureOpensInSigrokWithTheFormedBits)
     ASSERT_EQ(dirData[0].clockSource, 0);
     ASSERT_DOUBLE_EQ(dirData[0].period, 1e-6);
 
-    const fs::path dir = fs::temp_directory_path() / "kru_vcd_capture";
+    const fs::path dir =
+        fs::temp_directory_path() / ("kru_vcd_capture_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string vcd = (dir / "capture.vcd").string();

@@ -45,6 +45,22 @@ TEST(FillPattern, FormingSetsMaskThenDataOfThePeriodsOnlyAndRegistrationItsData)
     EXPECT_EQ(dirData[0].data[0], 0xFFFFFFFFu);
 }
 
+// Words of one byte repeated and words of four different bytes are set alike, to the last
+// word of the periods and not one further.
+TEST(FillPattern, AnyWordFillsExactlyThePeriods)
+{
+    formNoMask = 1;
+    setPackets(DIR_REGISTRATION, {{1001, 3}}); // 3003 periods, an odd number of words' pages
+    for (std::uint32_t value : {0x12345678u, 0xA5A5A5A5u, 0x00FF00FFu, 0u}) {
+        SCOPED_TRACE(value);
+        std::fill(std::begin(dirData[0].data), std::begin(dirData[0].data) + 8000, 7u);
+        FillPattern(DIR_REGISTRATION, value);
+        EXPECT_TRUE(std::all_of(dirData[0].data, dirData[0].data + 6006,
+                                [value](auto w) { return w == value; }));
+        EXPECT_EQ(dirData[0].data[6006], 7u);
+    }
+}
+
 struct WalkCase {
     const char *name;
     int d;

@@ -1,6 +1,7 @@
 // kru_decode's failures as a script meets them: the exit status and the message on standard
 // error, which names what is allowed; nothing on standard output but what was decoded.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,7 +78,8 @@ class DecodeErrors : public ::testing::TestWithParam<ErrorCase> {
 protected:
     void SetUp() override
     {
-        dir_ = (fs::temp_directory_path() / ("kru_decode_errors_" + std::string(GetParam().name)))
+        dir_ = (fs::temp_directory_path() / ("kru_decode_errors_" + std::to_string(::getpid()) +
+                                             "_" + std::string(GetParam().name)))
                    .string();
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -117,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Failures, DecodeErrors, ::testing::ValuesIn(errorCases(
 // What was decoded before a decoder failed is written before the failure is told.
 TEST(DecodeFailure, AnnotationsBeforeTheFailureAreKept)
 {
-    const std::string dir = (fs::temp_directory_path() / "kru_decode_kept").string();
+    const std::string dir =
+        (fs::temp_directory_path() / ("kru_decode_kept_" + std::to_string(::getpid()))).string();
     fs::create_directories(dir);
     std::ofstream(dir + "/line.txt") << "A\nL\nL\nH\nH\n";
     const ProgramRun run = runProgram(KRU_DECODE, "-P failing:line=1 " + dir + "/line.txt", dir, "",

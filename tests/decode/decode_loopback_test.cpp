@@ -4,6 +4,7 @@
 // for kru_decode. The annotations agree exactly, period numbers and texts, and carry the
 // bytes that were sent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,14 @@ struct StreamCase {
 
 const int BUS[8] = {8, 9, 10, 11, 40, 41, 42, 43}; // across both words of a period
 
+// A message of a thousand bytes: its annotations fill several of the batches that kru_decode
+// hands from the decoder's thread to the thread that writes them.
+const std::vector<int> &longMessage()
+{
+    static const std::vector<int> bytes = bytesFrom(11, 1000);
+    return bytes;
+}
+
 const std::vector<StreamCase> &streamCases()
 {
     static const std::vector<StreamCase> cases = {
@@ -57,6 +66,13 @@ const std::vector<StreamCase> &streamCases()
          ":baudrate=19200:parity=even",
          "rx-data",
          {"31", "07", "A5"}},
+        {"uart_long_message",
+         [](Waveform &w) { uart(w, 17, 1e6 / 115200, Parity::None, longMessage()); },
+         "uart",
+         {{"rx", 18}},
+         ":baudrate=115200",
+         "rx-data",
+         hexTexts(longMessage())},
         {"spi_mode0",
          [](Waveform &w) {
              spi(w, {0, 1, 33, 63}, 0, {{0x9F, 0x00}, {0x00, 0xEF}, {0x3C, 0x5A}});
@@ -115,7 +131,9 @@ protected:
     void SetUp() override
     {
         LoopbackStreamTest::SetUp();
-        dir_ = fs::temp_directory_path() / ("kru_decode_loopback_" + std::string(GetParam().name));
+        // One folder a process: other runs of the suite may share the machine's temp folder.
+        dir_ = fs::temp_directory_path() / ("kru_decode_loopback_" + std::to_string(::getpid()) +
+                                            "_" + std::string(GetParam().name));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace decode_test {
@@ -51,6 +53,27 @@ inline void uart(Waveform &w, int channel, double periodsPerBit, Parity parity,
         }
     }
     w.hold(30);
+}
+
+// Bytes that do not repeat soon: (i * 97 + seed) mod 256 for i = 0..count-1.
+inline std::vector<int> bytesFrom(int seed, int count)
+{
+    std::vector<int> bytes;
+    for (int i = 0; i < count; ++i)
+        bytes.push_back((i * 97 + seed) & 0xFF);
+    return bytes;
+}
+
+// The texts the UART decoder gives the bytes in its data row ("4B").
+inline std::vector<std::string> hexTexts(const std::vector<int> &bytes)
+{
+    std::vector<std::string> texts;
+    for (const int b : bytes) {
+        char text[4];
+        std::snprintf(text, sizeof text, "%02X", b);
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 struct SpiChannels {

@@ -1,6 +1,7 @@
 // Converting frame files on disk: the output appears whole beside the source, and every
 // failure leaves what was there before.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <sys/stat.h>
 
@@ -25,10 +26,9 @@ class FrameFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root =
-            fs::temp_directory_path() /
-            ("kru_frame_file_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::temp_directory_path() /
+               ("kru_frame_file_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root / "tables");
         fs::create_directories(root / "frames");

@@ -88,6 +88,29 @@ TEST_F(CanvasTest, RectanglesAndLinesLandInTheImage)
     EXPECT_EQ(ui::canvasDrawRect(p, MAIN_STRING, {0, 0, 1, 1}, ui::DrawMode::Fill), UIE_WRONG_KIND);
 }
 
+// A clear reaching past the canvas's edges clears the part inside them and nothing else,
+// in and out of a batch.
+TEST_F(CanvasTest, AClearPastTheEdgesClearsWhatIsInside)
+{
+    const int p = loadMain();
+    for (bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "in a batch" : "alone");
+        ui::setFillColour(p, MAIN_CANVAS, COLOUR_RED);
+        ASSERT_EQ(ui::canvasDrawRect(p, MAIN_CANVAS, {0, 0, 100, 200}, ui::DrawMode::Fill), 0);
+        if (batch)
+            ui::canvasStartBatch(p, MAIN_CANVAS);
+        EXPECT_EQ(ui::canvasClear(p, MAIN_CANVAS, {-5, 190, 20, 30}), 0);
+        EXPECT_EQ(ui::canvasClear(p, MAIN_CANVAS, {95, -10, 30, 15}), 0);
+        if (batch)
+            ui::canvasEndBatch(p, MAIN_CANVAS);
+        EXPECT_EQ(countNot(p, MAIN_CANVAS, {0, 190, 15, 10}, COLOUR_WHITE), 0);
+        EXPECT_EQ(countNot(p, MAIN_CANVAS, {95, 0, 5, 5}, COLOUR_WHITE), 0);
+        EXPECT_EQ(countNot(p, MAIN_CANVAS, {0, 0, 95, 190}, COLOUR_RED), 0);
+        EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 15, 195), COLOUR_RED);
+        EXPECT_EQ(ui::testing::pixelAt(p, MAIN_CANVAS, 97, 5), COLOUR_RED);
+    }
+}
+
 TEST_F(CanvasTest, TextInNamedMetafonts)
 {
     const int p = loadMain();

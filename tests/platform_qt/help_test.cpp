@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -20,10 +21,9 @@ protected:
     void SetUp() override
     {
         Toolkit::SetUp();
-        folder =
-            fs::temp_directory_path() /
-            ("kru_help_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = fs::temp_directory_path() /
+                 ("kru_help_test_" + std::to_string(::getpid()) + "_" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
     }
     void TearDown() override

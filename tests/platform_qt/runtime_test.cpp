@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include <QWidget>
+#include <QWindow>
+
 #include "tests/platform_qt/toolkit_fixture.h"
 
 namespace kru_test {
@@ -140,6 +143,30 @@ TEST_F(RuntimeTest, QuittingHidesPanelsAndStopsEvents)
     EXPECT_EQ(ui::testing::tickTimer(p, MAIN_TIMER), UIE_BAD_ARGUMENT);
     ui::testing::press(p, MAIN_BUTTON);
     EXPECT_TRUE(events().empty());
+}
+
+// Start-up paints its first screen before it has built every panel: the paint shows the
+// displayed panel and leaves the deferred calls for the next full pass.
+TEST_F(RuntimeTest, PaintingTheDisplayedPanelsShowsThemAndRunsNoDeferredCall)
+{
+    const int p = loadMain();
+    ui::displayPanel(p);
+    static char work[] = "after the paint";
+    order.clear();
+    uiThread = std::this_thread::get_id();
+    ui::postDeferred(deferredWork, work);
+    const auto started = std::chrono::steady_clock::now();
+    ui::paintDisplayedPanels(5000);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4))
+        << "the displayed panel was shown long before the limit";
+    auto *window = static_cast<QWidget *>(ui::testing::panelWindow(p));
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_TRUE(window->windowHandle()->isExposed());
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(ui::testing::deferredCallsPending(), 1);
+    ui::processSystemEvents();
+    EXPECT_EQ(order, (std::vector<std::string>{"after the paint"}));
 }
 
 TEST_F(RuntimeTest, WaitCursorIsSetAndRestored)

@@ -268,3 +268,71 @@ TEST_F(TableTest, AClickedCellCanParkTheActiveCellElsewhere)
 
 } // namespace
 } // namespace kru_test
+
+namespace kru_test {
+namespace {
+
+// The colour a table cell is drawn in, at a pixel inside it.
+int drawnColour(int panel, int column, int row)
+{
+    ui::processSystemEvents();
+    auto *table =
+        qobject_cast<QTableWidget *>(ui::qt::findControl(panel, MAIN_TABLE)->widget.data());
+    const QRect cell = table->visualRect(table->model()->index(row - 1, column - 1));
+    const QPoint at = table->viewport()->mapTo(table, cell.topLeft() + QPoint(3, 3));
+    return ui::testing::pixelAt(panel, MAIN_TABLE, at.y(), at.x());
+}
+
+// Cells set again in the colours they have, then in others, then back: the table keeps and
+// draws each time what was set last, whether set by range or by cell, and an edit of the
+// cell keeps its colours.
+TEST_F(TableTest, RecolouringShowsTheLastColoursSet)
+{
+    const int p = loadMain();
+    ui::displayPanel(p);
+    for (int col = 1; col <= 4; ++col)
+        ui::setColumnWidth(p, MAIN_TABLE, col, 40); // every cell in view
+    struct Step {
+        bool range; // the 3 x 2 range from (2, 1), else the cell (3, 2)
+        int text, back;
+    };
+    const Step steps[] = {{true, COLOUR_BLACK, COLOUR_GRAY},  {true, COLOUR_BLACK, COLOUR_GRAY},
+                          {false, COLOUR_WHITE, COLOUR_RED},  {true, COLOUR_BLACK, COLOUR_GRAY},
+                          {false, COLOUR_BLACK, COLOUR_GRAY}, {false, COLOUR_WHITE, COLOUR_RED},
+                          {false, COLOUR_BLACK, COLOUR_RED}};
+    int back[5][3] = {}; // [column][row], 1-based
+    for (int col = 1; col <= 4; ++col)
+        for (int row = 1; row <= 2; ++row)
+            back[col][row] = COLOUR_WHITE;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::to_string(step.back) + (step.range ? " range" : " cell"));
+        if (step.range) {
+            ASSERT_EQ(ui::setRangeColours(p, MAIN_TABLE, 2, 1, 3, 2, step.text, step.back), 0);
+            for (int col = 2; col <= 4; ++col)
+                back[col][1] = back[col][2] = step.back;
+        } else {
+            ASSERT_EQ(ui::setCellColours(p, MAIN_TABLE, 3, 2, step.text, step.back), 0);
+            back[3][2] = step.back;
+        }
+        for (int col = 1; col <= 4; ++col)
+            for (int row = 1; row <= 2; ++row) {
+                EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, col, row), back[col][row]);
+                if (col > 1 || row > 1) { // the active cell (1, 1) is drawn as the active one
+                    EXPECT_EQ(drawnColour(p, col, row), back[col][row]) << col << "," << row;
+                }
+            }
+        EXPECT_EQ(ui::cellTextColour(p, MAIN_TABLE, 3, 2), step.range ? COLOUR_BLACK : step.text);
+    }
+    EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, 3, 2, "5"), 0);
+    EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 3, 2), 5);
+    EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 3, 2), COLOUR_RED);
+    EXPECT_EQ(drawnColour(p, 3, 2), COLOUR_RED);
+    // A table made larger gets cells of the first colours, which a range then recolours.
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 3, 4), 0);
+    EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 2, 3), COLOUR_WHITE);
+    ASSERT_EQ(ui::setRangeColours(p, MAIN_TABLE, 1, 3, 4, 1, COLOUR_BLACK, COLOUR_GRAY), 0);
+    EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 2, 3), COLOUR_GRAY);
+}
+
+} // namespace
+} // namespace kru_test

@@ -66,9 +66,14 @@ void ProgramTest::loadBus(const std::string &busDescription)
 
 int ProgramTest::launch()
 {
+    return launch({});
+}
+
+int ProgramTest::launch(const std::function<void()> &firstScreenPainted)
+{
     ui::registerResourceFile(resources);
     ui::registerResourceFile(decodingUir());
-    return StartProgram(programArgc, programArgv);
+    return StartProgram(programArgc, programArgv, firstScreenPainted);
 }
 
 std::vector<std::string> ProgramTest::popupSummaries()

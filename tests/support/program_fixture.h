@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ protected:
     // The two halves of start(), for tests that inject faults between them.
     static void loadBus(const std::string &busDescription);
     int launch();
+    // launch(), told when start-up has painted its first screen.
+    int launch(const std::function<void()> &firstScreenPainted);
 
     // The resources the program will load; a test may change them before start().
     ResourceFile resources;

@@ -4,6 +4,8 @@
 // on exit.
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,11 +13,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,12 +30,43 @@
 #include "core/panels.h"
 #include "data/channel_strips.h"
 #include "datafiles/channel_data.h"
+#include "datafiles/image_notices.h"
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui_testing.h"
 #include "tests/support/program_fixture.h"
 
 extern char **environ;
+
+// The file system failing the reads of one stretch of one file: this program's pread stands in
+// front of the C library's and, while armed, fails every read of that file that reaches into
+// the stretch with an I/O error. Reads of other files and other stretches go through.
+namespace {
+std::atomic<bool> readFaultArmed = false;
+std::string faultyFile;
+std::size_t faultFrom = 0, faultTo = 0;
+
+bool readsFaultyStretch(int fd, std::size_t size, off_t offset)
+{
+    if (!readFaultArmed.load())
+        return false;
+    const auto from = static_cast<std::size_t>(offset);
+    if (from + size <= faultFrom || from >= faultTo)
+        return false;
+    std::error_code ignored;
+    return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ignored) ==
+           faultyFile;
+}
+} // namespace
+
+extern "C" ssize_t pread(int fd, void *bytes, size_t size, off_t offset)
+{
+    if (readsFaultyStretch(fd, size, offset)) {
+        errno = EIO;
+        return -1;
+    }
+    return static_cast<ssize_t>(::syscall(SYS_pread64, fd, bytes, size, offset));
+}
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -507,6 +543,50 @@ std::vector<std::pair<std::size_t, std::size_t>> stepsOf(const std::vector<std::
 
 constexpr std::int32_t FAILURE = KRUDRV_ERROR_FLAG;
 
+std::string functionOf(const std::string &call)
+{
+    return call.substr(0, call.find('('));
+}
+
+// Which use of its function call i of calls is, counted from 1.
+int useOf(const std::vector<std::string> &calls, std::size_t i)
+{
+    const std::string function = functionOf(calls[i]) + "(";
+    return static_cast<int>(
+        std::count_if(calls.begin(), calls.begin() + i + 1,
+                      [&](const std::string &call) { return call.starts_with(function); }));
+}
+
+// Makes each call of calls in [from, to) fail in turn, the first time it comes, and runs
+// check(i, end of its step) to load and see what followed.
+void forEachCallFailing(const std::vector<std::string> &calls, std::size_t from, std::size_t to,
+                        const std::function<void(std::size_t, std::size_t)> &check)
+{
+    for (const auto &[first, last] : stepsOf(calls)) {
+        for (std::size_t i = first; i < last; ++i) {
+            if (i < from || i >= to)
+                continue;
+            SCOPED_TRACE(calls[i] + ", use " + std::to_string(useOf(calls, i)));
+            sim::clearJournal();
+            ui::testing::clearPopups();
+            sim::injectFault(functionOf(calls[i]), FAILURE, useOf(calls, i));
+            check(i, last);
+        }
+    }
+}
+
+// The functions called when call i fails and the rest of its step, up to last, is skipped.
+std::vector<std::string> callsAfterFailure(const std::vector<std::string> &calls, std::size_t i,
+                                           std::size_t last)
+{
+    std::vector<std::string> functions;
+    for (std::size_t k = 0; k < calls.size(); ++k) {
+        if (k <= i || k >= last)
+            functions.push_back(functionOf(calls[k]));
+    }
+    return functions;
+}
+
 // The load's phases, as index ranges of its calls: the codes, the settings, the two
 // readbacks, the module-wide queries with the data.
 enum class Phase { Codes, Settings, Readbacks, QueriesAndData };
@@ -546,34 +626,18 @@ TEST_P(LoadFailures, EachCallFailingIsReportedAndTheNextStepFollows)
     const std::vector<std::string> reference = expectedLoad("<handler>");
     const auto [from, to] = rangeOf(reference, GetParam());
     ASSERT_LT(from, to);
-    for (const auto &[first, last] : stepsOf(reference)) {
-        for (std::size_t i = first; i < last; ++i) {
-            if (i < from || i >= to)
-                continue;
-            const std::string function = reference[i].substr(0, reference[i].find('('));
-            const auto use = std::count_if(
-                reference.begin(), reference.begin() + i + 1,
-                [&](const std::string &call) { return call.starts_with(function + "("); });
-            SCOPED_TRACE(reference[i] + ", use " + std::to_string(use));
-            clearJournal();
-            clearPopups();
-            sim::injectFault(function, FAILURE, static_cast<int>(use));
-            load(path, 1); // the driver's text
-            sim::clearFaults();
+    forEachCallFailing(reference, from, to, [&](std::size_t i, std::size_t last) {
+        load(path, 1); // the driver's text
+        sim::clearFaults();
 
-            std::vector<std::string> expected;
-            for (std::size_t k = 0; k < reference.size(); ++k) {
-                if (k <= i || k >= last)
-                    expected.push_back(reference[k].substr(0, reference[k].find('(')));
-            }
-            EXPECT_THAT(functionsOf(sim::journal()), ElementsAreArray(expected));
-            ASSERT_EQ(popups().size(), 2u);
-            EXPECT_EQ(popups()[1].title, "Предупреждение");
-            EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
-            EXPECT_FALSE(ui::isPanelVisible(panelFF));
-            EXPECT_FALSE(ui::waitCursor());
-        }
-    }
+        EXPECT_THAT(functionsOf(sim::journal()),
+                    ElementsAreArray(callsAfterFailure(reference, i, last)));
+        ASSERT_EQ(popups().size(), 2u);
+        EXPECT_EQ(popups()[1].title, "Предупреждение");
+        EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
+        EXPECT_FALSE(ui::isPanelVisible(panelFF));
+        EXPECT_FALSE(ui::waitCursor());
+    });
 }
 
 const char *const PHASE_NAMES[] = {"Codes", "Settings", "Readbacks", "QueriesAndData"};
@@ -890,6 +954,355 @@ TEST_F(Configuration, SaveAndLoadAreToldAndTheLoadClosesTheDataWindows)
     fs::resize_file(path, 10);
     load(path, 1);
     EXPECT_TRUE(messageLines().empty());
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+// Arms the failing reads of `size` bytes at `offset` of the file at path while it lives.
+class FailingReads {
+public:
+    FailingReads(const std::string &path, std::size_t offset, std::size_t size)
+    {
+        faultyFile = fs::canonical(path).string();
+        faultFrom = offset;
+        faultTo = offset + size;
+        readFaultArmed = true;
+    }
+    ~FailingReads() { readFaultArmed = false; }
+    FailingReads(const FailingReads &) = delete;
+    FailingReads &operator=(const FailingReads &) = delete;
+};
+
+std::uint64_t wordsHash(std::span<const std::uint32_t> words)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint32_t w : words)
+        h = (h ^ w) * 1099511628211ull;
+    return h;
+}
+
+// Everything a refused file must leave as it was: the module's settings, handler and RAMs,
+// and what the program holds and shows of them.
+struct Snapshot {
+    sim::UniversalState module;
+    sim::HandlerConfig handler;
+    std::uint64_t registrationRam = 0, formingData = 0, formingMask = 0;
+    std::uint64_t image = 0;
+    int lines[2] = {}, periods[2] = {}, packetsShown[2] = {};
+    std::string firstStripName[2];
+    std::size_t messages = 0;
+};
+
+Snapshot snapshot()
+{
+    Snapshot s;
+    s.module = sim::universalState(DEFAULT_MODULE);
+    s.handler = sim::handlerConfig(DEFAULT_MODULE);
+    s.registrationRam = wordsHash(sim::registrationRam(DEFAULT_MODULE));
+    s.formingData = wordsHash(sim::formingData(DEFAULT_MODULE));
+    s.formingMask = wordsHash(sim::formingMask(DEFAULT_MODULE));
+    s.image = imageHash();
+    for (int d = 0; d < 2; ++d) {
+        s.lines[d] = dataLines[d];
+        s.periods[d] = periodTotal[d];
+        s.packetsShown[d] = ui::getInt(panelOSN[d], OSN_KolPaket);
+        s.firstStripName[d] = ui::getText(dirData[d].slotPanel[0], CH_STRING);
+    }
+    s.messages = static_cast<std::size_t>(ui::itemCount(panelMP, MP_LIST));
+    return s;
+}
+
+// module false: a call putting the module back failed, so the module, and the panels that
+// show what the module reported, may differ; the program's own state may not.
+void expectUnchanged(const Snapshot &before, bool module = true)
+{
+    const Snapshot now = snapshot();
+    if (module) {
+        for (int d = 0; d < 2; ++d)
+            EXPECT_EQ(now.packetsShown[d], before.packetsShown[d]);
+        EXPECT_TRUE(now.module == before.module) << "the module's settings";
+        EXPECT_TRUE(now.handler == before.handler) << "the module's handler";
+        EXPECT_EQ(now.registrationRam, before.registrationRam) << "the registration RAM";
+        EXPECT_EQ(now.formingData, before.formingData) << "the forming RAM";
+        EXPECT_EQ(now.formingMask, before.formingMask) << "the forming mask";
+    }
+    EXPECT_EQ(now.image, before.image) << "the image";
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_EQ(now.lines[d], before.lines[d]);
+        EXPECT_EQ(now.periods[d], before.periods[d]);
+        EXPECT_EQ(now.firstStripName[d], before.firstStripName[d]);
+    }
+    EXPECT_EQ(now.messages, before.messages) << "no line of a load or a closed window";
+}
+
+// Another configuration of the program: other packet tables (with more periods than the
+// configured program's 271 and 230, or fewer), names, enables, codes, a level and words.
+struct OtherFile {
+    const char *name;
+    std::uint32_t registrationPeriods; // one packet of two cycles
+    std::uint32_t formingPeriods;      // one packet
+};
+const OtherFile OTHER_FILES[] = {{"more periods", 300, 400}, {"fewer periods", 40, 20}};
+void PrintTo(const OtherFile &other, std::ostream *os)
+{
+    *os << other.name;
+}
+
+void configureOther(const OtherFile &other)
+{
+    configureProgram();
+    for (int d = 0; d < 2; ++d) {
+        DirectionData &dir = dirData[d];
+        dir.packetCount = 1;
+        dir.packetPeriods[0] = d == 0 ? other.registrationPeriods : other.formingPeriods;
+        dir.packetCycles[0] = d == 0 ? 2 : 1;
+        dir.channelOn[7] = 1;
+        for (int c = 0; c < CHANNELS; ++c)
+            std::snprintf(dir.channelName[c], CHANNEL_NAME_SIZE, "Другой %d", c + 1);
+        for (int i = 0; i < DATA_WORDS; ++i)
+            dir.data[i] = ~dataWord(d, i);
+    }
+    for (int i = 0; i < DATA_WORDS; ++i)
+        formMask[i] = ~maskWord(i);
+    universalSettings.outputLevel[1] = 2.5;
+    setBits(syncCode[1], ~codeOf(1));
+}
+
+// Where a read of the other file fails, and how many of the RAMs were sent by then (-1: the
+// file was refused before anything was sent).
+struct ReadStage {
+    const char *name;
+    std::size_t offset;
+    int ramsSent;
+};
+constexpr std::size_t INDEX = 16790432;      // a record's period index
+constexpr std::size_t LAST_CYCLE = 58733468; // a record's last index word
+const ReadStage READ_STAGES[] = {
+    {"a setting of forming", RECORD + 16, -1},
+    {"the codes", CODES + 2 * 3, -1},
+    {"the registration words", DATA + 4 * 1000, 0},
+    {"the forming words", RECORD + DATA + 4 * 7, 1},
+    {"the forming mask", MASK + 4 * 4194303, 1},
+    {"the registration index", INDEX + 2 * 5, 2},
+    {"the forming index, the file's last", RECORD + LAST_CYCLE, 2},
+};
+
+class RefusedLoad : public Configuration {
+protected:
+    // The program configured and loaded from its own file, the module holding the program's
+    // whole image (as after a send of every period); the other file saved beside it, with the
+    // journals of a good load of each.
+    void prepare(const OtherFile &other)
+    {
+        other_ = (folder / "other.kru").string();
+        ASSERT_EQ(start(), 0);
+        configureOther(other);
+        save(other_);
+        configureProgram();
+        save(path);
+        clearJournal();
+        load(other_);
+        otherLoad = journalOf("krudrv_");
+        clearJournal();
+        load(path);
+        ownLoad = journalOf("krudrv_");
+        ASSERT_GE(otherLoad.size(), 2u);
+        ASSERT_TRUE(otherLoad[otherLoad.size() - 2].starts_with("krudrv_write_allData("));
+        ASSERT_TRUE(otherLoad.back().starts_with("krudrv_write_dataKF("));
+        ASSERT_EQ(ownLoad.back(),
+                  "krudrv_write_dataKF(" + handleText() + ", 230, 0, <buf>, <buf>)");
+        std::copy_n(dirData[0].data, DATA_WORDS, sim::registrationRam(DEFAULT_MODULE).begin());
+        std::copy_n(dirData[1].data, DATA_WORDS, sim::formingData(DEFAULT_MODULE).begin());
+        std::copy_n(formMask, DATA_WORDS, sim::formingMask(DEFAULT_MODULE).begin());
+        registrationPeriods = std::max<std::uint32_t>(271, 2 * other.registrationPeriods);
+        formingPeriods = std::max<std::uint32_t>(230, other.formingPeriods);
+        clearJournal();
+        clearPopups();
+    }
+
+    // The calls of the other file's load refused at stage: its own calls up to the RAMs sent,
+    // then the program's configuration, and each RAM sent given the image's words back over
+    // every period either load reaches.
+    std::vector<std::string> expectedCalls(const ReadStage &stage) const
+    {
+        if (stage.ramsSent < 0)
+            return {};
+        const std::string h = handleText();
+        std::vector<std::string> calls(otherLoad.begin(), otherLoad.end() - 2);
+        for (int k = 0; k < stage.ramsSent; ++k)
+            calls.push_back(otherLoad[otherLoad.size() - 2 + k]);
+        calls.insert(calls.end(), ownLoad.begin(), ownLoad.end() - 2);
+        if (stage.ramsSent > 0)
+            calls.push_back("krudrv_write_allData(" + h + ", 1, " +
+                            std::to_string(registrationPeriods) + ", 0, <buf>)");
+        if (stage.ramsSent > 1)
+            calls.push_back("krudrv_write_dataKF(" + h + ", " + std::to_string(formingPeriods) +
+                            ", 0, <buf>, <buf>)");
+        return calls;
+    }
+
+    std::string other_;
+    std::vector<std::string> otherLoad, ownLoad;
+    std::uint32_t registrationPeriods = 0, formingPeriods = 0;
+};
+
+// A file refused at any stage of its read, before anything was sent or after the settings and
+// one or both RAMs went to the module: the program's image, counts, panels and messages are
+// as they were, and so are the module's settings, handler and both RAMs. An open data window
+// stays open.
+class RefusedLoadStages : public RefusedLoad, public ::testing::WithParamInterface<OtherFile> {};
+
+TEST_P(RefusedLoadStages, ARefusalAtEachStageLeavesTheProgramAndTheModuleAsTheyWere)
+{
+    prepare(GetParam());
+    {
+        ui::testing::press(panelOSN[DIR_FORMING], OSN_COMMANDBUTTON); // "Данные"
+        ASSERT_TRUE(ui::isPanelVisible(panelDAN[DIR_FORMING]));
+        for (const ReadStage &stage : READ_STAGES) {
+            SCOPED_TRACE(stage.name);
+            const Snapshot before = snapshot();
+            clearJournal();
+            clearPopups();
+            {
+                const FailingReads failing(other_, stage.offset, 4);
+                load(other_, 1);
+            }
+            EXPECT_THAT(popupSummaries(), ElementsAre("Читать из файла | ", READ_ERROR));
+            EXPECT_THAT(journalOf("krudrv_"), ElementsAreArray(expectedCalls(stage)));
+            expectUnchanged(before);
+            EXPECT_TRUE(ui::isPanelVisible(panelDAN[DIR_FORMING]));
+            EXPECT_FALSE(ui::isPanelVisible(panelFF));
+            EXPECT_FALSE(ui::waitCursor());
+        }
+        // The same file read whole is taken.
+        clearPopups();
+        load(other_);
+        EXPECT_THAT(popupSummaries(), ElementsAre("Читать из файла | "));
+        EXPECT_EQ(dirData[0].channelName[0], std::string("Другой 1"));
+        EXPECT_EQ(sim::formingData(DEFAULT_MODULE)[0], ~dataWord(1, 0));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedLoadStages, ::testing::ValuesIn(OTHER_FILES),
+                         [](const ::testing::TestParamInfo<OtherFile> &info) {
+                             return info.index == 0 ? "MorePeriods" : "FewerPeriods";
+                         });
+
+// The parts of a refused load's calls: its own, and those that put the module back.
+enum class RefusalPart { OwnCalls, PuttingBack };
+
+class RefusedLoadFailures : public RefusedLoad,
+                            public ::testing::WithParamInterface<RefusalPart> {};
+void PrintTo(RefusalPart part, std::ostream *os)
+{
+    *os << (part == RefusalPart::OwnCalls ? "its own calls" : "putting the module back");
+}
+
+// Each call of a load refused at its last bytes fails in turn: the failure is reported with
+// the driver's text, the rest of its step is skipped and the next step follows, the refusal
+// is told last, and the image is as it was. A call of the load's own that failed still leaves
+// the module as it was: the calls that put it back all went through. After a call putting it
+// back failed, the next refused load puts it back whole.
+TEST_P(RefusedLoadFailures, EachCallFailingIsReportedAndTheNextStepFollows)
+{
+    prepare(OTHER_FILES[0]);
+    const ReadStage &stage = READ_STAGES[std::size(READ_STAGES) - 1];
+    const std::vector<std::string> reference = expectedCalls(stage);
+    const std::size_t puttingBack = otherLoad.size();
+    const bool own = GetParam() == RefusalPart::OwnCalls;
+    const std::size_t from = own ? 0 : puttingBack, to = own ? puttingBack : reference.size();
+    const Snapshot before = snapshot();
+    forEachCallFailing(reference, from, to, [&](std::size_t i, std::size_t last) {
+        {
+            const FailingReads failing(other_, stage.offset, 4);
+            load(other_, 2); // the driver's text, the refusal
+        }
+        sim::clearFaults();
+
+        EXPECT_THAT(functionsOf(sim::journal()),
+                    ElementsAreArray(callsAfterFailure(reference, i, last)));
+        ASSERT_EQ(popups().size(), 3u);
+        EXPECT_EQ(popups()[1].title, "Предупреждение");
+        EXPECT_EQ(popups()[1].text, sim::findStatus(FAILURE)->text);
+        EXPECT_EQ(popupSummaries()[2], READ_ERROR);
+        expectUnchanged(before, own);
+        EXPECT_FALSE(ui::isPanelVisible(panelFF));
+        EXPECT_FALSE(ui::waitCursor());
+        if (!own) { // the next refused load finds the module as it was again
+            clearPopups();
+            const FailingReads failing(other_, stage.offset, 4);
+            load(other_, 1);
+            expectUnchanged(before);
+        }
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, RefusedLoadFailures,
+                         ::testing::Values(RefusalPart::OwnCalls, RefusalPart::PuttingBack),
+                         [](const ::testing::TestParamInfo<RefusalPart> &info) {
+                             return info.param == RefusalPart::OwnCalls ? "OwnCalls"
+                                                                        : "PuttingBack";
+                         });
+
+// A bus error while the module is put back ends it: nothing more is sent, the image is as
+// it was, and the refusal is told after the bus error.
+TEST_F(RefusedLoad, ABusErrorWhileTheModuleIsPutBackStopsIt)
+{
+    prepare(OTHER_FILES[0]);
+    const Snapshot before = snapshot();
+    // Two uses in the other file's own calls; the third is the first of putting back.
+    sim::injectFault("krudrv_set_mode", KRUDRV_ERROR_BUS, 3);
+    {
+        const FailingReads failing(other_, RECORD + LAST_CYCLE, 4);
+        load(other_, 2);
+    }
+    EXPECT_TRUE(demoMode);
+    const auto calls = functionsOf(sim::journal());
+    const auto own = static_cast<std::ptrdiff_t>(otherLoad.size());
+    ASSERT_GT(calls.size(), otherLoad.size());
+    const auto failed = std::find(calls.begin() + own, calls.end(), "krudrv_set_mode");
+    ASSERT_NE(failed, calls.end());
+    EXPECT_THAT(std::vector<std::string>(failed + 1, calls.end()),
+                ElementsAre("krudrv_reset", "krudrv_close"));
+    EXPECT_EQ(popups()[1].text,
+              "Ошибка шины данных.\nУправляющая панель далее будет работать в демо-режиме");
+    EXPECT_EQ(popupSummaries().back(), READ_ERROR);
+    EXPECT_EQ(imageHash(), before.image);
+}
+
+} // namespace
+} // namespace kru::testing
+
+namespace kru::testing {
+namespace {
+
+// Without a module the views still hear of the loaded words and channels, once each.
+TEST_F(Configuration, WithNoModuleTheViewsHearOfTheLoad)
+{
+    ASSERT_EQ(start("instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
+                    "instrument VXI0::24::INSTR slot=4\n"
+                    "instrument VXI0::40::INSTR slot=6\n"),
+              0);
+    ASSERT_EQ(instrumentHandle, 0);
+    // No mode is built yet: the display order is the one a built mode starts with.
+    SetSlotOrder(DIR_REGISTRATION, SlotOrder::Descending);
+    SetSlotOrder(DIR_FORMING, SlotOrder::Descending);
+    saveConfigured();
+    std::vector<std::string> heard;
+    const ImageSubscription view([&heard](const ImageNotice &n) {
+        heard.push_back((n.change == ImageChange::Periods      ? "periods "
+                         : n.change == ImageChange::ChannelSet ? "set "
+                                                               : "order ") +
+                        std::to_string(n.direction) + (n.allPeriods() ? " all" : ""));
+    });
+    load(path);
+    EXPECT_THAT(journalOf("krudrv_"), IsEmpty());
+    EXPECT_THAT(heard,
+                ::testing::IsSupersetOf({"periods 0 all", "periods 1 all", "set 0", "set 1"}));
 }
 
 } // namespace
