@@ -81,9 +81,8 @@ const CabledCheck &videoCheck(int i)
     return checks[i];
 }
 
-// Tree items of the test list: the top item and its two checks; the tree's pictures are
-// the failure (0) and the success (1) marks of IMAGES.
-constexpr int TREE_CHECKS[2] = {1, 2};
+// The test list's pictures (its items are in app/resets.h) are the failure (0) and the
+// success (1) marks of IMAGES.
 constexpr int PICTURE_FAILED = 0;
 constexpr int PICTURE_PASSED = 1;
 

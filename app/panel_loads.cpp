@@ -10,14 +10,12 @@ int toolbar3 = 0, toolbar7 = 0, toolbar9 = 0, toolbar5 = 0, toolbar55 = 0;
 
 namespace {
 
-constexpr const char *UIR = "kru.uir";
-
 bool videoPanelsLoaded = false;
 
 // Loads a toolbar of kru.uir with its host into the parent; shown by showToolbar.
 int loadToolbar(int parent, int toolbarId)
 {
-    return ui::loadToolbar(parent, UIR, toolbarId, panelIMAGES);
+    return ui::loadToolbar(parent, UIR_FILE, toolbarId, panelIMAGES);
 }
 
 void showToolbar(int toolbar)
@@ -76,7 +74,7 @@ struct TopLoad {
 bool loadRows(std::initializer_list<TopLoad> rows)
 {
     for (const TopLoad &row : rows) {
-        *row.handle = ui::loadPanel(row.parent ? *row.parent : 0, UIR, row.resourceId);
+        *row.handle = ui::loadPanel(row.parent ? *row.parent : 0, UIR_FILE, row.resourceId);
         if (*row.handle < 0)
             return false;
     }
@@ -96,19 +94,19 @@ bool loadFirstScreen()
 
 bool loadDirectionPanels(int d)
 {
-    if ((panelDAN[d] = ui::loadPanel(0, UIR, DAN)) < 0)
+    if ((panelDAN[d] = ui::loadPanel(0, UIR_FILE, DAN)) < 0)
         return false;
-    if ((panelWW[d] = ui::loadPanel(panelDAN[d], UIR, WW)) < 0)
+    if ((panelWW[d] = ui::loadPanel(panelDAN[d], UIR_FILE, WW)) < 0)
         return false;
-    if ((panelWWW[d] = ui::loadPanel(panelDAN[d], UIR, WWW)) < 0)
+    if ((panelWWW[d] = ui::loadPanel(panelDAN[d], UIR_FILE, WWW)) < 0)
         return false;
-    if ((panelRED[d] = ui::loadPanel(0, UIR, RED)) < 0)
+    if ((panelRED[d] = ui::loadPanel(0, UIR_FILE, RED)) < 0)
         return false;
-    if ((panelSRAVN[d] = ui::loadPanel(0, UIR, SRAVN)) < 0)
+    if ((panelSRAVN[d] = ui::loadPanel(0, UIR_FILE, SRAVN)) < 0)
         return false;
-    if ((panelTD[d] = ui::loadPanel(0, UIR, TD)) < 0)
+    if ((panelTD[d] = ui::loadPanel(0, UIR_FILE, TD)) < 0)
         return false;
-    if ((panelDanFF[d] = ui::loadPanel(panelDAN[d], UIR, FF)) < 0)
+    if ((panelDanFF[d] = ui::loadPanel(panelDAN[d], UIR_FILE, FF)) < 0)
         return false;
     ui::setDouble(panelDanFF[d], FF_NUM, 0.0);
     return true;
@@ -141,7 +139,7 @@ int LoadVideoPanels()
     ui::setTimerEnabled(panelPRM, PRM_TIMER, false);
     ui::setPanelPos(panelPRM, 114, 0);
     ui::setPanelPos(panelWYD, 114, 0);
-    panelIMAGES = ui::loadPanel(0, UIR, IMAGES);
+    panelIMAGES = ui::loadPanel(0, UIR_FILE, IMAGES);
     buildToolbars();
     videoPanelsLoaded = true;
     return 0;

@@ -23,10 +23,6 @@
 
 namespace {
 
-// Tree items of the test list: the top item "ОК отключен" and its two checks.
-constexpr int TREE_TOP = 0;
-constexpr int TREE_CHECKS[2] = {1, 2};
-
 void hideFrameFilePanels()
 {
     ui::hidePanel(panelCREATE);

@@ -18,5 +18,9 @@ int ClearUniversalView();
 int ResetOutput();
 int ResetReception();
 
+// Tree items of the service panel's test list: the top item "ОК отключен" and its two checks.
+constexpr int TREE_TOP = 0;
+constexpr int TREE_CHECKS[2] = {1, 2};
+
 // Puts the fault lamp LED2 of the current mode's main panel out (on: lights it).
 void ShowFaultLamp(bool on);

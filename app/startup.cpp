@@ -26,10 +26,6 @@
 #include "video/video_mode.h"
 #include "video/video_state.h"
 
-namespace {
-constexpr const char *UIR = "kru.uir";
-}
-
 char projectDir[261] = "";
 
 namespace {

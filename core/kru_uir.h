@@ -8,6 +8,9 @@
 // code can address the n-th one as FIRST + n - 1.
 #pragma once
 
+// The name the resource file is registered and its panels are loaded under.
+constexpr const char *UIR_FILE = "kru.uir";
+
 // ---- panels ---------------------------------------------------------------------------
 // Id 10 is free.
 constexpr int ABOUT = 1;

@@ -9,6 +9,7 @@
 #include "data/data_files.h"
 #include "data/data_popups.h"
 #include "data/data_views.h"
+#include "data/file_dialogs.h"
 #include "data/view_state.h"
 #include "datafiles/channel_data.h"
 #include "datafiles/fills.h"
@@ -17,11 +18,6 @@
 #include "platform/ui.h"
 
 namespace {
-
-int directionOfMenu(int panel)
-{
-    return panel == panelDAN[0] ? DIR_REGISTRATION : DIR_FORMING;
-}
 
 int directionOfEditing(int panel)
 {

@@ -24,5 +24,12 @@ struct ComparedSpan {
 void ForEachComparedSpan(int start, int count,
                          const std::function<bool(const ComparedSpan &)> &visit);
 
+// The 64 channels of period entry `entry` of a channel data array (two words an entry, channel
+// bits 0..31 in the first), as one word.
+inline std::uint64_t PeriodWord(const std::uint32_t *words, std::int64_t entry)
+{
+    return std::uint64_t{words[2 * entry]} | (std::uint64_t{words[2 * entry + 1]} << 32);
+}
+
 // The registration rows the registration packet table describes, at most the RAM's periods.
 std::int64_t RegistrationTableRows();

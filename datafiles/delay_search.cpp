@@ -10,11 +10,6 @@
 
 namespace {
 
-std::uint64_t periodWord(const std::uint32_t *words, std::int64_t entry)
-{
-    return std::uint64_t{words[2 * entry]} | (std::uint64_t{words[2 * entry + 1]} << 32);
-}
-
 // Each channel once, in the order first met, and where each pair's channel stands in it.
 struct ChannelList {
     std::vector<int> channels;
@@ -133,8 +128,8 @@ DelaySearch FindDelay(int start, int count, const std::vector<ChannelPair> &pair
     const std::uint32_t *formData = dirData[DIR_FORMING].data;
     ForEachComparedSpan(start, count, [&](const ComparedSpan &span) {
         for (std::int64_t i = 0; i < span.length; ++i) {
-            expected.add(periodWord(formData, span.entry + i));
-            driven.add(periodWord(formMask, span.entry + i));
+            expected.add(PeriodWord(formData, span.entry + i));
+            driven.add(PeriodWord(formMask, span.entry + i));
         }
         return true;
     });
@@ -147,7 +142,7 @@ DelaySearch FindDelay(int start, int count, const std::vector<ChannelPair> &pair
     const std::int64_t hi = std::min<std::int64_t>(r0 + rows + K, tableRows);
     BitPlanes actual(std::max<std::int64_t>(hi - lo, 0), registered.channels);
     for (std::int64_t r = lo; r < hi; ++r)
-        actual.add(periodWord(dirData[DIR_REGISTRATION].data, r));
+        actual.add(PeriodWord(dirData[DIR_REGISTRATION].data, r));
     actual.finish();
 
     const std::vector<std::vector<std::int64_t>> drivenSums =

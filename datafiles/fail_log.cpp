@@ -10,11 +10,6 @@
 
 namespace {
 
-std::uint64_t periodWord(const std::uint32_t *words, std::int64_t entry)
-{
-    return std::uint64_t{words[2 * entry]} | (std::uint64_t{words[2 * entry + 1]} << 32);
-}
-
 // The pairs grouped by the distance between their channels, so that a row is checked with a
 // few word operations and only a failing row is taken apart pair by pair.
 struct ShiftGroup {
@@ -170,9 +165,9 @@ FailLog BuildFailLog(const FailLogOptions &options, FailLogHeader header)
         j += first;
         for (std::int64_t i = first; i < end; ++i, ++j) {
             const std::int64_t row = span.row + i + delay, entry = span.entry + i;
-            const std::uint64_t formed = periodWord(formData, entry);
-            const std::uint64_t driven = periodWord(formMask, entry);
-            const std::uint64_t registered = periodWord(regData, row);
+            const std::uint64_t formed = PeriodWord(formData, entry);
+            const std::uint64_t driven = PeriodWord(formMask, entry);
+            const std::uint64_t registered = PeriodWord(regData, row);
             ++log.periodsCompared;
             const bool failed = rowFails(formed, driven, registered, groups);
             if (!failed && options.context <= 0) {

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::string joined(const std::vector<std::string> &items)
+std::string joinedOrNone(const std::vector<std::string> &items)
 {
     std::string out;
     for (const std::string &item : items)
@@ -106,12 +106,13 @@ bool resolveRequest(const DecoderLookup &decoders, const DecoderRequest &request
     }
     const DecoderInfo &d = *resolved.info;
     if (below && !takesFrom(d, *below)) {
-        error = d.id + " cannot be stacked on " + below->id + ": it takes " + joined(d.inputs) +
-                ", " + below->id + " gives " + joined(below->outputs);
+        error = d.id + " cannot be stacked on " + below->id + ": it takes " +
+                joinedOrNone(d.inputs) + ", " + below->id + " gives " +
+                joinedOrNone(below->outputs);
         return false;
     }
     if (!below && std::find(d.inputs.begin(), d.inputs.end(), "logic") == d.inputs.end()) {
-        error = d.id + " does not decode channels: it takes " + joined(d.inputs) +
+        error = d.id + " does not decode channels: it takes " + joinedOrNone(d.inputs) +
                 " (stack it on a decoder that gives it, e.g. -P i2c:scl=1:sda=2," + d.id + ")";
         return false;
     }
@@ -139,7 +140,7 @@ bool resolveRequest(const DecoderLookup &decoders, const DecoderRequest &request
                 std::none_of(o->choices.begin(), o->choices.end(),
                              [&](const std::string &c) { return sameChoice(*o, c, value); })) {
                 error = d.id + ": bad value \"" + value + "\" for option " + key + " (one of " +
-                        joined(o->choices) + ")";
+                        joinedOrNone(o->choices) + ")";
                 return false;
             }
             resolved.options.push_back({key, o->kind, value});
@@ -148,8 +149,8 @@ bool resolveRequest(const DecoderLookup &decoders, const DecoderRequest &request
             for (const auto &option : d.options)
                 options.push_back(option.id);
             error = d.id + ": unknown channel or option \"" + key +
-                    "\" (channels: " + joined(channelIds(d)) + "; options: " + joined(options) +
-                    ")";
+                    "\" (channels: " + joinedOrNone(channelIds(d)) +
+                    "; options: " + joinedOrNone(options) + ")";
             return false;
         }
     }

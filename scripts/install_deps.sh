@@ -3,6 +3,7 @@
 # packages named as arguments (what packaging needs besides).
 set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev
+          lld # the linker the build prefers (CMakeLists.txt)
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
           libsigrokdecode-dev nlohmann-json3-dev pkg-config # kru_decode
           pybind11-dev python3-dev python3-numpy python3-pytest
@@ -18,6 +19,12 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""
   [ "$(id -u)" -eq 0 ] || SUDO="sudo"
-  $SUDO apt-get update
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+  install() { DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "$@"; }
+  # Package lists read within the hour (the test command's, when the package script follows
+  # it) are used as they are; should the install fail on them, they are read again first.
+  if ! { [ -n "$(find /var/lib/apt/lists -maxdepth 1 -name '*Packages*' -mmin -60 2>/dev/null)" ] &&
+          install "${missing[@]}"; }; then
+    $SUDO apt-get update
+    install "${missing[@]}"
+  fi
 fi

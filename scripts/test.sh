@@ -9,9 +9,11 @@ source "$root/scripts/build_flags.sh"
 flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "${build_flags[@]}")
 if [ "${1:-}" = "--sanitize" ]; then
   build="$root/build-asan"
+  # Line tables only (-g1), as in the test build: the sanitizers' reports still name file,
+  # line and function.
   flags=(-DCMAKE_BUILD_TYPE=Debug -DKRU_SANITIZE=ON -DKRU_BUILD_BENCHMARKS=OFF
-         -DCMAKE_CXX_FLAGS= -DCMAKE_EXE_LINKER_FLAGS= -DCMAKE_SHARED_LINKER_FLAGS=
-         -DCMAKE_MODULE_LINKER_FLAGS=)
+         -DCMAKE_CXX_FLAGS= -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_EXE_LINKER_FLAGS=
+         -DCMAKE_SHARED_LINKER_FLAGS= -DCMAKE_MODULE_LINKER_FLAGS=)
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi

@@ -101,13 +101,6 @@ std::string rememberedFolder(TreeRef chooser)
     return shown.empty() ? lastChooserFolder(kindOf(chooser)) : shown;
 }
 
-std::string withSeparator(std::string folder)
-{
-    if (folder.empty() || folder.back() != '\\')
-        folder += '\\';
-    return folder;
-}
-
 // The folder an item stands for: the labels from the top item down, joined by "\" (the top
 // item's label already ends with one), ending with "\".
 std::string folderOfItem(TreeRef t, int item)
@@ -121,7 +114,7 @@ std::string folderOfItem(TreeRef t, int item)
             path += '\\';
         path += label;
     }
-    return withSeparator(path);
+    return folderWithSeparator(path);
 }
 
 void addChild(TreeRef t, int parent, const std::string &label, const std::string &tag)
@@ -216,7 +209,7 @@ void relistFiles(TreeRef t, const std::function<bool(const std::string &)> &test
     if (ui::treeItemCount(t.panel, t.control) < 1)
         return;
     Rebuild guard;
-    const std::string folder = withSeparator(ui::treeCellText(t.panel, t.control, 0, 0));
+    const std::string folder = folderWithSeparator(ui::treeCellText(t.panel, t.control, 0, 0));
     deleteChildren(t, 0);
     for (const files::FolderEntry &entry : files::listFolder(folder))
         if (entry.kind == files::EntryKind::File && test(entry.name))
@@ -250,7 +243,7 @@ void expandFolder(TreeRef chooser, TreeRef fileTree, const std::string &path, in
     startListing();
     const std::string folder = path.empty() ? path : path.substr(0, path.size() - 1);
     resetTree(fileTree, folder);
-    rememberFolder(chooser, withSeparator(folder));
+    rememberFolder(chooser, folderWithSeparator(folder));
     const int found =
         listInto(folder, {chooser, item, unreadableIsFolder, chooserFile, fileTree, treeFile});
     ui::setTreeItemCollapsed(chooser.panel, chooser.control, item, false);
@@ -301,8 +294,8 @@ void hideChoosers()
 void setDestination(const std::string &folder)
 {
     Rebuild guard;
-    resetTree(receptionFiles(), withSeparator(folder));
-    rememberFolder(receptionChooser(), withSeparator(folder));
+    resetTree(receptionFiles(), folderWithSeparator(folder));
+    rememberFolder(receptionChooser(), folderWithSeparator(folder));
 }
 
 // The parts of a folder below its drive root ("c:\a\b\" -> "a", "b").
@@ -379,11 +372,18 @@ std::string typedFolder(std::string text)
             c = '\\';
     if (text.size() == 2)
         text += '\\';
-    const std::string folder = withSeparator(text);
+    const std::string folder = folderWithSeparator(text);
     return files::entryOf(folder).kind == files::EntryKind::Directory ? folder : std::string();
 }
 
 } // namespace
+
+std::string folderWithSeparator(std::string folder)
+{
+    if (folder.empty() || folder.back() != '\\')
+        folder += '\\';
+    return folder;
+}
 
 void SetFileColumns(int panel, int tree, const std::string &fullPath, int item)
 {
@@ -611,7 +611,7 @@ int FolderPathCallback(int panel, int control, int event, void *, int, int)
                                                          : outputFiles();
         ui::setText(panel, control,
                     ui::treeItemCount(files.panel, files.control) > 0
-                        ? withSeparator(ui::treeCellText(files.panel, files.control, 0, 0))
+                        ? folderWithSeparator(ui::treeCellText(files.panel, files.control, 0, 0))
                         : std::string());
         return 0;
     }
@@ -623,7 +623,7 @@ int FolderPathCallback(int panel, int control, int event, void *, int, int)
 
 void OfferFolderForOutput(const std::string &folder)
 {
-    rememberFolder(outputChooser(), withSeparator(folder));
+    rememberFolder(outputChooser(), folderWithSeparator(folder));
 }
 
 void RefreshOutputFiles()

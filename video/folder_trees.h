@@ -47,6 +47,8 @@ void ExpandCreateFolder(const std::string &path, int item);
 void CollapseEmptyFolder(void *callbackData);
 // Relists the reception file tree after a saved frame, keeping the newest files in view.
 void RefreshReceptionFiles();
+// The folder ending with "\", as the trees and the choosers keep folders.
+std::string folderWithSeparator(std::string folder);
 // Columns 1 (size) and 2 (date and time) of a file item.
 void SetFileColumns(int panel, int tree, const std::string &fullPath, int item);
 // The output chooser opens next in this folder, where frame files were just written.

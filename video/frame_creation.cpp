@@ -26,13 +26,6 @@ struct ConversionNotice {
     }
 };
 
-std::string withSeparator(std::string folder)
-{
-    if (folder.empty() || folder.back() != '\\')
-        folder += '\\';
-    return folder;
-}
-
 std::string nameOf(const std::string &path)
 {
     const size_t slash = path.find_last_of("\\/");
@@ -86,7 +79,8 @@ int CollbakCreateFile(int, int, int event, void *, int, int)
 {
     if (event != EVENT_COMMIT || ui::treeItemCount(panelCREATE, CREATE_TREE22) < 1)
         return 0;
-    const std::string folder = withSeparator(ui::treeCellText(panelCREATE, CREATE_TREE22, 0, 0));
+    const std::string folder =
+        folderWithSeparator(ui::treeCellText(panelCREATE, CREATE_TREE22, 0, 0));
     lastStatus = 0;
     std::string lastConverted;
     int converted = 0;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QLocale>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -27,6 +28,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
 #endif
 
 #include "platform/qt/file_dialogs.h"
@@ -240,6 +244,26 @@ QFont applicationFont()
     return font;
 }
 
+namespace {
+
+// Fontconfig keeps what it reads when the font database is first used until the process
+// ends, by design. Under LeakSanitizer (the sanitizer build) the database is read here with
+// the leak check off for this thread, so that those blocks are never reported: matching a
+// report to the suppression at the end of this file makes the sanitizer read its own debug
+// information, a fifth of a second in every process that starts the toolkit. Elsewhere the
+// database is read where Qt first needs it.
+void readFontDatabase()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+    (void)QFontDatabase::families();
+    (void)QFontMetrics(applicationFont()).height();
+    __lsan_enable();
+#endif
+}
+
+} // namespace
+
 QFont fixedPitchFont()
 {
     QFont font(QStringLiteral("DejaVu Sans Mono"));
@@ -309,6 +333,7 @@ bool initRuntime(int argc, char **argv)
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return false;
     QApplication::setQuitOnLastWindowClosed(false);
+    readFontDatabase();
     QApplication::setFont(applicationFont());
     // The style the platform or the operator chose, its tall scroll bars drawn in bands.
     if (!dynamic_cast<QProxyStyle *>(QApplication::style()))
@@ -484,7 +509,8 @@ bool waitCursor()
 } // namespace ui
 
 // Fontconfig keeps its caches until the process ends by design; under LeakSanitizer (the
-// sanitizer build) every program that starts the toolkit would report them as leaks.
+// sanitizer build) every program that starts the toolkit would report what it reads after
+// readFontDatabase as leaks.
 extern "C" const char *__lsan_default_suppressions();
 extern "C" const char *__lsan_default_suppressions()
 {

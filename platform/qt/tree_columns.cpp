@@ -53,14 +53,14 @@ int needed(QTreeWidget *tree, QTreeWidgetItem *item, const QStyleOptionViewItem 
     return indent + tree->itemDelegate()->sizeHint(option, index).width();
 }
 
-void collect(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &out)
+} // namespace
+
+void collectItems(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &out)
 {
     out.push_back(item);
     for (int i = 0; i < item->childCount(); ++i)
-        collect(item->child(i), out);
+        collectItems(item->child(i), out);
 }
-
-} // namespace
 
 void prepareColumnFit(QTreeWidget *tree)
 {
@@ -108,7 +108,7 @@ void fitColumns(QTreeWidget *tree)
     const QStyleOptionViewItem option = viewOption(tree);
     std::vector<QTreeWidgetItem *> items;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        collect(tree->topLevelItem(i), items);
+        collectItems(tree->topLevelItem(i), items);
     int wholeLabels = header->sectionSizeHint(0);
     for (QTreeWidgetItem *item : items)
         if (item->parent())
@@ -148,7 +148,7 @@ int labelWidthNeeded(QTreeWidget *tree, int index)
 {
     std::vector<QTreeWidgetItem *> items;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        collect(tree->topLevelItem(i), items);
+        collectItems(tree->topLevelItem(i), items);
     if (index < 0 || index >= static_cast<int>(items.size()))
         return 0;
     return needed(tree, items[static_cast<size_t>(index)], viewOption(tree));

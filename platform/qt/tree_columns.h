@@ -2,7 +2,10 @@
 // size, date) sized to what they hold.
 #pragma once
 
+#include <vector>
+
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace ui::qt {
 
@@ -18,6 +21,8 @@ void fitColumnsLater(QTreeWidget *tree);
 // middle; its tooltip holds it whole). A tree without headings or with one column is left
 // as it is.
 void fitColumns(QTreeWidget *tree);
+// The item and every item below it, in display order, appended to out.
+void collectItems(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &out);
 // The width the label of the item in column 0 needs to be shown whole, indentation included.
 int labelWidthNeeded(QTreeWidget *tree, int index);
 

@@ -18,13 +18,6 @@ constexpr int ValueRole = Qt::UserRole + 1;
 constexpr int ImageRole = Qt::UserRole + 2;
 constexpr int MarkRole = Qt::UserRole + 3; // the mark as the toolkit last knew it
 
-void collect(QTreeWidgetItem *item, std::vector<QTreeWidgetItem *> &out)
-{
-    out.push_back(item);
-    for (int i = 0; i < item->childCount(); ++i)
-        collect(item->child(i), out);
-}
-
 // The items in display order, kept beside the tree and updated as items come and go, so
 // that index look-ups do not walk the whole tree each time.
 class TreeIndex : public QObject {
@@ -38,7 +31,7 @@ public:
         if (!valid_) {
             items_.clear();
             for (int i = 0; i < tree_->topLevelItemCount(); ++i)
-                collect(tree_->topLevelItem(i), items_);
+                collectItems(tree_->topLevelItem(i), items_);
             valid_ = true;
         }
         return items_;
@@ -65,7 +58,7 @@ public:
         if (!valid_)
             return;
         std::vector<QTreeWidgetItem *> subtree;
-        collect(item, subtree);
+        collectItems(item, subtree);
         const int at = indexOf(item);
         items_.erase(items_.begin() + at, items_.begin() + at + static_cast<int>(subtree.size()));
     }

@@ -10,9 +10,6 @@ namespace sim {
 
 namespace {
 
-constexpr int RECEPTION_SIDE = 0;
-constexpr int OUTPUT_SIDE = 1;
-
 // The handle of the driver session open on the module (handlers are called with it).
 int32_t driverHandleOf(Simulator &s, const Module *module)
 {

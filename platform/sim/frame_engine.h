@@ -19,9 +19,14 @@ struct Module;
 
 // Brings both sides of a video module up to the present time (under the simulator's lock).
 void advanceFrames(Simulator &simulator, Module &module, int64_t nowPs);
+// The two sides of the frame engine, as raiseVideoEvents numbers them.
+constexpr int RECEPTION_SIDE = 0;
+constexpr int OUTPUT_SIDE = 1;
+
 // The next frame boundary of a side whose handler is installed; INT64_MAX when there is none.
 int64_t nextFrameEventPs(const Module &module);
-// Sets event bits of a side (0 reception, 1 output) and hands the enabled ones to its handler.
+// Sets event bits of a side (RECEPTION_SIDE, OUTPUT_SIDE) and hands the enabled ones to its
+// handler.
 void raiseVideoEvents(Simulator &simulator, Module &module, int side, uint16_t bits);
 
 // The two sides (frame_output_sim.cpp, frame_reception_sim.cpp), under the lock.

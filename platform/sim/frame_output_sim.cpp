@@ -16,8 +16,6 @@ using namespace sim::fmt;
 namespace sim {
 namespace {
 
-constexpr int OUTPUT_SIDE = 1;
-
 // Output time of a frame of that many bytes, in picoseconds (at least 1).
 int64_t frameDurationPs(uint64_t bytes, int64_t rate)
 {

@@ -20,8 +20,6 @@ using namespace sim::fmt;
 namespace sim {
 namespace {
 
-constexpr int RECEPTION_SIDE = 0;
-
 int64_t boundaryPs(const FrameEngine &f, uint32_t k)
 {
     return f.reception.startPs +

@@ -133,7 +133,7 @@ void readStoredStrips(const std::string &path, DirectionData (&copy)[2])
 }
 
 // The name of a status, for the package's errors.
-const char *statusName(ConfigurationFileStatus status)
+const char *configurationStatusName(ConfigurationFileStatus status)
 {
     static constexpr const char *names[] = {"Done",      "CannotOpen", "WriteFailed",
                                             "WrongSize", "BadValues",  "ReadFailed"};
@@ -154,7 +154,8 @@ py::object readConfiguration(const std::string &path)
         if (status == ConfigurationFileStatus::WrongSize)
             text += " (not a configuration file: a configuration file is a regular file of " +
                     std::to_string(CONFIGURATION_FILE_SIZE) + " bytes)";
-        return kru_binding::fileFailure(refused ? "value" : "os", text, statusName(status));
+        return kru_binding::fileFailure(refused ? "value" : "os", text,
+                                        configurationStatusName(status));
     }
     readStoredStrips(path, dirData);
     py::list directions;
@@ -199,7 +200,8 @@ py::object writeConfiguration(const std::string &path, const std::vector<ByteArr
     errno = 0;
     const ConfigurationFileStatus status = WriteConfigurationFile(path, nullptr);
     if (status != ConfigurationFileStatus::Done)
-        return kru_binding::fileFailure("os", configurationFileText(status), statusName(status));
+        return kru_binding::fileFailure("os", configurationFileText(status),
+                                        configurationStatusName(status));
     return py::none();
 }
 
