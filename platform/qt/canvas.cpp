@@ -194,7 +194,7 @@ void blendGlyph(QImage &target, QPoint at, const QImage &glyph)
     }
 }
 
-// The size of a canvas's picture: the canvas's, but no taller than the part of it above its
+// The size of a canvas's picture: the canvas's, but no taller than the rows of it above its
 // panel's foot (a grid's canvas holds every row a full-height panel shows; a shorter panel
 // shows fewer). It grows with the panel at the next drawing, keeping what was drawn, and
 // never shrinks but with the canvas: the owner draws the rows a taller panel exposes.

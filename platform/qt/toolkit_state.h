@@ -254,7 +254,7 @@ QWidget *buildCanvas(Control &control, QWidget *parent);
 void resizeCanvasImage(Control &control);
 // Gives a canvas its picture before a drawing or a reading: a canvas holds none until then
 // (the canvases of panels never shown hold no memory), and one taller than what its panel
-// shows holds the part the panel shows (grown when the panel grows).
+// shows holds only the rows the panel shows (grown when the panel grows).
 void ensureCanvasImage(Control &control);
 // The colour of a canvas where nothing was drawn (transparent for a transparent canvas).
 QColor canvasBackground(const Control &control);

@@ -73,9 +73,9 @@ TEST_F(CanvasTest, ACanvasNeverDrawnOnHoldsNoPicture)
     EXPECT_FALSE(ui::qt::findControl(other, MAIN_CANVAS)->image.isNull());
 }
 
-// A canvas reaching below its panel's foot holds the part the panel shows; a taller panel
+// A canvas reaching below its panel's foot holds only the rows the panel shows; a taller panel
 // lets the next drawing reach further, and what was drawn stays.
-TEST_F(CanvasTest, ACanvasHoldsThePartItsPanelShows)
+TEST_F(CanvasTest, ACanvasHoldsWhatItsPanelShows)
 {
     const int p = loadMain(); // the canvas: 100 high at 390
     const int width = ui::panelWidth(p);
@@ -141,7 +141,7 @@ TEST_F(CanvasTest, RectanglesAndLinesLandInTheImage)
     EXPECT_EQ(ui::canvasDrawRect(p, MAIN_STRING, {0, 0, 1, 1}, ui::DrawMode::Fill), UIE_WRONG_KIND);
 }
 
-// A clear reaching past the canvas's edges clears the part inside them and nothing else,
+// A clear reaching past the canvas's edges clears what lies inside them and nothing else,
 // in and out of a batch.
 TEST_F(CanvasTest, AClearPastTheEdgesClearsWhatIsInside)
 {
