@@ -207,10 +207,11 @@ bool buildBitGrid(int d)
     return true;
 }
 
-// Start-up's first screen leaves the code panels, the data panels' parts and the RAM clear
-// for later (DeferUniversalSidePanels); pending once an entry into the mode has left them.
-bool sidePanelsDeferred = false;
-bool sidePanelsPending = false;
+// Where the code panels, the data panels' toolbars and bit grids and the RAM clear are
+// built: by the mode's entry itself, or, for start-up's first screen, by FinishUniversalPanels
+// (asked for by DeferUniversalSidePanels; left pending once an entry has skipped them).
+enum class SidePanels { BuiltOnEntry, Deferred, Pending };
+SidePanels sidePanels = SidePanels::BuiltOnEntry;
 
 // The code panels not loaded yet, each prepared; false when one cannot be loaded.
 bool loadSyncPanels()
@@ -309,8 +310,9 @@ int OpenUniversalMode()
 {
     // The first screen of start-up has no wait message: it would stand over the main panel
     // before that is painted.
+    const bool deferred = sidePanels != SidePanels::BuiltOnEntry;
     std::optional<WaitMessage> wait;
-    if (!sidePanelsDeferred)
+    if (!deferred)
         wait.emplace();
     programMode = PROGRAM_UNIVERSAL;
     for (int d = 0; d < 2; ++d) {
@@ -326,14 +328,14 @@ int OpenUniversalMode()
     universalSettings.syncMode = static_cast<std::int16_t>(ui::getInt(panelMP, MP_RING));
     activeCellCol = 0;
     activeCellRow = 0;
-    if (!sidePanelsDeferred && !loadSyncPanels())
+    if (!deferred && !loadSyncPanels())
         return -1;
     fillTestTree();
     for (int d = 0; d < 2; ++d)
         ui::displayPanel(panelOSN[d]);
-    if (sidePanelsDeferred) {
+    if (deferred) {
         buildFirstScreen();
-        sidePanelsPending = true;
+        sidePanels = SidePanels::Pending;
     } else if (BuildUniversalPanels() < 0) {
         return -1;
     }
@@ -356,15 +358,15 @@ int BuildUniversalPanels()
 
 void DeferUniversalSidePanels()
 {
-    sidePanelsDeferred = true;
+    sidePanels = SidePanels::Deferred;
 }
 
 int FinishUniversalPanels()
 {
-    sidePanelsDeferred = false;
-    if (!sidePanelsPending)
+    const bool pending = sidePanels == SidePanels::Pending;
+    sidePanels = SidePanels::BuiltOnEntry;
+    if (!pending)
         return 0;
-    sidePanelsPending = false;
     if (!loadSyncPanels())
         return -1;
     for (int s = 0; s < SYNC_SLOTS; ++s)
