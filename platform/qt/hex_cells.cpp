@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <map>
 #include <tuple>
@@ -126,7 +126,7 @@ private:
 
 } // namespace
 
-void useHexCells(QTableWidget *table, int digits)
+void useHexCells(QTableView *table, int digits)
 {
     table->setProperty(hexProperty, true);
     table->setItemDelegate(new HexDelegate(table, digits));
@@ -135,7 +135,7 @@ void useHexCells(QTableWidget *table, int digits)
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool hexCells(const QTableWidget *table)
+bool hexCells(const QTableView *table)
 {
     return table && table->property(hexProperty).toBool();
 }

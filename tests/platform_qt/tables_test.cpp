@@ -1,7 +1,7 @@
 // Tables: typed cells, colours, dimmed cells and the active cell, which moves one column to
 // the right when the operator commits an edit.
 #include <QCoreApplication>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include "platform/qt/toolkit_state.h"
@@ -73,7 +73,7 @@ TEST_F(TableTest, ColoursOfCellsAndRanges)
     // The colour is what the table draws.
     ui::setCellColours(p, MAIN_TABLE, 2, 2, COLOUR_BLACK, COLOUR_RED);
     ui::processSystemEvents();
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
     const QRect cell = table->visualRect(table->model()->index(1, 1));
     const QPoint at = table->viewport()->mapTo(table, cell.topLeft() + QPoint(3, 3));
     EXPECT_EQ(ui::testing::pixelAt(p, MAIN_TABLE, at.y(), at.x()), COLOUR_RED);
@@ -118,9 +118,10 @@ TEST_F(TableTest, TheWidgetsCommitMovesTheActiveCellToo)
     const int p = loadMain();
     seen.clear();
     ui::setCallback(p, MAIN_TABLE, watchTable);
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
-    table->setCurrentCell(1, 0);                 // the operator clicks cell (1, 2)
-    table->item(1, 0)->setData(Qt::EditRole, 6); // and the editor commits 6
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    const QModelIndex cell = table->model()->index(1, 0);
+    table->setCurrentIndex(cell);                   // the operator clicks cell (1, 2)
+    table->model()->setData(cell, 6, Qt::EditRole); // and the editor commits 6
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].event, EVENT_ACTIVE_CELL_CHANGE);
     EXPECT_EQ(seen[0].data1, 2);
@@ -160,9 +161,9 @@ TEST_F(TableTest, AnEditorCommitReachesTheCallbackAfterTheEditorHasClosed)
         ui::displayPanel(p);
         seen.clear();
         ui::setCallback(p, MAIN_TABLE, callback);
-        auto *table =
-            qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
-        table->setCurrentCell(1, 1); // the operator clicks cell (2, 2): its editor opens
+        auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+        // The operator clicks cell (2, 2): its editor opens.
+        table->setCurrentIndex(table->model()->index(1, 1));
         seen.clear();
         QWidget *editor = table->indexWidget(table->model()->index(1, 1));
         ASSERT_NE(editor, nullptr);
@@ -180,7 +181,7 @@ TEST_F(TableTest, AnEditorCommitReachesTheCallbackAfterTheEditorHasClosed)
             EXPECT_EQ(seen[0].valueLeftOfActive, 7);
         } else {
             EXPECT_EQ(seen[0].valueLeftOfActive, 7);
-            EXPECT_EQ(table->rowCount(), 1);
+            EXPECT_EQ(table->model()->rowCount(), 1);
         }
         EXPECT_EQ(table->indexWidget(table->model()->index(0, 1)), nullptr) << "editor closed";
         ui::discardPanel(p);
@@ -205,7 +206,7 @@ TEST_F(TableTest, ClickingACellFiresOnlyWhenTheActiveCellChanges)
 TEST_F(TableTest, RowsKeepTheirHeightAndAnUnframedTableStartsAtItsTop)
 {
     const int p = loadMain();
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
     ASSERT_NE(table, nullptr);
     struct Case {
         int height;
@@ -253,7 +254,7 @@ TEST_F(TableTest, AClickedCellCanParkTheActiveCellElsewhere)
     ui::setCallback(p, MAIN_TABLE, parkActiveCell);
     ui::setActiveCell(p, MAIN_TABLE, 4, 1);
     ui::processSystemEvents();
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
     const QPoint cell = table->visualRect(table->model()->index(0, 1)).center();
     for (int click = 0; click < 2; ++click)
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
@@ -276,8 +277,7 @@ namespace {
 int drawnColour(int panel, int column, int row)
 {
     ui::processSystemEvents();
-    auto *table =
-        qobject_cast<QTableWidget *>(ui::qt::findControl(panel, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(panel, MAIN_TABLE)->widget.data());
     const QRect cell = table->visualRect(table->model()->index(row - 1, column - 1));
     const QPoint at = table->viewport()->mapTo(table, cell.topLeft() + QPoint(3, 3));
     return ui::testing::pixelAt(panel, MAIN_TABLE, at.y(), at.x());
