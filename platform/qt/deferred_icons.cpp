@@ -4,8 +4,8 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QStyleOption>
+#include <QWidget>
 
 #include <optional>
 
@@ -60,30 +60,23 @@ private:
     std::optional<QIcon> icon_;
 };
 
-class DeferredIconStyle : public QProxyStyle {
-public:
-    explicit DeferredIconStyle(QStyle *base) : QProxyStyle(base) {}
-
-    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
-                       const QWidget *widget) const override
-    {
-        if (which != SP_ToolBarHorizontalExtensionButton &&
-            which != SP_ToolBarVerticalExtensionButton)
-            return QProxyStyle::standardIcon(which, option, widget);
-        std::optional<Qt::LayoutDirection> direction;
-        if (option)
-            direction = option->direction;
-        else if (widget)
-            direction = widget->layoutDirection();
-        return QIcon(new DeferredIcon(baseStyle(), which, direction));
-    }
-};
-
 } // namespace
 
-QStyle *deferredIconStyle(QStyle *base)
+bool deferredIcon(QStyle::StandardPixmap which)
 {
-    return new DeferredIconStyle(base);
+    return which == QStyle::SP_ToolBarHorizontalExtensionButton ||
+           which == QStyle::SP_ToolBarVerticalExtensionButton;
+}
+
+QIcon deferredStandardIcon(QStyle *base, QStyle::StandardPixmap which, const QStyleOption *option,
+                           const QWidget *widget)
+{
+    std::optional<Qt::LayoutDirection> direction;
+    if (option)
+        direction = option->direction;
+    else if (widget)
+        direction = widget->layoutDirection();
+    return QIcon(new DeferredIcon(base, which, direction));
 }
 
 } // namespace ui::qt

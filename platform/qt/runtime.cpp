@@ -33,7 +33,6 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include "platform/qt/deferred_icons.h"
 #include "platform/qt/file_dialogs.h"
 #include "platform/qt/row_band_style.h"
 #include "platform/qt/toolkit_state.h"
@@ -339,8 +338,7 @@ bool initRuntime(int argc, char **argv)
     // The style the platform or the operator chose, its tall scroll bars drawn in bands and
     // the menu bars' extension arrows read when first drawn.
     if (!dynamic_cast<QProxyStyle *>(QApplication::style()))
-        QApplication::setStyle(
-            rowBandStyle(deferredIconStyle(QStyleFactory::create(QApplication::style()->name()))));
+        QApplication::setStyle(rowBandStyle(QStyleFactory::create(QApplication::style()->name())));
     loadQtTranslations(); // without them the standard dialogs speak English
     dispatcher = QAbstractEventDispatcher::instance();
     rt().initialised = true;
