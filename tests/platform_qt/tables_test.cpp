@@ -56,6 +56,72 @@ TEST_F(TableTest, TypedCellsRoundTrip)
     EXPECT_TRUE(events().empty());
 }
 
+// A smaller table and a larger one again: the cells inside keep their value, type, colours,
+// dimming and column's width and label; the cells that come back start as new ones do.
+TEST_F(TableTest, ResizingKeepsTheCellsInsideAndNewCellsStartPlain)
+{
+    const int p = loadMain();
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    ui::setCellType(p, MAIN_TABLE, 1, 2, ui::CellType::Text);
+    for (int column : {1, 3}) {
+        ui::setCellText(p, MAIN_TABLE, column, 2, "Пакет");
+        ui::setCellInt(p, MAIN_TABLE, column, 1, 7);
+        ui::setCellColours(p, MAIN_TABLE, column, 1, COLOUR_RED, COLOUR_GRAY);
+        ui::setCellDimmed(p, MAIN_TABLE, column, 1, true);
+        ui::setColumnLabel(p, MAIN_TABLE, column, "Циклы");
+    }
+    ui::setColumnWidth(p, MAIN_TABLE, 1, 33);
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 1, 2), 0);
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 3, 4), 0);
+    EXPECT_EQ(ui::tableRows(p, MAIN_TABLE), 3);
+    EXPECT_EQ(ui::tableColumns(p, MAIN_TABLE), 4);
+    EXPECT_EQ(table->columnWidth(0), 33);
+    struct Cell {
+        int column, row;
+        std::string text;
+        int textColour, backColour;
+        bool dimmed;
+        QVariant label;
+    };
+    const Cell cells[] = {
+        {1, 1, "7", COLOUR_RED, COLOUR_GRAY, true, QStringLiteral("Циклы")}, // kept
+        {1, 2, "0", COLOUR_BLACK, COLOUR_WHITE, false, {}}, // came back: an integer again
+        {3, 1, "0", COLOUR_BLACK, COLOUR_WHITE, false, 3},  // came back: numbered header
+        {3, 2, "0", COLOUR_BLACK, COLOUR_WHITE, false, 3},
+        {2, 3, "0", COLOUR_BLACK, COLOUR_WHITE, false, 2}, // new
+    };
+    for (const Cell &c : cells) {
+        SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
+        EXPECT_EQ(ui::cellText(p, MAIN_TABLE, c.column, c.row), c.text);
+        EXPECT_EQ(ui::cellTextColour(p, MAIN_TABLE, c.column, c.row), c.textColour);
+        EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, c.column, c.row), c.backColour);
+        EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, c.column, c.row, "5") != 0, c.dimmed);
+        if (c.label.isValid()) {
+            EXPECT_EQ(table->model()->headerData(c.column - 1, Qt::Horizontal), c.label);
+        }
+    }
+}
+
+// Recolouring a range tells the view once, and not at all when the cells have those colours.
+TEST_F(TableTest, ARangeRecolouringTellsTheViewOnceAndNotForColoursThatStand)
+{
+    const int p = loadMain();
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 50, 67), 0);
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    int notices = 0;
+    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, table,
+                     [&notices] { ++notices; });
+    struct Step {
+        int back, notices;
+    };
+    for (const Step step : {Step{COLOUR_GRAY, 1}, Step{COLOUR_GRAY, 0}, Step{COLOUR_RED, 1}}) {
+        notices = 0;
+        ASSERT_EQ(ui::setRangeColours(p, MAIN_TABLE, 1, 1, 67, 50, COLOUR_BLACK, step.back), 0);
+        EXPECT_EQ(notices, step.notices);
+        EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 67, 50), step.back);
+    }
+}
+
 TEST_F(TableTest, ColoursOfCellsAndRanges)
 {
     const int p = loadMain();
