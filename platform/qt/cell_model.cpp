@@ -2,11 +2,20 @@
 
 #include <QBrush>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
+
+int nearestInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::lround(std::clamp(value, double{INT_MIN}, double{INT_MAX})));
+}
 
 CellModel::CellModel(int rows, int columns, CellType type, QObject *parent)
     : QAbstractTableModel(parent), rows_(std::max(0, rows)), columns_(std::max(0, columns)),
@@ -73,18 +82,12 @@ bool CellModel::store(int row, int column, const QVariant &value)
 {
     Cell &cell = at(row, column);
     switch (cell.type) {
-    case CellType::Integer: {
-        // An editor may hand back text or a double: the cell keeps the nearest integer.
-        const int number = value.typeId() == QMetaType::Int
-                               ? value.toInt()
-                               : static_cast<int>(std::lround(value.toDouble()));
-        if (cell.number == number)
-            return false;
-        cell.number = number;
-        return true;
-    }
+    case CellType::Integer:
     case CellType::Double: {
-        const double number = value.toDouble();
+        // An editor may hand back text or a double: an integer cell keeps the nearest integer.
+        double number = value.toDouble();
+        if (cell.type == CellType::Integer)
+            number = value.typeId() == QMetaType::Int ? value.toInt() : nearestInt(number);
         if (cell.number == number)
             return false;
         cell.number = number;
@@ -182,8 +185,7 @@ void CellModel::setColours(int row, int column, int rows, int columns, int textR
         }
     }
     if (changed)
-        emit dataChanged(index(row, column),
-                         index(row + rows - 1, column + columns - 1),
+        emit dataChanged(index(row, column), index(row + rows - 1, column + columns - 1),
                          {Qt::ForegroundRole, Qt::BackgroundRole});
 }
 

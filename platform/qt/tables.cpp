@@ -358,7 +358,7 @@ int cellInt(int panel, int control, int column, int row)
                         const QVariant v = cells.value(r, c);
                         if (cells.type(r, c) == CellType::Integer)
                             return v.toInt();
-                        return static_cast<int>(std::lround(v.toDouble()));
+                        return nearestInt(v.toDouble());
                     });
 }
 

@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <climits>
+
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
 
@@ -119,6 +121,23 @@ TEST_F(TableTest, ARangeRecolouringTellsTheViewOnceAndNotForColoursThatStand)
         ASSERT_EQ(ui::setRangeColours(p, MAIN_TABLE, 1, 1, 67, 50, COLOUR_BLACK, step.back), 0);
         EXPECT_EQ(notices, step.notices);
         EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 67, 50), step.back);
+    }
+}
+
+// A double read as an integer, or given to an integer cell, is the nearest int, also beyond
+// int's range.
+TEST_F(TableTest, DoublesBecomeTheNearestIntegerWithinRange)
+{
+    const int p = loadMain();
+    ui::setCellType(p, MAIN_TABLE, 1, 1, ui::CellType::Double);
+    const std::pair<double, int> cases[] = {
+        {2.5, 3}, {-2.5, -3}, {1e30, INT_MAX}, {-1e30, INT_MIN}, {4294967296.0, INT_MAX}};
+    for (const auto &[value, nearest] : cases) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(ui::setCellDouble(p, MAIN_TABLE, 1, 1, value), 0);
+        EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 1, 1), nearest);
+        ASSERT_EQ(ui::setCellDouble(p, MAIN_TABLE, 2, 1, value), 0); // an integer cell
+        EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 2, 1), nearest);
     }
 }
 
