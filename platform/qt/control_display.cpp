@@ -91,7 +91,9 @@ void applyColours(Control &c)
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
             palette.setColor(group, QPalette::Base, base);
     }
-    w->setPalette(palette);
+    // A palette set on a widget is resolved and sent to it as a change: only a new one.
+    if (palette != w->palette())
+        w->setPalette(palette);
     // Most controls keep the font they inherit: setting it again costs a pass over the
     // widget's children and a new layout.
     QFont font = c.def.fixedPitch ? fixedPitchFont() : w->font();
@@ -103,7 +105,8 @@ void applyColours(Control &c)
         QPalette cp = c.caption->palette();
         cp.setColor(QPalette::Active, QPalette::WindowText, text);
         cp.setColor(QPalette::Inactive, QPalette::WindowText, text);
-        c.caption->setPalette(cp);
+        if (cp != c.caption->palette())
+            c.caption->setPalette(cp);
         if (c.def.fixedPitch) {
             QFont header = fixedPitchFont();
             header.setBold(true);
@@ -135,9 +138,27 @@ void applyMode(Control &c)
         table->setEditTriggers(indicator ? QAbstractItemView::NoEditTriggers
                                          : QAbstractItemView::AllEditTriggers);
     } else if (qobject_cast<QAbstractScrollArea *>(w) == nullptr) {
-        // Buttons, rings, switches, lamps: shown as they are but not operable.
+        // Buttons, rings, switches, lamps: shown as they are but not operable. Texts,
+        // pictures and frames never take the focus: Tab passes them by, and a label that
+        // can take it keeps a text document of its own (some 18 KiB a label).
         w->setAttribute(Qt::WA_TransparentForMouseEvents, indicator);
-        w->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
+        w->setFocusPolicy(indicator || isStaticKind(c.kind) ? Qt::NoFocus : Qt::StrongFocus);
+    }
+}
+
+// The caption of a control that has a label, made when it first gets one: most controls
+// of the kinds that could show one have none. It stands just above its control in the
+// stacking order, as if it had been made with it.
+void buildCaption(Control &c)
+{
+    Panel *p = findPanel(c.panel);
+    if (!p || !p->client)
+        return;
+    c.caption = new QLabel(p->client);
+    const QObjectList &stack = p->client->children();
+    if (stack.size() >= 2 && stack[stack.size() - 2] != c.widget) {
+        c.caption->stackUnder(c.widget);
+        c.widget->stackUnder(c.caption);
     }
 }
 
@@ -155,6 +176,8 @@ void showLabel(Control &c)
     } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
         group->setTitle(text);
     }
+    if (!c.caption && !c.label.empty() && hasCaption(c.kind))
+        buildCaption(c);
     if (c.caption) {
         c.caption->setText(text);
         placeControl(c); // a caption of another number of lines stands elsewhere

@@ -10,29 +10,6 @@
 
 namespace ui::qt {
 
-namespace {
-
-bool hasCaption(CtrlKind kind)
-{
-    switch (kind) {
-    case CtrlKind::Numeric:
-    case CtrlKind::Ring:
-    case CtrlKind::String:
-    case CtrlKind::TextBox:
-    case CtrlKind::Lamp:
-    case CtrlKind::BinarySwitch:
-    case CtrlKind::ListBox:
-    case CtrlKind::Tree:
-    case CtrlKind::Table:
-    case CtrlKind::Slide:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 void buildControl(Panel &p, Control &c)
 {
     const ControlDef &d = c.def;
@@ -96,14 +73,37 @@ void buildControl(Panel &p, Control &c)
     c.widget = buildControlWidget(p, c);
     if (!c.widget)
         return;
-    if (hasCaption(c.kind))
-        c.caption = new QLabel(p.client);
     if (c.kind == CtrlKind::TextBox)
         static_cast<QPlainTextEdit *>(c.widget.data())->setPlainText(qs(c.text));
     watchInput(c.widget, c.panel, c.id);
     // Clicks on a control are the control's, not the panel's as well.
     c.widget->setAttribute(Qt::WA_NoMousePropagation);
     showAttributes(c);
+}
+
+bool hasCaption(CtrlKind kind)
+{
+    switch (kind) {
+    case CtrlKind::Numeric:
+    case CtrlKind::Ring:
+    case CtrlKind::String:
+    case CtrlKind::TextBox:
+    case CtrlKind::Lamp:
+    case CtrlKind::BinarySwitch:
+    case CtrlKind::ListBox:
+    case CtrlKind::Tree:
+    case CtrlKind::Table:
+    case CtrlKind::Slide:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isStaticKind(CtrlKind kind)
+{
+    return kind == CtrlKind::TextMessage || kind == CtrlKind::Picture ||
+           kind == CtrlKind::Decoration;
 }
 
 void destroyControlWidgets(Control &c)

@@ -34,6 +34,10 @@ void buildTimer(Panel &panel, Control &control);
 void startOrStopTimer(Control &control);
 
 bool hasItems(CtrlKind kind);
+// Kinds shown with a caption beside them (made when the control first has a label).
+bool hasCaption(CtrlKind kind);
+// Texts, pictures and frames: shown, never operated from the keyboard.
+bool isStaticKind(CtrlKind kind);
 bool isNumericKind(CtrlKind kind);
 // Switches always, toggle buttons with an off and an on text, show the text of their state.
 bool showsStateTexts(const Control &control);

@@ -106,15 +106,22 @@ void applyPendingScrolls()
 
 void keepListScrolls(int panel)
 {
-    Panel *p = findPanel(panel);
-    if (!p)
-        return;
-    for (auto &[id, c] : p->controls)
-        if (c->kind == CtrlKind::ListBox)
-            scrollList(*c);
-    for (auto &[handle, other] : rt().panels)
-        if (other->parent == panel)
-            keepListScrolls(handle);
+    // Through the few list boxes, not the many panels: a panel is shown often (the bit
+    // grid's strips 64 at a time) and seldom holds a list.
+    auto &lists = rt().listBoxes;
+    for (auto at = lists.begin(); at != lists.end();) {
+        Control *c = findControl(at->first, at->second);
+        if (!c || c->kind != CtrlKind::ListBox) {
+            at = lists.erase(at); // discarded with its panel
+            continue;
+        }
+        for (const Panel *p = findPanel(c->panel); p; p = findPanel(p->parent))
+            if (p->handle == panel) {
+                scrollList(*c);
+                break;
+            }
+        ++at;
+    }
 }
 
 int lineColour(const std::string &line, std::string *shown)
@@ -168,6 +175,7 @@ int listTextIndent(const Control &c)
 QWidget *buildListBox(Control &c, QWidget *parent)
 {
     auto *list = new QListWidget(parent);
+    rt().listBoxes.insert({c.panel, c.id});
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     if (c.def.wrapLines) {

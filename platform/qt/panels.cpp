@@ -168,6 +168,12 @@ struct ProgrammaticGeometry {
 
 constexpr int titleHeight = 18;
 
+// A child panel with a title shows it in a strip above its client area.
+int titleHeightOf(const Panel &p)
+{
+    return p.parent != 0 && !p.title.empty() ? titleHeight : 0;
+}
+
 // The operator cannot shrink a window past its controls and shown child panels; a size the
 // system sets lower than that is kept (the limit follows it down).
 void keepControlsInside(Panel &p)
@@ -212,8 +218,8 @@ void layoutPanel(Panel &p)
     if (!p.window || !p.client)
         return;
     ProgrammaticGeometry guard(p);
-    int titleH = 0;
-    if (p.parent != 0 && !p.title.empty()) {
+    const int titleH = titleHeightOf(p);
+    if (titleH > 0) {
         if (!p.titleBar) {
             p.titleBar = new QLabel(p.window);
             p.titleBar->setAutoFillBackground(true);
@@ -223,7 +229,6 @@ void layoutPanel(Panel &p)
             p.titleBar->setPalette(palette);
         }
         p.titleBar->setText(qs(p.title));
-        titleH = titleHeight;
     }
     if (p.titleBar) {
         p.titleBar->setVisible(titleH > 0);
@@ -393,6 +398,13 @@ int setPanelPos(int panel, int top, int left)
         return UIE_NO_SUCH_PANEL;
     p->top = top;
     p->left = left;
+    if (p->parent != 0 && p->window) {
+        // A child panel that moves keeps its size and what is inside it: only its widget
+        // moves (the bit grid's strips move 64 at a time).
+        ProgrammaticGeometry guard(*p);
+        p->window->move(p->left, p->top - titleHeightOf(*p));
+        return 0;
+    }
     layoutPanel(*p);
     return 0;
 }

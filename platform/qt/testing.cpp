@@ -453,6 +453,7 @@ void reset()
     closeHelp();
     resetDeferred();
     rt().pendingScrolls.clear();
+    rt().listBoxes.clear();
     setWaitCursor(false);
     rt().quit = false;
     if (QCoreApplication::instance())

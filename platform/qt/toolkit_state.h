@@ -203,6 +203,8 @@ struct Runtime {
     std::map<std::string, MetaFont> fonts;
     // List boxes whose first visible line waits for the next layout (panel, control).
     std::set<std::pair<int, int>> pendingScrolls;
+    // Every list box (panel, control), for the panels shown that hold one.
+    std::set<std::pair<int, int>> listBoxes;
 };
 
 Runtime &rt();

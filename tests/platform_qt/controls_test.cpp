@@ -11,11 +11,13 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -361,6 +363,60 @@ TEST_F(ControlTest, IndicatorFieldsTakeNoFocusAndShowThePanelColour)
         EXPECT_EQ(w->focusPolicy(), Qt::StrongFocus);
         EXPECT_EQ(w->palette().color(QPalette::Base), editable);
     }
+}
+
+// Texts, pictures and frames are no stops of the keyboard, in either mode: Tab goes from the
+// string beside the message on to the text box (which keeps its Tabs) without stopping at
+// the message. A text that could take the focus would also keep a text document of its own.
+TEST_F(ControlTest, TabPassesTextsPicturesAndFramesBy)
+{
+    const int p = loadMain();
+    auto widget = [&](int id) { return ui::qt::findControl(p, id)->widget.data(); };
+    for (const ui::CtrlMode mode : {ui::CtrlMode::Indicator, ui::CtrlMode::Normal})
+        for (const int id : {MAIN_MESSAGE, MAIN_PICTURE, MAIN_DECORATION}) {
+            SCOPED_TRACE(id);
+            ui::setMode(p, id, mode);
+            EXPECT_EQ(widget(id)->focusPolicy(), Qt::NoFocus);
+        }
+    EXPECT_EQ(widget(MAIN_MESSAGE)->findChild<QTextDocument *>(), nullptr);
+    QWidget *window = ui::qt::findPanel(p)->window;
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    widget(MAIN_STRING)->setFocus();
+    std::set<QWidget *> stops;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops.insert(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(stops.count(widget(MAIN_TEXTBOX)));
+    for (const int id : {MAIN_MESSAGE, MAIN_PICTURE, MAIN_DECORATION})
+        EXPECT_FALSE(stops.count(widget(id))) << id;
+}
+
+// A control of a kind with a caption shows one from the label it is given later: above the
+// control, stacked just above it, dimmed and hidden with it, and gone with an empty label.
+TEST_F(ControlTest, ALabelGivenLaterShowsAsTheCaption)
+{
+    const int p = loadMain();
+    ui::qt::Control *hex = ui::qt::findControl(p, MAIN_HEX);
+    ASSERT_EQ(hex->caption, nullptr); // loaded without a label
+    ui::setDimmed(p, MAIN_HEX, true);
+    ASSERT_EQ(ui::setLabel(p, MAIN_HEX, "Адрес"), 0);
+    QLabel *caption = hex->caption;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text().toStdString(), "Адрес");
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_FALSE(caption->isEnabled());
+    EXPECT_EQ(caption->x(), hex->left);
+    EXPECT_LE(caption->geometry().bottom(), hex->top);
+    const QObjectList &stack = caption->parentWidget()->children();
+    EXPECT_EQ(stack.indexOf(caption), stack.indexOf(hex->widget.data()) + 1);
+    ui::setVisible(p, MAIN_HEX, false);
+    EXPECT_FALSE(caption->isVisible());
+    ui::setVisible(p, MAIN_HEX, true);
+    ui::setLabel(p, MAIN_HEX, "");
+    EXPECT_FALSE(caption->isVisible());
+    EXPECT_EQ(ui::label(p, MAIN_HEX), "");
 }
 
 TEST_F(ControlTest, ActingOnTheRealWidgetsFiresTheSameEvents)

@@ -14,9 +14,9 @@ namespace {
 
 using ListTest = Toolkit;
 
-QListWidget *listWidget(int panel)
+QListWidget *listWidget(int panel, int control = MAIN_LIST)
 {
-    return qobject_cast<QListWidget *>(ui::qt::findControl(panel, MAIN_LIST)->widget.data());
+    return qobject_cast<QListWidget *>(ui::qt::findControl(panel, control)->widget.data());
 }
 
 TEST_F(ListTest, ColourEscapeLinesAreDrawnInTheirColourWithoutTheEscape)
@@ -245,6 +245,31 @@ TEST_F(ListTest, AFirstLineSetWhileHiddenHoldsWhenShown)
     ui::processSystemEvents();
     EXPECT_EQ(listWidget(p)->verticalScrollBar()->value(), 20);
     EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 20);
+}
+
+// So is the first line of a list in a child panel when its parent comes up, also a list
+// copied there, and a list discarded with its panel is forgotten.
+TEST_F(ListTest, AFirstLineSetWhileTheParentIsHiddenHoldsWhenItIsShown)
+{
+    const int p = ui::loadPanel(0, uir, PANEL_MAIN);
+    const int child = ui::loadPanel(p, uir, PANEL_CHILD);
+    ui::setPanelSize(child, 200, 300);
+    const int copy = ui::duplicateCtrl(p, MAIN_LIST, child, "", 0, 0);
+    ASSERT_GT(copy, 0);
+    ui::displayPanel(child);
+    for (int i = 0; i < 40; ++i)
+        ui::insertItem(child, copy, -1, "строка " + std::to_string(i), i);
+    ui::setAttr(child, copy, ui::Attr::FirstVisibleLine, 20);
+    ui::processSystemEvents();
+    ui::displayPanel(p);
+    ui::processSystemEvents();
+    EXPECT_EQ(listWidget(child, copy)->verticalScrollBar()->value(), 20);
+    EXPECT_EQ(ui::getAttrInt(child, copy, ui::Attr::FirstVisibleLine), 20);
+    ui::discardPanel(child);
+    ui::hidePanel(p);
+    ui::displayPanel(p);
+    ui::processSystemEvents();
+    EXPECT_EQ(ui::getAttrInt(p, MAIN_LIST, ui::Attr::FirstVisibleLine), 0);
 }
 
 // A copy shows the template's rows as they are now, labels and check marks included, even

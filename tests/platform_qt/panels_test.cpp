@@ -117,6 +117,36 @@ TEST_F(PanelTest, GeometryTitleAndColourRoundTrip)
     EXPECT_EQ(ui::panelHeight(child), 80);
 }
 
+// A child panel's client area stands where its position says, under its title strip if it
+// has one, and keeps its size; a move set by the system is no operator event.
+TEST_F(PanelTest, AMovedChildPanelsClientAreaStandsAtItsPosition)
+{
+    const int parent = loadMain();
+    for (const std::string title : {"", "Канал"}) {
+        SCOPED_TRACE(title);
+        const int child = ui::loadPanel(parent, uir, PANEL_CHILD);
+        ui::setPanelTitle(child, title);
+        ui::displayPanel(child);
+        events().clear();
+        for (const QPoint at : {QPoint(30, 40), QPoint(0, 114), QPoint(250, 20)}) {
+            ASSERT_EQ(ui::setPanelPos(child, at.y(), at.x()), 0);
+            const ui::qt::Panel *p = ui::qt::findPanel(child);
+            EXPECT_EQ(p->client->mapTo(ui::qt::findPanel(parent)->client, QPoint(0, 0)), at);
+            EXPECT_EQ(p->client->size(), QSize(100, 60));
+            EXPECT_EQ(ui::panelTop(child), at.y());
+            EXPECT_EQ(ui::panelLeft(child), at.x());
+        }
+        ui::setPanelSize(child, 80, 150);
+        EXPECT_EQ(ui::qt::findPanel(child)->client->geometry().size(), QSize(150, 80));
+        EXPECT_EQ(ui::qt::findPanel(child)->client->mapTo(ui::qt::findPanel(parent)->client,
+                                                          QPoint(0, 0)),
+                  QPoint(250, 20));
+        ui::processSystemEvents();
+        EXPECT_TRUE(events().empty());
+        ui::discardPanel(child);
+    }
+}
+
 TEST_F(PanelTest, PanelEventsReachThePanelCallback)
 {
     const int panel = loadMain();
