@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include <openssl/evp.h>
+#include <gcrypt.h>
 
 #include "datafiles/fail_log.h"
 
@@ -11,22 +11,23 @@ namespace {
 
 std::string configurationSha256()
 {
-    EVP_MD_CTX *context = EVP_MD_CTX_new();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    bool ok = context != nullptr && EVP_DigestInit_ex(context, EVP_sha256(), nullptr) == 1;
-    for (const ImageBlock &block : configurationBlocks())
-        ok = ok && EVP_DigestUpdate(context, block.bytes, block.size) == 1;
-    ok = ok && EVP_DigestFinal_ex(context, digest, &length) == 1;
-    EVP_MD_CTX_free(context);
-    if (!ok)
+    // The library checks its version once, before its first use; it is already in the
+    // process (the system's own libraries load it), so the digest maps nothing more.
+    static const bool ready = gcry_check_version(GCRYPT_VERSION) != nullptr;
+    gcry_md_hd_t context = nullptr;
+    if (!ready || gcry_md_open(&context, GCRY_MD_SHA256, 0) != 0)
         return "";
+    for (const ImageBlock &block : configurationBlocks())
+        gcry_md_write(context, block.bytes, block.size);
+    const unsigned char *digest = gcry_md_read(context, GCRY_MD_SHA256);
+    const unsigned int length = gcry_md_get_algo_dlen(GCRY_MD_SHA256);
     static const char hex[] = "0123456789abcdef";
     std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
+    for (unsigned int i = 0; digest && i < length; ++i) {
         text += hex[digest[i] >> 4];
         text += hex[digest[i] & 15];
     }
+    gcry_md_close(context);
     return text;
 }
 

@@ -2,21 +2,47 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "datafiles/channel_data.h"
 
 namespace {
 
 // A pattern whose four bytes are one byte (all three of the menu's) is set with memset,
-// which writes a full RAM's 16 MiB with the widest stores the machine has, bypassing the
-// cache; other words go one by one.
-void fillWords(std::uint32_t *words, std::size_t count, std::uint32_t value)
+// which writes with the widest stores the machine has; other words go one by one.
+void fillPiece(std::uint32_t *words, std::size_t count, std::uint32_t value)
 {
     const auto byte = static_cast<unsigned char>(value & 0xFFu);
     if (value == byte * 0x01010101u)
         std::memset(words, byte, count * sizeof *words);
     else
         std::fill(words, words + count, value);
+}
+
+// One core's stores fill a full RAM's 16 MiB at about a third of the memory's speed, so a
+// large fill is shared out to a few threads; a small one (or one whose thread cannot start)
+// stays on the caller.
+void fillWords(std::uint32_t *words, std::size_t count, std::uint32_t value)
+{
+    constexpr std::size_t SHARED_FROM = std::size_t{1} << 20; // words: 4 MiB
+    constexpr std::size_t PIECES = 4;
+    if (count < SHARED_FROM) {
+        fillPiece(words, count, value);
+        return;
+    }
+    const std::size_t piece = count / PIECES;
+    std::vector<std::thread> helpers;
+    std::size_t first = 0; // the first word no helper took
+    try {
+        for (; helpers.size() + 1 < PIECES; first += piece)
+            helpers.emplace_back(fillPiece, words + first, piece, value);
+    } catch (const std::system_error &) {
+    }
+    fillPiece(words + first, count - first, value);
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 } // namespace

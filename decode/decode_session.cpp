@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <libsigrokdecode/libsigrokdecode.h>
 #include <mutex>
 
@@ -64,6 +65,10 @@ struct HashTable {
 
 DecoderLibrary::DecoderLibrary()
 {
+    // Unless told otherwise, the interpreter takes its standard library from the prefix it
+    // was built for: without a home it looks for one beside the first "python3" on the PATH,
+    // which may be another installation of the same version (a virtual environment, pyenv).
+    setenv("PYTHONHOME", KRU_PYTHON_HOME, 0);
     srd_log_callback_set(logMessage, nullptr);
     srd_log_loglevel_set(SRD_LOG_ERR);
     const int code = srd_init(nullptr);

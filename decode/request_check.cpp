@@ -25,6 +25,18 @@ std::vector<std::string> channelIds(const DecoderInfo &d)
     return ids;
 }
 
+// The numbers of the input's channels: 1..count, or the named ones where only they count.
+std::string channelNumbers(const InputChannels &input)
+{
+    if (!input.onlyNamed)
+        return "1.." + std::to_string(input.count);
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < input.names.size() && static_cast<int>(i) < input.count; ++i)
+        if (!input.names[i].empty())
+            numbers.push_back(std::to_string(i + 1));
+    return joinedOrNone(numbers);
+}
+
 const DecoderChannel *findChannel(const DecoderInfo &d, const std::string &id)
 {
     for (const auto *list : {&d.channels, &d.optionalChannels})
@@ -48,8 +60,14 @@ int inputChannel(const InputChannels &input, const std::string &value)
     char *end = nullptr;
     errno = 0;
     const long n = std::strtol(value.c_str(), &end, 10);
-    if (!value.empty() && *end == '\0' && errno == 0)
-        return n >= 1 && n <= input.count ? static_cast<int>(n - 1) : -1;
+    if (!value.empty() && *end == '\0' && errno == 0) {
+        if (n < 1 || n > input.count)
+            return -1;
+        const std::size_t i = static_cast<std::size_t>(n - 1);
+        return !input.onlyNamed || (i < input.names.size() && !input.names[i].empty())
+                   ? static_cast<int>(i)
+                   : -1;
+    }
     for (std::size_t i = 0; i < input.names.size() && static_cast<int>(i) < input.count; ++i)
         if (!input.names[i].empty() && input.names[i] == value)
             return static_cast<int>(i);
@@ -125,7 +143,7 @@ bool resolveRequest(const DecoderLookup &decoders, const DecoderRequest &request
             const int bit = inputChannel(input, value);
             if (bit < 0) {
                 error = d.id + ": channel " + key + "=" + value +
-                        " is not a channel of the input (1.." + std::to_string(input.count) +
+                        " is not a channel of the input (" + channelNumbers(input) +
                         (input.names.empty() ? "" : " or a name of the input's channels") + ")";
                 return false;
             }

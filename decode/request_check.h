@@ -12,10 +12,12 @@
 #include "decode/decoder_request.h"
 
 // The channels of the input: a channel is given by its number 1..count or by a name the
-// input gives it (a column of a data text file, a wire of a VCD file).
+// input gives it (a column of a data text file, a wire of a VCD file). Where only the named
+// channels carry data (a VCD file's wires), a number without a name is no channel of it.
 struct InputChannels {
     int count = 64;
     std::vector<std::string> names; // names[i] is channel i + 1 ("" when it has none)
+    bool onlyNamed = false;
 };
 
 struct ResolvedOption {

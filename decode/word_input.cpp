@@ -145,7 +145,8 @@ std::unique_ptr<WordInput> openVcd(const InputRequest &request, std::string &err
     std::vector<int> all;
     for (int n = 0; n < CHANNELS; ++n) {
         all.push_back(n);
-        dirData[DIR_FORMING].channelName[n][0] = '\0'; // wires go to channels in file order
+        // A wire named as the panel exports a channel keeps it, the others go in file order.
+        dirData[DIR_FORMING].channelName[n][0] = '\0';
     }
     const VcdImportResult result = ImportVcd(request.path, all, request.period);
     if (result.status != VcdReadStatus::Ok) {
@@ -163,6 +164,7 @@ std::unique_ptr<WordInput> openVcd(const InputRequest &request, std::string &err
         input->channels.count = std::max(input->channels.count, n + 1);
     }
     input->channels.names.resize(input->channels.count);
+    input->channels.onlyNamed = true; // a channel no wire went to has no data
     input->period = request.period;
     return input;
 }

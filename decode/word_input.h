@@ -2,7 +2,9 @@
 // n + 1) with the generator period and the names its channels go by:
 //
 //   data text file       column k is channel k; its header names them; "H"/"1" high, else low
-//   VCD file             wire k in file order is channel k, named by its reference name;
+//   VCD file             a wire named as the panel exports channel k ("Line_k") is channel
+//                        k, the others in file order the channels left, each named by its
+//                        reference name; only the channels with a wire can be given;
 //                        sampled every period from time 0 ("x", "z" read low)
 //   configuration file   the direction's data words as a transfer hands them to the module,
 //                        its channels' names and generator period

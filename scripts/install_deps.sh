@@ -5,9 +5,9 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-dev libgmock-dev
           lld # the linker the build prefers (CMakeLists.txt)
           libbenchmark-dev fonts-dejavu-core python3 sigrok-cli
-          libsigrokdecode-dev nlohmann-json3-dev pkg-config # kru_decode
+          libsigrokdecode-dev libpython3-dev nlohmann-json3-dev pkg-config # kru_decode (headers, static libraries)
           pybind11-dev python3-dev python3-numpy python3-pytest
-          libssl-dev nlohmann-json3-dev python3-jsonschema # the fail log: SHA-256, JSON, its schema
+          libgcrypt20-dev nlohmann-json3-dev python3-jsonschema # the fail log: SHA-256, JSON, its schema
           python3-build python3-setuptools python3-wheel python3-venv mypy # the wheel, its check
           qt6-translations-l10n # Qt's Russian texts of its standard dialogs
           xvfb x11-utils # the start on an X server of its own (tests)

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <cmath>
 
@@ -134,7 +134,7 @@ void applyMode(Control &c)
         w->setFocusPolicy(indicator ? Qt::NoFocus : Qt::StrongFocus);
     } else if (auto *text = qobject_cast<QPlainTextEdit *>(w)) {
         text->setReadOnly(indicator);
-    } else if (auto *table = qobject_cast<QTableWidget *>(w)) {
+    } else if (auto *table = qobject_cast<QTableView *>(w)) {
         table->setEditTriggers(indicator ? QAbstractItemView::NoEditTriggers
                                          : QAbstractItemView::AllEditTriggers);
     } else if (qobject_cast<QAbstractScrollArea *>(w) == nullptr) {

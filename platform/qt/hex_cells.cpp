@@ -4,12 +4,13 @@
 #include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <map>
 #include <tuple>
 #include <utility>
 
+#include "platform/qt/cell_model.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
@@ -51,13 +52,22 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const CellLook look{displayText(index.data(Qt::DisplayRole), option.locale),
-                            option.rect.size(),
-                            qvariant_cast<QBrush>(index.data(Qt::ForegroundRole)).color().rgba(),
-                            qvariant_cast<QBrush>(index.data(Qt::BackgroundRole)).color().rgba(),
-                            static_cast<int>(option.state),
-                            option.font.key(),
-                            ratio};
+        const auto &cells = static_cast<const CellModel &>(*index.model());
+        const int row = index.row(), column = index.column();
+        CellLook look{-1,
+                      QString(),
+                      option.rect.size(),
+                      cells.textColour(row, column),
+                      cells.backColour(row, column),
+                      static_cast<int>(option.state),
+                      option.font,
+                      ratio};
+        // A word's picture follows from the word; a cell of another type is looked up by the
+        // text it shows.
+        if (cells.type(row, column) == CellType::Integer)
+            look.word = static_cast<quint32>(cells.value(row, column).toInt());
+        else
+            look.text = displayText(cells.value(row, column), option.locale);
         auto it = drawnCells_.find(look);
         if (it == drawnCells_.end()) {
             if (drawnCells_.size() >= DRAWN_CELLS_MAX)
@@ -100,21 +110,24 @@ public:
 private:
     // What a plain cell's picture depends on.
     struct CellLook {
+        qint64 word; // the cell's word, or -1 for a cell of text
         QString text;
         QSize size;
-        QRgb textColour, backColour;
+        int textColour, backColour;
         int state;
-        QString font;
+        QFont font;
         qreal ratio;
         bool operator<(const CellLook &o) const
         {
             const auto tie = [](const CellLook &l) {
-                return std::tie(l.text, l.textColour, l.backColour, l.state, l.font, l.ratio);
+                return std::tuple(l.word, l.size.width(), l.size.height(), l.textColour,
+                                  l.backColour, l.state, l.ratio);
             };
-            if (size != o.size)
-                return std::pair(size.width(), size.height()) <
-                       std::pair(o.size.width(), o.size.height());
-            return tie(*this) < tie(o);
+            if (tie(*this) != tie(o))
+                return tie(*this) < tie(o);
+            if (text != o.text)
+                return text < o.text;
+            return font < o.font;
         }
     };
     // Two full screens of cells (50 rows of 4), of a few kilobytes each.
@@ -126,7 +139,7 @@ private:
 
 } // namespace
 
-void useHexCells(QTableWidget *table, int digits)
+void useHexCells(QTableView *table, int digits)
 {
     table->setProperty(hexProperty, true);
     table->setItemDelegate(new HexDelegate(table, digits));
@@ -135,7 +148,7 @@ void useHexCells(QTableWidget *table, int digits)
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-bool hexCells(const QTableWidget *table)
+bool hexCells(const QTableView *table)
 {
     return table && table->property(hexProperty).toBool();
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/row_band_style.h"
 
+#include "platform/qt/deferred_icons.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QProxyStyle>
@@ -18,6 +20,14 @@ constexpr int BAND_DEVICE_ROWS = 64;
 class RowBandStyle : public QProxyStyle {
 public:
     explicit RowBandStyle(QStyle *base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (deferredIcon(which))
+            return deferredStandardIcon(baseStyle(), which, option, widget);
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget) const override

@@ -335,7 +335,8 @@ bool initRuntime(int argc, char **argv)
     QApplication::setQuitOnLastWindowClosed(false);
     readFontDatabase();
     QApplication::setFont(applicationFont());
-    // The style the platform or the operator chose, its tall scroll bars drawn in bands.
+    // The style the platform or the operator chose, its tall scroll bars drawn in bands and
+    // the menu bars' extension arrows read when first drawn.
     if (!dynamic_cast<QProxyStyle *>(QApplication::style()))
         QApplication::setStyle(rowBandStyle(QStyleFactory::create(QApplication::style()->name())));
     loadQtTranslations(); // without them the standard dialogs speak English

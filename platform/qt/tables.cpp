@@ -9,94 +9,62 @@
 #include <QProxyStyle>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "platform/qt/cell_model.h"
 #include "platform/qt/item_spot.h"
 
 namespace ui::qt {
 
-void useHexCells(QTableWidget *table, int digits);
-bool hexCells(const QTableWidget *table);
+void useHexCells(QTableView *table, int digits);
+bool hexCells(const QTableView *table);
 
 namespace {
 
-constexpr int TypeRole = Qt::UserRole;
-
-CellType typeOf(const QTableWidgetItem *item)
-{
-    return static_cast<CellType>(item->data(TypeRole).toInt());
-}
-
-// A cell that keeps the colours it is drawn in as plain values beside the item's brushes
-// (which it sets only through setColours): a data panel recolours thousands of cells a
-// redraw, most in the colours they have, and comparing two numbers is what that then costs.
-class Cell : public QTableWidgetItem {
+// A table control's view over its cells. It tells the operator's moves of the active cell
+// (never those made with its signals blocked, as the toolkit's own are).
+class CellTable final : public QTableView {
 public:
-    static constexpr int Type = QTableWidgetItem::UserType + 1;
-
-    Cell() : QTableWidgetItem(Type) {}
-    QTableWidgetItem *clone() const override { return new Cell(*this); }
-
-    void setColours(int textRgb, int backRgb)
+    CellTable(int rows, int columns, CellType type, QWidget *parent)
+        : QTableView(parent), cells_(new CellModel(rows, columns, type, this))
     {
-        if (textRgb == textRgb_ && backRgb == backRgb_)
-            return;
-        textRgb_ = textRgb;
-        backRgb_ = backRgb;
-        setForeground(toQColor(textRgb));
-        setBackground(toQColor(backRgb));
+        setModel(cells_);
+    }
+    CellModel &cells() const { return *cells_; }
+    void setCurrentCell(int row, int column) { setCurrentIndex(cells_->index(row, column)); }
+    int currentRow() const { return currentIndex().row(); }
+    int currentColumn() const { return currentIndex().column(); }
+
+    std::function<void(int row, int column)> currentMoved;
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (!signalsBlocked() && currentMoved && current.isValid())
+            currentMoved(current.row(), current.column());
     }
 
 private:
-    int textRgb_ = -1, backRgb_ = -1; // none yet
+    CellModel *cells_; // owned by the view
 };
 
-void setColours(QTableWidgetItem *item, int textRgb, int backRgb)
-{
-    if (item->type() == Cell::Type) {
-        static_cast<Cell *>(item)->setColours(textRgb, backRgb);
-        return;
-    }
-    item->setForeground(toQColor(textRgb));
-    item->setBackground(toQColor(backRgb));
-}
-
-QTableWidgetItem *newCell(CellType type)
-{
-    auto *item = new Cell;
-    item->setData(TypeRole, static_cast<int>(type));
-    switch (type) {
-    case CellType::Integer:
-        item->setData(Qt::EditRole, 0);
-        break;
-    case CellType::Double:
-        item->setData(Qt::EditRole, 0.0);
-        break;
-    case CellType::Text:
-        item->setData(Qt::EditRole, QString());
-        break;
-    }
-    item->setColours(COLOUR_BLACK, COLOUR_WHITE);
-    return item;
-}
-
-void fillCells(QTableWidget *table, CellType type)
-{
-    for (int r = 0; r < table->rowCount(); ++r)
-        for (int c = 0; c < table->columnCount(); ++c)
-            if (!table->item(r, c))
-                table->setItem(r, c, newCell(type));
-}
-
-// A table control and, when looked up by (column, row), one of its cells.
-using CellSpot = ItemSpot<QTableWidget, QTableWidgetItem>;
+// A table control and, when looked up by (column, row), one of its cells (from 0).
+struct CellSpot {
+    int error = 0; // the toolkit's error; 0 when found
+    Control *control = nullptr;
+    CellTable *widget = nullptr;
+    int row = -1, column = -1;
+    CellModel &cells() const { return widget->cells(); }
+};
 
 CellSpot findTable(int panel, int control)
 {
@@ -108,18 +76,36 @@ CellSpot findCell(int panel, int control, int column, int row)
     CellSpot at = findTable(panel, control);
     if (at.error)
         return at;
-    const bool inside = column >= 1 && row >= 1 && column <= at.widget->columnCount() &&
-                        row <= at.widget->rowCount();
-    at.item = inside ? at.widget->item(row - 1, column - 1) : nullptr;
-    if (!at.item)
+    if (!at.cells().inside(row - 1, column - 1)) {
         at.error = UIE_BAD_ARGUMENT;
+        return at;
+    }
+    at.row = row - 1;
+    at.column = column - 1;
     return at;
 }
 
-// Parses text into the cell's type; false when it is not a value of that type.
-bool parseInto(QTableWidgetItem *item, const std::string &text, bool hex = false)
+// Changes the cell found with the table's signals blocked; the look-up's error when it found
+// none.
+template <typename Change> int changeCell(const CellSpot &at, Change change)
 {
-    switch (typeOf(item)) {
+    if (at.error)
+        return at.error;
+    QSignalBlocker block(at.widget);
+    change(at.cells(), at.row, at.column);
+    return 0;
+}
+
+// What read gives of the cell found; absent when the look-up found none.
+template <typename Value, typename Read> Value readCell(const CellSpot &at, Value absent, Read read)
+{
+    return at.error ? absent : read(at.cells(), at.row, at.column);
+}
+
+// Text as a value of the cell type; none when it is not one.
+std::optional<QVariant> parse(CellType type, const std::string &text, bool hex = false)
+{
+    switch (type) {
     case CellType::Integer: {
         const char *end = text.data() + text.size();
         if (hex) {
@@ -128,56 +114,32 @@ bool parseInto(QTableWidgetItem *item, const std::string &text, bool hex = false
             std::uint32_t word = 0;
             auto [ptr, ec] = std::from_chars(text.data(), end, word, 16);
             if (ec != std::errc() || ptr != end || text.empty())
-                return false;
-            item->setData(Qt::EditRole, static_cast<int>(word));
-            return true;
+                return std::nullopt;
+            return QVariant(static_cast<int>(word));
         }
         int v = 0;
         auto [ptr, ec] = std::from_chars(text.data(), end, v, 10);
         if (ec != std::errc() || ptr != end || text.empty())
-            return false;
-        item->setData(Qt::EditRole, v);
-        return true;
+            return std::nullopt;
+        return QVariant(v);
     }
     case CellType::Double: {
         bool ok = false;
         const double v = qs(text).trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(v))
-            return false;
-        item->setData(Qt::EditRole, v);
-        return true;
+            return std::nullopt;
+        return QVariant(v);
     }
     case CellType::Text:
-        item->setData(Qt::EditRole, qs(text));
-        return true;
+        return QVariant(qs(text));
     }
-    return false;
+    return std::nullopt;
 }
 
-// Keeps an edited cell's value of its type (an editor may hand back text).
-void normalise(QTableWidgetItem *item)
-{
-    const QVariant v = item->data(Qt::EditRole);
-    switch (typeOf(item)) {
-    case CellType::Integer:
-        if (v.typeId() != QMetaType::Int)
-            item->setData(Qt::EditRole, static_cast<int>(std::lround(v.toDouble())));
-        break;
-    case CellType::Double:
-        if (v.typeId() != QMetaType::Double)
-            item->setData(Qt::EditRole, v.toDouble());
-        break;
-    case CellType::Text:
-        if (v.typeId() != QMetaType::QString)
-            item->setData(Qt::EditRole, v.toString());
-        break;
-    }
-}
-
-void moveRightAfterCommit(QTableWidget *table, int row, int column)
+void moveRightAfterCommit(CellTable *table, int row, int column)
 {
     QSignalBlocker block(table);
-    if (column + 1 < table->columnCount())
+    if (column + 1 < table->cells().columnCount())
         table->setCurrentCell(row, column + 1);
     else
         table->setCurrentCell(row, column);
@@ -194,10 +156,9 @@ public:
                const QModelIndex &index) const override
     {
         const bool plain = !(option.state & (QStyle::State_Selected | QStyle::State_HasFocus));
-        if (plain && index.data(Qt::DisplayRole).toString().isEmpty()) {
-            const QVariant back = index.data(Qt::BackgroundRole);
-            if (back.canConvert<QBrush>())
-                painter->fillRect(option.rect, back.value<QBrush>());
+        const auto &cells = static_cast<const CellModel &>(*index.model());
+        if (plain && cells.blank(index.row(), index.column())) {
+            painter->fillRect(option.rect, toQColor(cells.backColour(index.row(), index.column())));
             return;
         }
         QStyledItemDelegate::paint(painter, option, index);
@@ -237,7 +198,8 @@ QStyle *tableStyle()
 
 QWidget *buildTable(Control &c, QWidget *parent)
 {
-    auto *table = new QTableWidget(std::max(0, c.def.rows), std::max(0, c.def.columns), parent);
+    auto *table =
+        new CellTable(c.def.rows, c.def.columns, static_cast<CellType>(c.def.cellType), parent);
     table->setStyle(tableStyle());
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->verticalHeader()->setVisible(false);
@@ -247,11 +209,10 @@ QWidget *buildTable(Control &c, QWidget *parent)
     table->verticalHeader()->setMinimumSectionSize(1);
     table->horizontalHeader()->setStyleSheet("QHeaderView::section { padding: 0px; }");
     table->horizontalHeader()->setVisible(!c.def.columnLabels.empty());
-    for (size_t i = 0; i < c.def.columnLabels.size() && static_cast<int>(i) < table->columnCount();
+    CellModel &cells = table->cells();
+    for (size_t i = 0; i < c.def.columnLabels.size() && static_cast<int>(i) < cells.columnCount();
          ++i)
-        table->setHorizontalHeaderItem(static_cast<int>(i),
-                                       new QTableWidgetItem(qs(c.def.columnLabels[i])));
-    fillCells(table, static_cast<CellType>(c.def.cellType));
+        cells.setHeaderLabel(Qt::Horizontal, static_cast<int>(i), qs(c.def.columnLabels[i]));
     table->setItemDelegate(new CellDelegate(table));
     if (c.def.hexFormat)
         useHexCells(table, c.def.hexDigits);
@@ -275,18 +236,13 @@ QWidget *buildTable(Control &c, QWidget *parent)
     QObject::connect(delegate, &QAbstractItemDelegate::commitData, table,
                      [editor](QWidget *) { editor->committing = true; });
     table->setItemDelegate(delegate);
-    QObject::connect(table, &QTableWidget::itemChanged, table,
-                     [table, commit, editor](QTableWidgetItem *item) {
-                         {
-                             QSignalBlocker block(table);
-                             normalise(item);
-                         }
-                         if (editor->committing) {
-                             editor->waiting = std::make_pair(item->row(), item->column());
-                             return;
-                         }
-                         commit(item->row(), item->column());
-                     });
+    cells.edited = [commit, editor](int row, int column) {
+        if (editor->committing) {
+            editor->waiting = std::make_pair(row, column);
+            return;
+        }
+        commit(row, column);
+    };
     QObject::connect(delegate, &QAbstractItemDelegate::closeEditor, table,
                      [commit, editor](QWidget *, QAbstractItemDelegate::EndEditHint) {
                          editor->committing = false;
@@ -296,11 +252,9 @@ QWidget *buildTable(Control &c, QWidget *parent)
                          editor->waiting.reset();
                          commit(row, column);
                      });
-    QObject::connect(table, &QTableWidget::currentCellChanged, table,
-                     [panel, id](int row, int column, int, int) {
-                         if (row >= 0 && column >= 0)
-                             fireControl(panel, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
-                     });
+    table->currentMoved = [panel, id](int row, int column) {
+        fireControl(panel, id, EVENT_ACTIVE_CELL_CHANGE, row + 1, column + 1);
+    };
     return table;
 }
 
@@ -318,22 +272,20 @@ int setTableSize(int panel, int control, int rows, int columns)
     if (rows < 0 || columns < 0)
         return UIE_BAD_ARGUMENT;
     QSignalBlocker block(at.widget);
-    at.widget->setRowCount(rows);
-    at.widget->setColumnCount(columns);
-    fillCells(at.widget, static_cast<CellType>(at.control->def.cellType));
+    at.cells().resize(rows, columns);
     return 0;
 }
 
 int tableRows(int panel, int control)
 {
     const CellSpot at = findTable(panel, control);
-    return at.error ? at.error : at.widget->rowCount();
+    return at.error ? at.error : at.cells().rowCount();
 }
 
 int tableColumns(int panel, int control)
 {
     const CellSpot at = findTable(panel, control);
-    return at.error ? at.error : at.widget->columnCount();
+    return at.error ? at.error : at.cells().columnCount();
 }
 
 int setColumnWidth(int panel, int control, int column, int width)
@@ -341,7 +293,7 @@ int setColumnWidth(int panel, int control, int column, int width)
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    if (column < 1 || column > at.widget->columnCount() || width < 0)
+    if (column < 1 || column > at.cells().columnCount() || width < 0)
         return UIE_BAD_ARGUMENT;
     at.widget->setColumnWidth(column - 1, width);
     return 0;
@@ -352,7 +304,7 @@ int setRowHeight(int panel, int control, int row, int height)
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    if (row < 1 || row > at.widget->rowCount() || height < 0)
+    if (row < 1 || row > at.cells().rowCount() || height < 0)
         return UIE_BAD_ARGUMENT;
     at.widget->setRowHeight(row - 1, height);
     return 0;
@@ -369,33 +321,22 @@ int setTableFramed(int panel, int control, bool framed)
 
 int setCellType(int panel, int control, int column, int row, CellType type)
 {
-    return changeItem(findCell(panel, control, column, row),
-                      [type](QTableWidget *, QTableWidgetItem *item) {
-                          item->setData(TypeRole, static_cast<int>(type));
-                          normalise(item);
-                      });
+    return changeCell(findCell(panel, control, column, row),
+                      [type](CellModel &cells, int r, int c) { cells.setType(r, c, type); });
 }
 
 int setCellInt(int panel, int control, int column, int row, int value)
 {
-    return changeItem(findCell(panel, control, column, row),
-                      [value](QTableWidget *, QTableWidgetItem *item) {
-                          item->setData(Qt::EditRole, value);
-                          normalise(item);
-                      });
+    return changeCell(findCell(panel, control, column, row),
+                      [value](CellModel &cells, int r, int c) { cells.setValue(r, c, value); });
 }
 
 int setCellDouble(int panel, int control, int column, int row, double value)
 {
     const CellSpot at = findCell(panel, control, column, row);
-    if (at.error)
-        return at.error;
-    if (!std::isfinite(value))
+    if (!at.error && !std::isfinite(value))
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(at.widget);
-    at.item->setData(Qt::EditRole, value);
-    normalise(at.item);
-    return 0;
+    return changeCell(at, [value](CellModel &cells, int r, int c) { cells.setValue(r, c, value); });
 }
 
 int setCellText(int panel, int control, int column, int row, const std::string &text)
@@ -403,58 +344,56 @@ int setCellText(int panel, int control, int column, int row, const std::string &
     const CellSpot at = findCell(panel, control, column, row);
     if (at.error)
         return at.error;
-    QSignalBlocker block(at.widget);
-    if (typeOf(at.item) == CellType::Text)
-        at.item->setData(Qt::EditRole, qs(text));
-    else if (!parseInto(at.item, text))
+    const std::optional<QVariant> value = parse(at.cells().type(at.row, at.column), text);
+    if (!value)
         return UIE_BAD_ARGUMENT;
-    return 0;
+    return changeCell(at,
+                      [&value](CellModel &cells, int r, int c) { cells.setValue(r, c, *value); });
 }
 
 int cellInt(int panel, int control, int column, int row)
 {
-    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
-        const QVariant v = item->data(Qt::EditRole);
-        if (typeOf(item) == CellType::Integer)
-            return v.toInt();
-        return static_cast<int>(std::lround(v.toDouble()));
-    });
+    return readCell(findCell(panel, control, column, row), 0,
+                    [](const CellModel &cells, int r, int c) {
+                        const QVariant v = cells.value(r, c);
+                        if (cells.type(r, c) == CellType::Integer)
+                            return v.toInt();
+                        return nearestInt(v.toDouble());
+                    });
 }
 
 double cellDouble(int panel, int control, int column, int row)
 {
-    return readItem(findCell(panel, control, column, row), 0.0, [](const QTableWidgetItem *item) {
-        return item->data(Qt::EditRole).toDouble();
-    });
+    return readCell(
+        findCell(panel, control, column, row), 0.0,
+        [](const CellModel &cells, int r, int c) { return cells.value(r, c).toDouble(); });
 }
 
 std::string cellText(int panel, int control, int column, int row)
 {
-    return readItem(
+    return readCell(
         findCell(panel, control, column, row), std::string(),
-        [](const QTableWidgetItem *item) { return us(item->data(Qt::DisplayRole).toString()); });
+        [](const CellModel &cells, int r, int c) { return us(cells.value(r, c).toString()); });
 }
 
 int setCellColours(int panel, int control, int column, int row, int textRgb, int backRgb)
 {
-    return changeItem(findCell(panel, control, column, row),
-                      [textRgb, backRgb](QTableWidget *, QTableWidgetItem *item) {
-                          setColours(item, textRgb, backRgb);
+    return changeCell(findCell(panel, control, column, row),
+                      [textRgb, backRgb](CellModel &cells, int r, int c) {
+                          cells.setColours(r, c, 1, 1, textRgb, backRgb);
                       });
 }
 
 int cellBackColour(int panel, int control, int column, int row)
 {
-    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
-        return fromQColor(item->background().color());
-    });
+    return readCell(findCell(panel, control, column, row), 0,
+                    [](const CellModel &cells, int r, int c) { return cells.backColour(r, c); });
 }
 
 int cellTextColour(int panel, int control, int column, int row)
 {
-    return readItem(findCell(panel, control, column, row), 0, [](const QTableWidgetItem *item) {
-        return fromQColor(item->foreground().color());
-    });
+    return readCell(findCell(panel, control, column, row), 0,
+                    [](const CellModel &cells, int r, int c) { return cells.textColour(r, c); });
 }
 
 int setRangeColours(int panel, int control, int firstColumn, int firstRow, int columns, int rows,
@@ -463,23 +402,23 @@ int setRangeColours(int panel, int control, int firstColumn, int firstRow, int c
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    QTableWidget *table = at.widget;
+    CellModel &cells = at.cells();
     if (firstColumn < 1 || firstRow < 1 || columns < 0 || rows < 0 ||
-        firstColumn + columns - 1 > table->columnCount() || firstRow + rows - 1 > table->rowCount())
+        firstColumn + columns - 1 > cells.columnCount() || firstRow + rows - 1 > cells.rowCount())
         return UIE_BAD_ARGUMENT;
-    QSignalBlocker block(table);
-    for (int r = firstRow - 1; r < firstRow - 1 + rows; ++r)
-        for (int col = firstColumn - 1; col < firstColumn - 1 + columns; ++col)
-            setColours(table->item(r, col), textRgb, backRgb);
+    QSignalBlocker block(at.widget);
+    cells.setColours(firstRow - 1, firstColumn - 1, rows, columns, textRgb, backRgb);
     return 0;
 }
 
 int setActiveCell(int panel, int control, int column, int row)
 {
-    return changeItem(findCell(panel, control, column, row),
-                      [column, row](QTableWidget *table, QTableWidgetItem *) {
-                          table->setCurrentCell(row - 1, column - 1);
-                      });
+    const CellSpot at = findCell(panel, control, column, row);
+    if (at.error)
+        return at.error;
+    QSignalBlocker block(at.widget);
+    at.widget->setCurrentCell(at.row, at.column);
+    return 0;
 }
 
 int activeCell(int panel, int control, int *column, int *row)
@@ -496,13 +435,8 @@ int activeCell(int panel, int control, int *column, int *row)
 
 int setCellDimmed(int panel, int control, int column, int row, bool dimmed)
 {
-    return changeItem(
-        findCell(panel, control, column, row), [dimmed](QTableWidget *, QTableWidgetItem *item) {
-            Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable;
-            if (dimmed)
-                flags = Qt::ItemIsSelectable;
-            item->setFlags(flags);
-        });
+    return changeCell(findCell(panel, control, column, row),
+                      [dimmed](CellModel &cells, int r, int c) { cells.setDimmed(r, c, dimmed); });
 }
 
 // A column (horizontal) or row header label, 1-based; the header is shown once labelled.
@@ -512,16 +446,12 @@ static int setHeaderLabel(int panel, int control, Qt::Orientation orientation, i
     const CellSpot at = findTable(panel, control);
     if (at.error)
         return at.error;
-    QTableWidget *table = at.widget;
+    CellModel &cells = at.cells();
     const bool columns = orientation == Qt::Horizontal;
-    if (index < 1 || index > (columns ? table->columnCount() : table->rowCount()))
+    if (index < 1 || index > (columns ? cells.columnCount() : cells.rowCount()))
         return UIE_BAD_ARGUMENT;
-    auto *item = new QTableWidgetItem(qs(text));
-    if (columns)
-        table->setHorizontalHeaderItem(index - 1, item);
-    else
-        table->setVerticalHeaderItem(index - 1, item);
-    (columns ? table->horizontalHeader() : table->verticalHeader())->setVisible(true);
+    cells.setHeaderLabel(orientation, index - 1, qs(text));
+    (columns ? at.widget->horizontalHeader() : at.widget->verticalHeader())->setVisible(true);
     return 0;
 }
 
@@ -562,17 +492,16 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
     CellSpot at = operableCell(panel, control, column, row);
     if (at.error)
         return at.error;
-    if (!(at.item->flags() & Qt::ItemIsEnabled))
+    if (at.cells().dimmed(at.row, at.column))
         return UIE_BAD_ARGUMENT;
-    // Validate on a scratch cell first, so that a rejected entry changes nothing.
-    const std::unique_ptr<QTableWidgetItem> probe(at.item->clone());
-    if (!parseInto(probe.get(), text, hexCells(at.widget)))
+    // A rejected entry changes nothing.
+    if (!parse(at.cells().type(at.row, at.column), text, hexCells(at.widget)))
         return UIE_BAD_ARGUMENT;
     // The callbacks may change or discard the table; the cell is looked up again after them.
-    if (at.widget->currentRow() != row - 1 || at.widget->currentColumn() != column - 1) {
+    if (at.widget->currentRow() != at.row || at.widget->currentColumn() != at.column) {
         {
             QSignalBlocker block(at.widget);
-            at.widget->setCurrentCell(row - 1, column - 1);
+            at.widget->setCurrentCell(at.row, at.column);
         }
         fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
         if (at = findCell(panel, control, column, row); at.error)
@@ -583,11 +512,11 @@ int editCell(int panel, int control, int column, int row, const std::string &tex
         if (at = findCell(panel, control, column, row); at.error)
             return 0;
     }
-    {
+    if (const auto value = parse(at.cells().type(at.row, at.column), text, hexCells(at.widget))) {
         QSignalBlocker block(at.widget);
-        parseInto(at.item, text, hexCells(at.widget));
+        at.cells().setValue(at.row, at.column, *value);
     }
-    moveRightAfterCommit(at.widget, row - 1, column - 1);
+    moveRightAfterCommit(at.widget, at.row, at.column);
     return fireControl(panel, control, EVENT_COMMIT, row, column);
 }
 
@@ -596,11 +525,11 @@ int clickCell(int panel, int control, int column, int row)
     const CellSpot at = operableCell(panel, control, column, row);
     if (at.error)
         return at.error;
-    if (at.widget->currentRow() == row - 1 && at.widget->currentColumn() == column - 1)
+    if (at.widget->currentRow() == at.row && at.widget->currentColumn() == at.column)
         return 0; // the active cell does not change
     {
         QSignalBlocker block(at.widget);
-        at.widget->setCurrentCell(row - 1, column - 1);
+        at.widget->setCurrentCell(at.row, at.column);
     }
     return fireControl(panel, control, EVENT_ACTIVE_CELL_CHANGE, row, column);
 }

@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <cmath>
@@ -382,12 +382,12 @@ std::string shownCellText(int panel, int control, int column, int row)
     Control *c;
     if (lookUpControl(panel, control, &c))
         return {};
-    auto *table = qobject_cast<QTableWidget *>(c->widget.data());
-    QTableWidgetItem *item = table ? table->item(row - 1, column - 1) : nullptr;
-    if (!item)
+    auto *table = qobject_cast<QTableView *>(c->widget.data());
+    const QModelIndex cell = table ? table->model()->index(row - 1, column - 1) : QModelIndex();
+    if (!cell.isValid())
         return {};
     const auto *delegate = qobject_cast<QStyledItemDelegate *>(table->itemDelegate());
-    const QVariant value = item->data(Qt::DisplayRole);
+    const QVariant value = cell.data(Qt::DisplayRole);
     return us(delegate ? delegate->displayText(value, table->locale()) : value.toString());
 }
 

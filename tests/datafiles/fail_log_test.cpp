@@ -2,6 +2,7 @@
 // late by a known delay with known flipped bits must give back exactly that delay and exactly
 // those fails; bits forming does not drive never fail; folding, context and the limit.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -293,6 +294,27 @@ TEST_F(FailLogImage, ALargeLogFileHoldsExactlyItsText)
         EXPECT_EQ(records, ROWS);
     }
     std::filesystem::remove_all(folder);
+}
+
+// The header's digest is the SHA-256 of the configuration file's bytes the image holds (the
+// expected digests are sha256sum's of files of the same bytes).
+TEST(FailLogHeader, TheConfigurationDigestIsTheSha256OfTheImagesFileBytes)
+{
+    struct Case {
+        const char *start; // the image's first bytes; the rest zero
+        const char *digest;
+    };
+    const Case cases[] = {
+        {"", "6bd4bc8ec57a0480b947d464d83abce3b7ae80bb6901fb844dc9193957ef3adb"},
+        {"KRU", "312cf1bef88100cf1a35eff149b301a24c3c09d5456d1c02b5033c7552b1cf4c"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        for (const ImageBlock &block : configurationBlocks())
+            std::memset(block.bytes, 0, block.size);
+        std::memcpy(configurationBlocks()[0].bytes, c.start, std::strlen(c.start));
+        EXPECT_EQ(FailLogHeaderNow("1.0", "", "").configurationSha256, c.digest);
+    }
 }
 
 } // namespace

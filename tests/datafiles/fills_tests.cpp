@@ -46,18 +46,28 @@ TEST(FillPattern, FormingSetsMaskThenDataOfThePeriodsOnlyAndRegistrationItsData)
 }
 
 // Words of one byte repeated and words of four different bytes are set alike, to the last
-// word of the periods and not one further.
+// word of the periods and not one further: a few periods, and fills large enough to be
+// shared out, whose words do not split evenly.
 TEST(FillPattern, AnyWordFillsExactlyThePeriods)
 {
     formNoMask = 1;
-    setPackets(DIR_REGISTRATION, {{1001, 3}}); // 3003 periods, an odd number of words' pages
-    for (std::uint32_t value : {0x12345678u, 0xA5A5A5A5u, 0x00FF00FFu, 0u}) {
-        SCOPED_TRACE(value);
-        std::fill(std::begin(dirData[0].data), std::begin(dirData[0].data) + 8000, 7u);
-        FillPattern(DIR_REGISTRATION, value);
-        EXPECT_TRUE(std::all_of(dirData[0].data, dirData[0].data + 6006,
-                                [value](auto w) { return w == value; }));
-        EXPECT_EQ(dirData[0].data[6006], 7u);
+    const std::vector<Packet> sizes[] = {
+        {{1001, 3}},            // 3003 periods
+        {{524289, 1}},          // just over the size that is shared out
+        {{MAX_PERIODS - 3, 1}}, // a full RAM but for three periods
+    };
+    for (const std::vector<Packet> &packets : sizes) {
+        setPackets(DIR_REGISTRATION, packets);
+        const std::size_t words = 2u * static_cast<std::size_t>(periodTotal[0]);
+        SCOPED_TRACE(words);
+        for (std::uint32_t value : {0x12345678u, 0xA5A5A5A5u, 0x00FF00FFu, 0u}) {
+            SCOPED_TRACE(value);
+            std::fill(std::begin(dirData[0].data), std::begin(dirData[0].data) + words + 6, 7u);
+            FillPattern(DIR_REGISTRATION, value);
+            EXPECT_EQ(std::count(dirData[0].data, dirData[0].data + words, value),
+                      static_cast<std::ptrdiff_t>(words));
+            EXPECT_EQ(dirData[0].data[words], 7u);
+        }
     }
 }
 

@@ -45,6 +45,11 @@ const std::vector<ErrorCase> &errorCases()
          "uart: channel rx=65 is not a channel of the input (1..64)"},
         {"channel_name_not_in_the_file", "-P uart:rx=D {dir}/three.txt", 2,
          "uart: channel rx=D is not a channel of the input"},
+        // The panel's export keeps channel 5 on its wire Line_5; the other wire goes to
+        // channel 1: channel 2 has no wire and no data, so it is refused, not decoded empty.
+        {"vcd_channel_without_a_wire", "-P uart:rx=2 {dir}/two_wires.vcd", 2,
+         "uart: channel rx=2 is not a channel of the input (1, 5 or a name of the input's "
+         "channels)"},
         {"option_not_a_number", "-P uart:rx=1:baudrate=fast {dir}/three.txt", 2,
          "uart: bad value \"fast\" for option baudrate (a whole number, default 115200)"},
         {"option_not_a_choice", "-P uart:rx=1:parity=sometimes {dir}/three.txt", 2,
@@ -87,6 +92,9 @@ protected:
         std::ofstream(dir_ + "/three.kru") << "A,B,C\nH,L,H\n";
         std::ofstream(dir_ + "/bad.txt") << "A,B\nH,L\nH,X\n";
         std::ofstream(dir_ + "/bad.vcd") << "$timescale 1 us $end\n$enddefinitions $end\n#0\n";
+        std::ofstream(dir_ + "/two_wires.vcd")
+            << "$timescale 1 us $end\n$var wire 1 ! clk $end\n$var wire 1 \" Line_5 $end\n"
+               "$enddefinitions $end\n#0\n0!\n1\"\n#3\n1!\n";
         std::ofstream(dir_ + "/12.raw") << "12345678abcd";
     }
     void TearDown() override { fs::remove_all(dir_); }

@@ -1,6 +1,6 @@
 // Integer tables in hexadecimal format: shown and typed in hexadecimal digits.
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QTableView>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -46,7 +46,7 @@ TEST_F(HexCellsTest, CellsShowAndTakeHexadecimalDigits)
     EXPECT_EQ(ui::testing::editCell(p, 2, 2, 1, "XYZ"), UIE_BAD_ARGUMENT);
     ui::setCellInt(p, 2, 2, 2, 0xABCD);
 
-    auto *widget = static_cast<QTableWidget *>(ui::qt::findControl(p, 2)->widget.data());
+    auto *widget = static_cast<QTableView *>(ui::qt::findControl(p, 2)->widget.data());
     const QModelIndex index = widget->model()->index(1, 1);
     auto *delegate = static_cast<QStyledItemDelegate *>(widget->itemDelegate());
     EXPECT_EQ(delegate->displayText(index.data(), QLocale()), QStringLiteral("ABCD"));
@@ -112,7 +112,7 @@ int loadShownHexTable()
 QImage cellPicture(int panel, int column, int row)
 {
     ui::processSystemEvents();
-    auto *table = static_cast<QTableWidget *>(ui::qt::findControl(panel, 2)->widget.data());
+    auto *table = static_cast<QTableView *>(ui::qt::findControl(panel, 2)->widget.data());
     const QRect cell = table->visualRect(table->model()->index(row - 1, column - 1));
     const QImage drawn = table->viewport()->grab().toImage();
     return drawn.copy(cell.adjusted(0, 0, -1, -1)); // without the grid line

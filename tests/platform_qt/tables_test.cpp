@@ -1,8 +1,10 @@
 // Tables: typed cells, colours, dimmed cells and the active cell, which moves one column to
 // the right when the operator commits an edit.
 #include <QCoreApplication>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
+
+#include <climits>
 
 #include "platform/qt/toolkit_state.h"
 #include "tests/platform_qt/toolkit_fixture.h"
@@ -56,6 +58,89 @@ TEST_F(TableTest, TypedCellsRoundTrip)
     EXPECT_TRUE(events().empty());
 }
 
+// A smaller table and a larger one again: the cells inside keep their value, type, colours,
+// dimming and column's width and label; the cells that come back start as new ones do.
+TEST_F(TableTest, ResizingKeepsTheCellsInsideAndNewCellsStartPlain)
+{
+    const int p = loadMain();
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    ui::setCellType(p, MAIN_TABLE, 1, 2, ui::CellType::Text);
+    for (int column : {1, 3}) {
+        ui::setCellText(p, MAIN_TABLE, column, 2, "Пакет");
+        ui::setCellInt(p, MAIN_TABLE, column, 1, 7);
+        ui::setCellColours(p, MAIN_TABLE, column, 1, COLOUR_RED, COLOUR_GRAY);
+        ui::setCellDimmed(p, MAIN_TABLE, column, 1, true);
+        ui::setColumnLabel(p, MAIN_TABLE, column, "Циклы");
+    }
+    ui::setColumnWidth(p, MAIN_TABLE, 1, 33);
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 1, 2), 0);
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 3, 4), 0);
+    EXPECT_EQ(ui::tableRows(p, MAIN_TABLE), 3);
+    EXPECT_EQ(ui::tableColumns(p, MAIN_TABLE), 4);
+    EXPECT_EQ(table->columnWidth(0), 33);
+    struct Cell {
+        int column, row;
+        std::string text;
+        int textColour, backColour;
+        bool dimmed;
+        QVariant label;
+    };
+    const Cell cells[] = {
+        {1, 1, "7", COLOUR_RED, COLOUR_GRAY, true, QStringLiteral("Циклы")}, // kept
+        {1, 2, "0", COLOUR_BLACK, COLOUR_WHITE, false, {}}, // came back: an integer again
+        {3, 1, "0", COLOUR_BLACK, COLOUR_WHITE, false, 3},  // came back: numbered header
+        {3, 2, "0", COLOUR_BLACK, COLOUR_WHITE, false, 3},
+        {2, 3, "0", COLOUR_BLACK, COLOUR_WHITE, false, 2}, // new
+    };
+    for (const Cell &c : cells) {
+        SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
+        EXPECT_EQ(ui::cellText(p, MAIN_TABLE, c.column, c.row), c.text);
+        EXPECT_EQ(ui::cellTextColour(p, MAIN_TABLE, c.column, c.row), c.textColour);
+        EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, c.column, c.row), c.backColour);
+        EXPECT_EQ(ui::testing::editCell(p, MAIN_TABLE, c.column, c.row, "5") != 0, c.dimmed);
+        if (c.label.isValid()) {
+            EXPECT_EQ(table->model()->headerData(c.column - 1, Qt::Horizontal), c.label);
+        }
+    }
+}
+
+// Recolouring a range tells the view once, and not at all when the cells have those colours.
+TEST_F(TableTest, ARangeRecolouringTellsTheViewOnceAndNotForColoursThatStand)
+{
+    const int p = loadMain();
+    ASSERT_EQ(ui::setTableSize(p, MAIN_TABLE, 50, 67), 0);
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    int notices = 0;
+    QObject::connect(table->model(), &QAbstractItemModel::dataChanged, table,
+                     [&notices] { ++notices; });
+    struct Step {
+        int back, notices;
+    };
+    for (const Step step : {Step{COLOUR_GRAY, 1}, Step{COLOUR_GRAY, 0}, Step{COLOUR_RED, 1}}) {
+        notices = 0;
+        ASSERT_EQ(ui::setRangeColours(p, MAIN_TABLE, 1, 1, 67, 50, COLOUR_BLACK, step.back), 0);
+        EXPECT_EQ(notices, step.notices);
+        EXPECT_EQ(ui::cellBackColour(p, MAIN_TABLE, 67, 50), step.back);
+    }
+}
+
+// A double read as an integer, or given to an integer cell, is the nearest int, also beyond
+// int's range.
+TEST_F(TableTest, DoublesBecomeTheNearestIntegerWithinRange)
+{
+    const int p = loadMain();
+    ui::setCellType(p, MAIN_TABLE, 1, 1, ui::CellType::Double);
+    const std::pair<double, int> cases[] = {
+        {2.5, 3}, {-2.5, -3}, {1e30, INT_MAX}, {-1e30, INT_MIN}, {4294967296.0, INT_MAX}};
+    for (const auto &[value, nearest] : cases) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(ui::setCellDouble(p, MAIN_TABLE, 1, 1, value), 0);
+        EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 1, 1), nearest);
+        ASSERT_EQ(ui::setCellDouble(p, MAIN_TABLE, 2, 1, value), 0); // an integer cell
+        EXPECT_EQ(ui::cellInt(p, MAIN_TABLE, 2, 1), nearest);
+    }
+}
+
 TEST_F(TableTest, ColoursOfCellsAndRanges)
 {
     const int p = loadMain();
@@ -73,7 +158,7 @@ TEST_F(TableTest, ColoursOfCellsAndRanges)
     // The colour is what the table draws.
     ui::setCellColours(p, MAIN_TABLE, 2, 2, COLOUR_BLACK, COLOUR_RED);
     ui::processSystemEvents();
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
     const QRect cell = table->visualRect(table->model()->index(1, 1));
     const QPoint at = table->viewport()->mapTo(table, cell.topLeft() + QPoint(3, 3));
     EXPECT_EQ(ui::testing::pixelAt(p, MAIN_TABLE, at.y(), at.x()), COLOUR_RED);
@@ -118,9 +203,10 @@ TEST_F(TableTest, TheWidgetsCommitMovesTheActiveCellToo)
     const int p = loadMain();
     seen.clear();
     ui::setCallback(p, MAIN_TABLE, watchTable);
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
-    table->setCurrentCell(1, 0);                 // the operator clicks cell (1, 2)
-    table->item(1, 0)->setData(Qt::EditRole, 6); // and the editor commits 6
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    const QModelIndex cell = table->model()->index(1, 0);
+    table->setCurrentIndex(cell);                   // the operator clicks cell (1, 2)
+    table->model()->setData(cell, 6, Qt::EditRole); // and the editor commits 6
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].event, EVENT_ACTIVE_CELL_CHANGE);
     EXPECT_EQ(seen[0].data1, 2);
@@ -160,9 +246,9 @@ TEST_F(TableTest, AnEditorCommitReachesTheCallbackAfterTheEditorHasClosed)
         ui::displayPanel(p);
         seen.clear();
         ui::setCallback(p, MAIN_TABLE, callback);
-        auto *table =
-            qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
-        table->setCurrentCell(1, 1); // the operator clicks cell (2, 2): its editor opens
+        auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+        // The operator clicks cell (2, 2): its editor opens.
+        table->setCurrentIndex(table->model()->index(1, 1));
         seen.clear();
         QWidget *editor = table->indexWidget(table->model()->index(1, 1));
         ASSERT_NE(editor, nullptr);
@@ -180,7 +266,7 @@ TEST_F(TableTest, AnEditorCommitReachesTheCallbackAfterTheEditorHasClosed)
             EXPECT_EQ(seen[0].valueLeftOfActive, 7);
         } else {
             EXPECT_EQ(seen[0].valueLeftOfActive, 7);
-            EXPECT_EQ(table->rowCount(), 1);
+            EXPECT_EQ(table->model()->rowCount(), 1);
         }
         EXPECT_EQ(table->indexWidget(table->model()->index(0, 1)), nullptr) << "editor closed";
         ui::discardPanel(p);
@@ -205,7 +291,7 @@ TEST_F(TableTest, ClickingACellFiresOnlyWhenTheActiveCellChanges)
 TEST_F(TableTest, RowsKeepTheirHeightAndAnUnframedTableStartsAtItsTop)
 {
     const int p = loadMain();
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
     ASSERT_NE(table, nullptr);
     struct Case {
         int height;
@@ -253,7 +339,7 @@ TEST_F(TableTest, AClickedCellCanParkTheActiveCellElsewhere)
     ui::setCallback(p, MAIN_TABLE, parkActiveCell);
     ui::setActiveCell(p, MAIN_TABLE, 4, 1);
     ui::processSystemEvents();
-    auto *table = qobject_cast<QTableWidget *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(p, MAIN_TABLE)->widget.data());
     const QPoint cell = table->visualRect(table->model()->index(0, 1)).center();
     for (int click = 0; click < 2; ++click)
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
@@ -276,8 +362,7 @@ namespace {
 int drawnColour(int panel, int column, int row)
 {
     ui::processSystemEvents();
-    auto *table =
-        qobject_cast<QTableWidget *>(ui::qt::findControl(panel, MAIN_TABLE)->widget.data());
+    auto *table = qobject_cast<QTableView *>(ui::qt::findControl(panel, MAIN_TABLE)->widget.data());
     const QRect cell = table->visualRect(table->model()->index(row - 1, column - 1));
     const QPoint at = table->viewport()->mapTo(table, cell.topLeft() + QPoint(3, 3));
     return ui::testing::pixelAt(panel, MAIN_TABLE, at.y(), at.x());
