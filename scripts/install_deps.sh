@@ -11,6 +11,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libxcb1-dev libgtest-de
           python3-build python3-setuptools python3-wheel python3-venv mypy # the wheel, its check
           qt6-translations-l10n # Qt's Russian texts of its standard dialogs
           xvfb x11-utils # the start on an X server of its own (tests)
+          libxxhash-dev # the tests' hash of the image and the RAMs
           "$@")
 missing=()
 for p in "${packages[@]}"; do

@@ -21,6 +21,14 @@ jobs="$(nproc)"
 cmake -S "$root" -B "$build" -G Ninja "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
+# CTest starts the tests that took longest last time first. A sanitizer build that has not
+# run yet takes the test build's times (the same tests, slower alike), so that on a few cores
+# its longest tests are not left to run alone at the end.
+costs=Testing/Temporary/CTestCostData.txt
+if [ ! -e "$build/$costs" ] && [ -e "$root/build/$costs" ]; then
+  mkdir -p "$build/Testing/Temporary"
+  cp "$root/build/$costs" "$build/$costs"
+fi
 ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 300
 # The Python package as a wheel in a fresh venv (not in the sanitizer build, which has no
 # package).

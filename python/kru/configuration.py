@@ -132,12 +132,15 @@ def _put_field(block: Any, key: str, name: str, offset: int, dtype: np.dtype[Any
         array = np.asarray(value)
         if array.shape != shape:
             raise ValueError(f"{label} must have shape {shape}, not {array.shape}")
-        if dtype.kind in "iu" and array.size:
+        # An array of the field's own type holds nothing out of its range: the RAMs' words
+        # (tens of megabytes) are not scanned again.
+        if dtype.kind in "iu" and array.size and array.dtype != dtype:
             info = np.iinfo(dtype)
             if array.dtype.kind not in "iub" or array.min() < info.min or array.max() > info.max:
                 raise ValueError(f"{label} must hold {dtype.name} values")
-        array = array.astype(dtype)
-    block[offset:offset + array.nbytes] = np.frombuffer(array.tobytes(), dtype=np.uint8)
+        array = np.ascontiguousarray(array, dtype=dtype)
+    # The field's bytes copied once, straight from the array.
+    block[offset:offset + array.nbytes] = array.reshape(-1).view(np.uint8)
 
 
 def _value(config: Mapping[str, Mapping[str, Any]], key: str, name: str) -> Any:

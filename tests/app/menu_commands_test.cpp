@@ -11,6 +11,7 @@
 #include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/files.h"
+#include "tests/app/app_test_texts.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::Contains;
@@ -22,21 +23,9 @@ namespace kru::testing {
 namespace {
 
 constexpr const char *MODULE = "VXI0::24::INSTR";
-constexpr const char *VIDEO_MODULE = "instrument VXI0::24::INSTR slot=4 personality=video\n";
-constexpr const char *NO_MODULE = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n";
 constexpr const char *CONFIRM = "КРЮ | Вы действительно хотите изменить режим работы КРЮа";
 constexpr const char *DEMO_POPUP = "КРЮ | Панель находится в демо-режиме";
-constexpr const char *BUS_ERROR_TEXT =
-    "Управляющая панель инструмента КРЮ | Ошибка шины данных.\nУправляющая панель далее будет "
-    "работать в демо-режиме";
 constexpr int32_t CONTROLLER_FAULT = static_cast<int32_t>(0xBFFC0806u);
-
-std::string driverText(int32_t status)
-{
-    char text[256] = "";
-    krudrv_error_message(0, status, text);
-    return text;
-}
 
 class MenuTest : public ProgramTest {
 protected:

@@ -10,6 +10,7 @@
 #include "core/kru_uir.h"
 #include "core/panels.h"
 #include "platform/driver.h"
+#include "tests/app/app_test_texts.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::ElementsAre;
@@ -20,8 +21,6 @@ namespace kru::testing {
 namespace {
 
 constexpr const char *TITLE = "Управляющая панель инструмента КРЮ";
-constexpr const char *VIDEO_MODULE = "instrument VXI0::24::INSTR slot=4 personality=video\n";
-constexpr const char *NO_MODULE = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n";
 constexpr const char *CHECK_1_TEXT =
     "Отключите все кабели от ОК. \n\nПодключите кабель КРЮ-СИНХРО QXV4.853.703:\n   - "
     "соединитель \"КОНТРОЛЬ\" кабеля к соединителю \"Контроль\" модуля;\n   - соединитель "
@@ -35,13 +34,6 @@ constexpr const char *PASSED = "Тест \"ОК отключен\" успешн�
 constexpr const char *FAILED = "Тест \"ОК отключен\" завершен с ошибкой";
 constexpr int YES = 1, NO = 2;
 constexpr int NO_PICTURE = -1, FAILURE_PICTURE = 0, SUCCESS_PICTURE = 1;
-
-std::string driverText(int32_t status)
-{
-    char text[256] = "";
-    krudrv_error_message(0, status, text);
-    return text;
-}
 
 std::string result(int check)
 {

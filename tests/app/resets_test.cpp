@@ -11,6 +11,7 @@
 #include "core/panels.h"
 #include "datafiles/channel_data.h"
 #include "platform/driver.h"
+#include "tests/app/app_test_texts.h"
 #include "tests/support/program_fixture.h"
 #include "universal/channels.h"
 #include "universal/run_control.h"
@@ -22,19 +23,7 @@ using ::testing::IsEmpty;
 namespace kru::testing {
 namespace {
 
-constexpr const char *VIDEO_MODULE = "instrument VXI0::24::INSTR slot=4 personality=video\n";
-constexpr const char *NO_MODULE = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n";
-constexpr const char *BUS_ERROR_TEXT =
-    "Управляющая панель инструмента КРЮ | Ошибка шины данных.\nУправляющая панель далее будет "
-    "работать в демо-режиме";
 constexpr int32_t FAILURE = KRUDRV_ERROR_FLAG;
-
-std::string driverText(int32_t status)
-{
-    char text[256] = "";
-    krudrv_error_message(0, status, text);
-    return text;
-}
 
 class Resets : public ProgramTest {
 protected:

@@ -18,6 +18,7 @@
 #include "core/panels.h"
 #include "platform/driver.h"
 #include "platform/qt/toolkit_state.h"
+#include "tests/app/app_test_texts.h"
 #include "tests/support/program_fixture.h"
 
 using ::testing::ElementsAre;
@@ -29,17 +30,6 @@ namespace {
 constexpr const char *TWO_MODULES = "instrument VXI0::0::INSTR slot=0 model=0x0FF\n"
                                     "instrument VXI0::24::INSTR slot=4 mainframe=0\n"
                                     "instrument VXI0::40::INSTR slot=6 mainframe=0\n";
-
-constexpr const char *BUS_ERROR_TEXT =
-    "Управляющая панель инструмента КРЮ | Ошибка шины данных.\nУправляющая панель далее будет "
-    "работать в демо-режиме";
-
-std::string driverText(int status)
-{
-    char text[256] = "";
-    krudrv_error_message(0, status, text);
-    return text;
-}
 
 TEST_F(ProgramTest, ListLinesFollowTheAddressFormat)
 {

@@ -23,6 +23,7 @@
 #include "datafiles/channel_data.h"
 #include "datafiles/configuration_file.h"
 #include "datafiles/configuration_load.h"
+#include "tests/support/bytes_hash.h"
 
 // The file system failing a read: this program's pread stands in front of the C library's, and
 // when armed it fails the n-th read from then on with an I/O error. A load reads on several
@@ -55,6 +56,7 @@ extern "C" ssize_t pread(int fd, void *bytes, size_t size, off_t offset)
 namespace {
 
 namespace fs = std::filesystem;
+using kru::testing::hashOf;
 
 // Offsets of the file, written out here from the file's byte map.
 constexpr std::size_t FILE_SIZE = 134245232;
@@ -155,21 +157,6 @@ void fillImage(int variant)
             syncMask[s][k] = static_cast<std::int16_t>((s * k + variant) % 3 != 0);
         }
     }
-}
-
-std::uint64_t hashOf(const void *bytes, std::size_t size)
-{
-    const auto *p = static_cast<const unsigned char *>(bytes);
-    std::uint64_t h = 1469598103934665603ull;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        h = (h ^ w) * 1099511628211ull;
-    }
-    for (; i < size; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
-    return h;
 }
 
 std::array<std::uint64_t, 3> imageHashes()

@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int PERIODS = 1000;
+constexpr int LOG_PERIODS = 1000;
 // Registration rows and channels (1-based) the cable flips; rows 57 and 58 fail alike (forming
 // periods 54 and 55 both drive channel 35 low).
 const std::set<std::pair<int, int>> ERRORS = {{10, 1}, {57, 35}, {58, 35}, {300, 64}, {999, 7}};
@@ -48,13 +48,13 @@ protected:
         RunTest::TearDown();
     }
 
-    // Forms PERIODS periods over the cable, registers them and reads them into the image;
+    // Forms LOG_PERIODS periods over the cable, registers them and reads them into the image;
     // then opens the registration comparison panel from the data menu, every row from 1.
     void loopbackRun()
     {
         ASSERT_EQ(start(BUS), 0);
-        configure(PERIODS);
-        writeFormingPattern(PERIODS);
+        configure(LOG_PERIODS);
+        writeFormingPattern(LOG_PERIODS);
         ASSERT_EQ(ui::testing::toggle(osn(1), OSN_ZAPUSK), 0);
         ASSERT_EQ(ui::testing::toggle(osn(0), OSN_ZAPUSK), 0);
         tick();
@@ -129,11 +129,11 @@ TEST_F(FailLogPanel, TheSearchFindsTheCablesDelayAndTheLogHoldsExactlyItsFiveErr
     EXPECT_EQ(log["header"]["delay"], 3);
     EXPECT_EQ(log["verdict"], "не годен");
     EXPECT_EQ(log["fails"], 5);
-    EXPECT_EQ(log["periodsCompared"], PERIODS - 3);
+    EXPECT_EQ(log["periodsCompared"], LOG_PERIODS - 3);
     EXPECT_EQ(failsOf(log), ERRORS);
     EXPECT_EQ(log["header"]["module"]["resource"], DEFAULT_MODULE);
     EXPECT_FALSE(log["header"]["module"]["revision"].get<std::string>().empty());
-    EXPECT_EQ(log["header"]["registration"]["packets"][0]["periods"], PERIODS);
+    EXPECT_EQ(log["header"]["registration"]["packets"][0]["periods"], LOG_PERIODS);
     EXPECT_EQ(lastMessage(),
               "       Журнал отказов записан в fails.json: не годен, отказов: 5, задержка: 3");
     // The log asks the module only for its revision.
@@ -243,7 +243,7 @@ TEST_F(FailLogPanel, NextDifferenceMarksEveryDifferingCellOfItsRowAndOnlyThose)
     loopbackRun();
     // Delay 0 is what "Следующее различие" compares: take the data back to the formed
     // pattern and keep two differences in row 5, on channels 2 and 40.
-    for (int r = 0; r < PERIODS; ++r) {
+    for (int r = 0; r < LOG_PERIODS; ++r) {
         dirData[0].data[2 * r] = dirData[1].data[2 * r];
         dirData[0].data[2 * r + 1] = dirData[1].data[2 * r + 1];
     }

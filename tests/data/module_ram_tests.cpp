@@ -64,7 +64,7 @@ std::string writeDataKF(int count)
            ", 0, <buf>, <buf>)";
 }
 
-void setPacketTable(int d, const std::vector<std::pair<std::uint32_t, std::uint32_t>> &table)
+void setPacketTablePairs(int d, const std::vector<std::pair<std::uint32_t, std::uint32_t>> &table)
 {
     for (std::size_t p = 0; p < table.size(); ++p) {
         dirData[d].packetPeriods[p] = table[p].first;
@@ -156,8 +156,8 @@ TEST_P(OzuClear, EmptiesImageAndBothRamsWithTheFormingCount)
 {
     const ClearCase &c = GetParam();
     formNoMask = c.noMask;
-    setPacketTable(DIR_FORMING, c.forming);
-    setPacketTable(DIR_REGISTRATION, c.registration);
+    setPacketTablePairs(DIR_FORMING, c.forming);
+    setPacketTablePairs(DIR_REGISTRATION, c.registration);
     std::fill(std::begin(formMask), std::end(formMask), 0x12345678u);
     std::fill(std::begin(dirData[0].data), std::end(dirData[0].data), 0xA5A5A5A5u);
     std::fill(std::begin(dirData[1].data), std::end(dirData[1].data), 0x5A5A5A5Au);
@@ -201,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ModuleRam, ClearReportsAFailedFirstWriteAndStillMakesTheSecond)
 {
     formNoMask = 0;
-    setPacketTable(DIR_FORMING, {{30, 1}});
+    setPacketTablePairs(DIR_FORMING, {{30, 1}});
     sim::injectFault("krudrv_write_allData", KRUDRV_ERROR_RAM_RANGE);
     ui::testing::answerNext(1);
 
@@ -331,9 +331,9 @@ TEST_F(ModuleRam, FailedTransferIsReportedAndSetsTheCursorBack)
 
 TEST_F(ModuleRam, FullCapacityRoundTripThroughTheModule)
 {
-    setPacketTable(DIR_REGISTRATION, {{1048576, 2}});
+    setPacketTablePairs(DIR_REGISTRATION, {{1048576, 2}});
     formNoMask = 0;
-    setPacketTable(DIR_FORMING, {{2097152, 1}});
+    setPacketTablePairs(DIR_FORMING, {{2097152, 1}});
     ASSERT_EQ(TransferPeriods(DIR_REGISTRATION), MAX_PERIODS);
     ASSERT_EQ(TransferPeriods(DIR_FORMING), MAX_PERIODS);
     for (std::size_t i = 0; i < DATA_WORDS; ++i) {

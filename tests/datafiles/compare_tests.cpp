@@ -39,22 +39,22 @@ TEST(PairChannels, TheKthFormingChannelGoesWithTheKthRegistrationChannel)
 
 // Which (registration row, forming entry) pairs the walk compares: every registration row
 // gets a distinct forming value, so each difference names the two.
-struct WalkCase {
+struct CompareWalkCase {
     const char *name;
     std::vector<Packet> packets;
     int start, count;
     std::vector<std::pair<int, int>> compared; // 0-based registration row, forming entry
 };
-void PrintTo(const WalkCase &c, std::ostream *os)
+void PrintTo(const CompareWalkCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class CompareWalk : public ::testing::TestWithParam<WalkCase> {};
+class CompareWalk : public ::testing::TestWithParam<CompareWalkCase> {};
 
 TEST_P(CompareWalk, ComparesEachRowWithItsFormingPeriod)
 {
-    const WalkCase &c = GetParam();
+    const CompareWalkCase &c = GetParam();
     clearImages();
     setPackets(DIR_REGISTRATION, c.packets);
     enableChannels(DIR_FORMING, {1});
@@ -85,15 +85,15 @@ std::vector<std::pair<int, int>> cycles4x3()
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CompareWalk,
-    ::testing::Values(WalkCase{"EachCycleAgainstTheSamePackets", {{4, 3}}, 1, 12, cycles4x3()},
-                      WalkCase{
-                          "StartSkipsRowsButNotFormingPeriods", {{10, 1}}, 3, 2, {{2, 0}, {3, 1}}},
-                      WalkCase{"SecondPacketFollowsTheFirst",
-                               {{2, 2}, {2, 1}},
-                               1,
-                               100,
-                               {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 2}, {5, 3}}},
-                      WalkCase{"EndOfTheTableEndsTheWalk", {{2, 1}}, 2, 50, {{1, 0}}}));
+    ::testing::Values(
+        CompareWalkCase{"EachCycleAgainstTheSamePackets", {{4, 3}}, 1, 12, cycles4x3()},
+        CompareWalkCase{"StartSkipsRowsButNotFormingPeriods", {{10, 1}}, 3, 2, {{2, 0}, {3, 1}}},
+        CompareWalkCase{"SecondPacketFollowsTheFirst",
+                        {{2, 2}, {2, 1}},
+                        1,
+                        100,
+                        {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 2}, {5, 3}}},
+        CompareWalkCase{"EndOfTheTableEndsTheWalk", {{2, 1}}, 2, 50, {{1, 0}}}));
 
 TEST(CompareData, IdenticalDataHasNoMismatchAndStopEndsAtTheFirst)
 {

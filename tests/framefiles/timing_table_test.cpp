@@ -93,14 +93,14 @@ TEST(TimingTable, ALineThatCrossesA10000ByteBlockIsReadWhole)
     EXPECT_EQ(stepsOfLine(t, 0), 5u);
 }
 
-struct RefusedCase {
+struct RefusedTableCase {
     const char *name;
     std::string text;
     std::string error; // the whole message
-    friend void PrintTo(const RefusedCase &c, std::ostream *os) { *os << c.name; }
+    friend void PrintTo(const RefusedTableCase &c, std::ostream *os) { *os << c.name; }
 };
 
-class RefusedTable : public ::testing::TestWithParam<RefusedCase> {};
+class RefusedTable : public ::testing::TestWithParam<RefusedTableCase> {};
 
 TEST_P(RefusedTable, NamesTheTableAndTheLine)
 {
@@ -119,39 +119,39 @@ const std::string FORM = "строка не вида \"время> A B DDD\" (A,
 INSTANTIATE_TEST_SUITE_P(
     Tables, RefusedTable,
     ::testing::Values(
-        RefusedCase{"GridOfZero", "GRID SIZE 0 ns\nPATTERN ]%\n0.0> 0 0 000\n;\n",
-                    E + "строка 1: шаг сетки равен 0"},
-        RefusedCase{"GridOfZeroPointZeros", "\nGRID SIZE 0.00 ns\nPATTERN ]%\n;\n",
-                    E + "строка 2: шаг сетки равен 0"},
-        RefusedCase{"GridWithoutANumber", "GRID SIZE ns\nPATTERN ]%\n;\n",
-                    E + "строка 1: после \"GRID SIZE\" нет шага сетки"},
-        RefusedCase{"NoGridSize", "% no grid %\nPATTERN ]%\n0.0> 0 0 000\n;\n",
-                    E + "строка 2: нет \"GRID SIZE\" перед \"PATTERN\""},
-        RefusedCase{"GridSizeOnlyAfterThePattern", "PATTERN\n% ] %\nGRID SIZE 200\n;\n",
-                    E + "строка 1: нет \"GRID SIZE\" перед \"PATTERN\""},
-        RefusedCase{"NoPattern", "GRID SIZE 200 ns\n0.0> 0 0 000\n;\n",
-                    E + "строка 3: нет слова \"PATTERN\""},
-        RefusedCase{"EmptyText", "", E + "строка 1: нет слова \"PATTERN\""},
-        RefusedCase{"NoColumnHeader", "GRID SIZE 200 ns\nPATTERN\n% D %\n0.0> 0 0 000\n",
-                    E + "строка 2: после \"PATTERN\" нет заголовка столбцов (строки с \"]\" и "
-                        "\"%\")"},
-        RefusedCase{"SignalNotABit", HEADER + "0.0> 2 0 000\n;\n", E + "строка 6: " + FORM},
-        RefusedCase{"DataAbove10Bits", HEADER + "0.0> 0 0 400\n;\n", E + "строка 6: " + FORM},
-        RefusedCase{"DataOfTwoDigits", HEADER + "0.0> 0 0 12\n;\n", E + "строка 6: " + FORM},
-        RefusedCase{"NoArrow", HEADER + "0.0> 0 0 000\n200.0 0 0 000\n;\n",
-                    E + "строка 7: " + FORM},
-        RefusedCase{"BlankLine", HEADER + "0.0> 0 0 000\n\n;\n", E + "строка 7: " + FORM},
-        RefusedCase{"ExtraWord", HEADER + "0.0> 0 0 000 7\n;\n", E + "строка 6: " + FORM},
-        RefusedCase{"TimeTooLarge", HEADER + "1234567890123456.0> 0 0 000\n;\n",
-                    E + "строка 6: " + FORM},
-        RefusedCase{"TimeGoesBackwards",
-                    HEADER + "0.0> 0 0 000\n400.0> 0 0 000\n399.9> 0 0 000\n;\n",
-                    E + "строка 8: время меньше, чем в предыдущей строке"},
-        RefusedCase{"NoEndLine", HEADER + "0.0> 0 0 000\n200.0> 0 0 000\n",
-                    E + "строка 7: нет строки \";\", которой кончается таблица"},
-        RefusedCase{"TooManyWords",
-                    "GRID SIZE 0.1\nPATTERN ]%\n0.0> 0 0 000\n99999999999.0> 0 0 000\n;\n",
-                    E + "строка 4: таблица задаёт больше слов, чем помещается в кадр"}),
+        RefusedTableCase{"GridOfZero", "GRID SIZE 0 ns\nPATTERN ]%\n0.0> 0 0 000\n;\n",
+                         E + "строка 1: шаг сетки равен 0"},
+        RefusedTableCase{"GridOfZeroPointZeros", "\nGRID SIZE 0.00 ns\nPATTERN ]%\n;\n",
+                         E + "строка 2: шаг сетки равен 0"},
+        RefusedTableCase{"GridWithoutANumber", "GRID SIZE ns\nPATTERN ]%\n;\n",
+                         E + "строка 1: после \"GRID SIZE\" нет шага сетки"},
+        RefusedTableCase{"NoGridSize", "% no grid %\nPATTERN ]%\n0.0> 0 0 000\n;\n",
+                         E + "строка 2: нет \"GRID SIZE\" перед \"PATTERN\""},
+        RefusedTableCase{"GridSizeOnlyAfterThePattern", "PATTERN\n% ] %\nGRID SIZE 200\n;\n",
+                         E + "строка 1: нет \"GRID SIZE\" перед \"PATTERN\""},
+        RefusedTableCase{"NoPattern", "GRID SIZE 200 ns\n0.0> 0 0 000\n;\n",
+                         E + "строка 3: нет слова \"PATTERN\""},
+        RefusedTableCase{"EmptyText", "", E + "строка 1: нет слова \"PATTERN\""},
+        RefusedTableCase{"NoColumnHeader", "GRID SIZE 200 ns\nPATTERN\n% D %\n0.0> 0 0 000\n",
+                         E + "строка 2: после \"PATTERN\" нет заголовка столбцов (строки с \"]\" и "
+                             "\"%\")"},
+        RefusedTableCase{"SignalNotABit", HEADER + "0.0> 2 0 000\n;\n", E + "строка 6: " + FORM},
+        RefusedTableCase{"DataAbove10Bits", HEADER + "0.0> 0 0 400\n;\n", E + "строка 6: " + FORM},
+        RefusedTableCase{"DataOfTwoDigits", HEADER + "0.0> 0 0 12\n;\n", E + "строка 6: " + FORM},
+        RefusedTableCase{"NoArrow", HEADER + "0.0> 0 0 000\n200.0 0 0 000\n;\n",
+                         E + "строка 7: " + FORM},
+        RefusedTableCase{"BlankLine", HEADER + "0.0> 0 0 000\n\n;\n", E + "строка 7: " + FORM},
+        RefusedTableCase{"ExtraWord", HEADER + "0.0> 0 0 000 7\n;\n", E + "строка 6: " + FORM},
+        RefusedTableCase{"TimeTooLarge", HEADER + "1234567890123456.0> 0 0 000\n;\n",
+                         E + "строка 6: " + FORM},
+        RefusedTableCase{"TimeGoesBackwards",
+                         HEADER + "0.0> 0 0 000\n400.0> 0 0 000\n399.9> 0 0 000\n;\n",
+                         E + "строка 8: время меньше, чем в предыдущей строке"},
+        RefusedTableCase{"NoEndLine", HEADER + "0.0> 0 0 000\n200.0> 0 0 000\n",
+                         E + "строка 7: нет строки \";\", которой кончается таблица"},
+        RefusedTableCase{"TooManyWords",
+                         "GRID SIZE 0.1\nPATTERN ]%\n0.0> 0 0 000\n99999999999.0> 0 0 000\n;\n",
+                         E + "строка 4: таблица задаёт больше слов, чем помещается в кадр"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

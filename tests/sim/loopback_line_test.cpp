@@ -13,8 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint16_t REG = 1, FORM = 2, BOTH = 3;
-const uint32_t ALL[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
 constexpr uint32_t PERIODS = 200;
 
 // Forming RAM period n: {n * 2654435761, n ^ 0xA5A5A5A5}, every channel driven.

@@ -15,9 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint16_t REG = 1, FORM = 2, BOTH = 3;
-const uint32_t ALL[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-
 class Runs : public SimSession {
 protected:
     void SetUp() override

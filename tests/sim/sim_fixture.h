@@ -8,6 +8,10 @@
 
 inline const std::string kModule = "VXI0::24::INSTR";
 
+// The directions of a run (registration, forming, both) and both words of every channel.
+inline constexpr uint16_t REG = 1, FORM = 2, BOTH = 3;
+inline constexpr uint32_t ALL[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
+
 class SimSession : public ::testing::Test {
 protected:
     void SetUp() override

@@ -34,6 +34,7 @@
 #include "platform/driver.h"
 #include "platform/files.h"
 #include "platform/ui_testing.h"
+#include "tests/support/bytes_hash.h"
 #include "tests/support/program_fixture.h"
 
 extern char **environ;
@@ -208,15 +209,9 @@ template <typename T> void patchFile(const std::string &path, std::size_t offset
 
 std::uint64_t imageHash()
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const ImageBlock &block : configurationBlocks()) {
-        const auto *p = static_cast<const unsigned char *>(block.bytes);
-        for (std::size_t i = 0; i + 8 <= block.size; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 1099511628211ull;
-        }
-    }
+    std::uint64_t h = 0;
+    for (const ImageBlock &block : configurationBlocks())
+        h = h * 1099511628211ull ^ hashOf(block.bytes, block.size);
     return h;
 }
 
@@ -979,10 +974,7 @@ public:
 
 std::uint64_t wordsHash(std::span<const std::uint32_t> words)
 {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::uint32_t w : words)
-        h = (h ^ w) * 1099511628211ull;
-    return h;
+    return hashOf(words);
 }
 
 // Everything a refused file must leave as it was: the module's settings, handler and RAMs,

@@ -42,8 +42,6 @@ struct FailCase {
 
 class FailingRunCall : public RunTest, public ::testing::WithParamInterface<FailCase> {};
 
-const std::string POLL_RESUMED = "       Опрос состояния модуля возобновлён";
-
 TEST_P(FailingRunCall, IsReportedOnceAndTheRunStillEnds)
 {
     const FailCase &c = GetParam();

@@ -25,7 +25,6 @@ const std::string FORM_START = "       Cобытие запуска формир
 const std::string FORM_CYCLE = "       Окончание формирования всех циклов очередного пакета";
 const std::string FORM_PACKETS = "       Окончание формирования заданного числа пакетов";
 const std::string FORM_END = "       Cобытие завершения формирования";
-const std::string POLL_RESUMED = "       Опрос состояния модуля возобновлён";
 
 // Forming's pattern (run_fixture.h) of period n as the 64-bit word the codes compare.
 uint64_t formedPeriod(uint32_t n)

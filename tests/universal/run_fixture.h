@@ -18,6 +18,9 @@
 
 namespace kru::testing {
 
+// The message line of the status poll taken up again after a run.
+inline const std::string POLL_RESUMED = "       Опрос состояния модуля возобновлён";
+
 class RunTest : public ProgramTest {
 protected:
     static int osn(int d) { return panelOSN[d]; }

@@ -15,8 +15,6 @@ using ::testing::IsEmpty;
 namespace kru::testing {
 namespace {
 
-constexpr const char *ONES = "{0xFFFFFFFF, 0xFFFFFFFF}";
-
 TEST_F(UniversalTest, ConfigureBothDirectionsThenResetTheModule)
 {
     startUniversal();

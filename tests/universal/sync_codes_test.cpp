@@ -15,7 +15,6 @@ using ::testing::IsEmpty;
 namespace kru::testing {
 namespace {
 
-constexpr const char *ONES = "{0xFFFFFFFF, 0xFFFFFFFF}";
 constexpr const char *ZEROS = "{0x00000000, 0x00000000}";
 
 std::string codeCall(const char *function, const std::string &handle, int group,

@@ -14,6 +14,9 @@
 
 namespace kru::testing {
 
+// A word pair of all ones as the journal writes it.
+inline constexpr const char *ONES = "{0xFFFFFFFF, 0xFFFFFFFF}";
+
 class UniversalTest : public ProgramTest {
 protected:
     // Starts on the default bus (or the given one) and clears the start-up's popups and
