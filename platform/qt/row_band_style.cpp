@@ -41,11 +41,12 @@ public:
             QProxyStyle::drawComplexControl(control, option, painter, widget);
             return;
         }
-        // Each band is drawn whole into an image of its own rows, then copied in place.
+        // Each band is drawn whole into an image of its rows, then copied in place. The bands
+        // share one image, which keeps its paint engine from one band to the next.
         const double ratio = std::max(std::abs(device.m11()), std::abs(device.m22()));
+        QImage band(QSize(area.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
+        band.setDevicePixelRatio(ratio);
         for (int top = area.top(); top <= area.bottom(); top += rows) {
-            QImage band(QSize(area.width(), rows) * ratio, QImage::Format_ARGB32_Premultiplied);
-            band.setDevicePixelRatio(ratio);
             band.fill(Qt::transparent);
             QPainter bandPainter(&band);
             bandPainter.setRenderHints(painter->renderHints());
