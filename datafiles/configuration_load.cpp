@@ -14,32 +14,14 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "datafiles/channel_data.h"
+#include "platform/file_reading.h"
 
 namespace {
-
-// A file descriptor closed on every path.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-private:
-    int fd_;
-};
 
 bool readAllAt(int fd, void *bytes, std::size_t size, std::size_t offset)
 {
@@ -187,6 +169,25 @@ constexpr std::array<Span, 4> PARTS = {{
     {CODES, sizeof(SyncCodesBlock)},
 }};
 
+// The configuration parts of an image, one after the other in the checks' byte layout, and
+// back.
+void gatherParts(const ChannelImage &image, unsigned char *parts)
+{
+    const auto *from = reinterpret_cast<const unsigned char *>(&image);
+    for (const Span &part : PARTS) {
+        std::memcpy(parts, from + part.offset, part.size);
+        parts += part.size;
+    }
+}
+void scatterParts(const unsigned char *parts, ChannelImage &image)
+{
+    auto *to = reinterpret_cast<unsigned char *>(&image);
+    for (const Span &part : PARTS) {
+        std::memcpy(to + part.offset, parts, part.size);
+        parts += part.size;
+    }
+}
+
 // The rest of the file, in the order a load sends it: what the module's RAMs get first.
 enum Region { REGISTRATION_WORDS, FORMING_WORDS, FORMING_MASK, INDEXES, REGIONS };
 struct RegionSpan {
@@ -317,15 +318,7 @@ struct ConfigurationLoad::Reading {
                 reader.join();
     }
 
-    void putPartsBack()
-    {
-        auto *image = reinterpret_cast<unsigned char *>(&channelImage);
-        std::size_t at = 0;
-        for (const Span &part : PARTS) {
-            std::memcpy(image + part.offset, before + at, part.size);
-            at += part.size;
-        }
-    }
+    void putPartsBack() { scatterParts(before, channelImage); }
 
     int fd = -1;
     SpareImage spare;
@@ -364,11 +357,7 @@ void putPartsInPlace(const unsigned char *parts)
     std::uint16_t strips[2][CHANNELS];
     for (int d = 0; d < 2; ++d)
         std::memcpy(strips[d], dirData[d].chanPanel, sizeof strips[d]);
-    auto *image = reinterpret_cast<unsigned char *>(&channelImage);
-    for (const Span &part : PARTS) {
-        std::memcpy(image + part.offset, parts, part.size);
-        parts += part.size;
-    }
+    scatterParts(parts, channelImage);
     for (int d = 0; d < 2; ++d) {
         DirectionData &dir = dirData[d];
         std::memcpy(dir.chanPanel, strips[d], sizeof dir.chanPanel);
@@ -412,19 +401,21 @@ ConfigurationFileStatus ConfigurationLoad::begin(const std::string &path)
 
 ConfigurationFileStatus ConfigurationLoad::beginReading(const std::string &path)
 {
-    // Not blocking: a named pipe or a device must be refused by its kind, not wait for data.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (!file.valid())
-        return ConfigurationFileStatus::CannotOpen;
+    // A named pipe, a device or a folder is refused by its kind, without waiting for data.
+    int refusal = 0;
+    const files::ReadFile file = files::openRegularFile(path, &refusal);
+    if (!file)
+        return refusal == 0 || refusal == EISDIR ? ConfigurationFileStatus::WrongSize
+                                                 : ConfigurationFileStatus::CannotOpen;
+    const int fd = ::fileno(file.get());
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0)
+    if (::fstat(fd, &info) != 0)
         return ConfigurationFileStatus::ReadFailed;
-    if (!S_ISREG(info.st_mode) ||
-        static_cast<std::uint64_t>(info.st_size) != CONFIGURATION_FILE_SIZE)
+    if (static_cast<std::uint64_t>(info.st_size) != CONFIGURATION_FILE_SIZE)
         return ConfigurationFileStatus::WrongSize;
 
     unsigned char parts[CONFIGURATION_PARTS_SIZE];
-    if (!readParts(file.get(), parts))
+    if (!readParts(fd, parts))
         return ConfigurationFileStatus::ReadFailed;
     if (!ConfigurationPartsValid(parts))
         return ConfigurationFileStatus::BadValues;
@@ -432,15 +423,10 @@ ConfigurationFileStatus ConfigurationLoad::beginReading(const std::string &path)
     auto reading = std::make_unique<Reading>();
     if (!reading->spare.bytes())
         return ConfigurationFileStatus::ReadFailed;
-    const auto *image = reinterpret_cast<const unsigned char *>(&channelImage);
-    std::size_t at = 0;
-    for (const Span &part : PARTS) {
-        std::memcpy(reading->before + at, image + part.offset, part.size);
-        at += part.size;
-    }
+    gatherParts(channelImage, reading->before);
     putPartsInPlace(parts);
     reading->partsInPlace = true;
-    reading->fd = ::dup(file.get());
+    reading->fd = ::dup(fd);
     if (reading->fd < 0) {
         reading->putPartsBack();
         return ConfigurationFileStatus::ReadFailed;
