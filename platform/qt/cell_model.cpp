@@ -3,19 +3,11 @@
 #include <QBrush>
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
 
+#include "platform/qt/controls_private.h"
 #include "platform/qt/toolkit_state.h"
 
 namespace ui::qt {
-
-int nearestInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    return static_cast<int>(std::lround(std::clamp(value, double{INT_MIN}, double{INT_MAX})));
-}
 
 CellModel::CellModel(int rows, int columns, CellType type, QObject *parent)
     : QAbstractTableModel(parent), rows_(std::max(0, rows)), columns_(std::max(0, columns)),
@@ -87,7 +79,7 @@ bool CellModel::store(int row, int column, const QVariant &value)
         // An editor may hand back text or a double: an integer cell keeps the nearest integer.
         double number = value.toDouble();
         if (cell.type == CellType::Integer)
-            number = value.typeId() == QMetaType::Int ? value.toInt() : nearestInt(number);
+            number = value.typeId() == QMetaType::Int ? value.toInt() : toInt(number);
         if (cell.number == number)
             return false;
         cell.number = number;

@@ -19,10 +19,6 @@
 
 namespace ui::qt {
 
-// The integer nearest to a value, within int's range (a double cell read as an integer, an
-// integer cell given a double).
-int nearestInt(double value);
-
 class CellModel final : public QAbstractTableModel {
 public:
     CellModel(int rows, int columns, CellType type, QObject *parent);

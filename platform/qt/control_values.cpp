@@ -49,6 +49,8 @@ double clampValue(const Control &c, double v)
 
 int toInt(double v)
 {
+    if (std::isnan(v))
+        return 0;
     if (v >= 2147483647.0)
         return INT_MAX;
     if (v <= -2147483648.0)

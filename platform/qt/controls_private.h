@@ -45,7 +45,7 @@ int switchOnValue(const Control &control);
 int switchOffValue(const Control &control);
 // The value kept in the control's range, whole unless the control holds doubles.
 double clampValue(const Control &control, double value);
-// Rounds to the nearest int, saturating at the ends of the int range.
+// Rounds to the nearest int, saturating at the ends of the int range (0 for a NaN).
 int toInt(double value);
 // A numeric whose range goes past INT_MAX from 0 holds 32-bit unsigned values (register
 // fields): its int value is the bit pattern, as the system passes it to the hardware.

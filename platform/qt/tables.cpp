@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "platform/qt/cell_model.h"
+#include "platform/qt/controls_private.h"
 #include "platform/qt/item_spot.h"
 
 namespace ui::qt {
@@ -358,7 +359,7 @@ int cellInt(int panel, int control, int column, int row)
                         const QVariant v = cells.value(r, c);
                         if (cells.type(r, c) == CellType::Integer)
                             return v.toInt();
-                        return nearestInt(v.toDouble());
+                        return toInt(v.toDouble());
                     });
 }
 
